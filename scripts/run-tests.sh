@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the test suite through CTest.
+# KS_TEST_FILTER narrows the run to the tests whose names match the regular expression.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+build_dir=${KS_BUILD_DIR:-build}
+filter=()
+if [ -n "${KS_TEST_FILTER:-}" ]; then filter=(-R "$KS_TEST_FILTER"); fi
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "${filter[@]}"

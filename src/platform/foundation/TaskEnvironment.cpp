@@ -1,0 +1,94 @@
+#include "platform/foundation/TaskEnvironment.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "platform/foundation/Activity.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace platform {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point guardDeadline(TimeInterval seconds) {
+    return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Runs main tasks until the process is idle; false when the guard runs out first.
+bool drainUntilIdle(SteadyClock::time_point deadline) {
+    for (;;) {
+        while (MainQueue::shared().runOne()) {
+        }
+        if (activity::isIdle() && MainQueue::shared().empty()) return true;
+        if (SteadyClock::now() >= deadline) return false;
+        activity::waitForChange(0.002);
+    }
+}
+
+[[noreturn]] void guardExpired(const char* what, TimeInterval guard) {
+    throw std::runtime_error(std::string(what) + ": not idle after " + std::to_string(guard) +
+                             " real seconds: " + activity::describe());
+}
+
+}  // namespace
+
+TaskEnvironment::TaskEnvironment(TimeInterval wallStart) {
+    RunLoop::adoptCurrentThreadAsMain();
+    MainQueue::shared().discardAll();
+    Clock::installMock(wallStart);
+}
+
+TaskEnvironment::~TaskEnvironment() {
+    // Let background work of this test end before the next test starts; drop what is still waiting.
+    drainUntilIdle(guardDeadline(5.0));
+    Clock::installMock(kDefaultWallStart);
+    MainQueue::shared().discardAll();
+    Clock::installReal();
+}
+
+void TaskEnvironment::runUntilIdle(TimeInterval realGuard) {
+    if (!drainUntilIdle(guardDeadline(realGuard))) guardExpired("runUntilIdle", realGuard);
+}
+
+void TaskEnvironment::fastForwardTo(TimeInterval target, TimeInterval realGuard) {
+    const auto deadline = guardDeadline(realGuard);
+    for (;;) {
+        if (!drainUntilIdle(deadline)) guardExpired("fastForward", realGuard);
+        auto next = Clock::nextDeadline();
+        if (!next || *next > target) break;
+        Clock::advanceTo(*next);
+    }
+    Clock::advanceTo(target);
+    if (!drainUntilIdle(deadline)) guardExpired("fastForward", realGuard);
+}
+
+void TaskEnvironment::fastForwardBy(TimeInterval delta, TimeInterval realGuard) {
+    fastForwardTo(Clock::now() + delta, realGuard);
+}
+
+bool TaskEnvironment::runUntil(const std::function<bool()>& condition, TimeInterval realGuard) {
+    return RunLoop::runUntil(condition, realGuard);
+}
+
+bool TaskEnvironment::runUntilAdvancing(const std::function<bool()>& condition, TimeInterval maxMockTime,
+                                        TimeInterval realGuard) {
+    const auto deadline = guardDeadline(realGuard);
+    const TimeInterval limit = Clock::now() + maxMockTime;
+    for (;;) {
+        if (condition()) return true;
+        if (MainQueue::shared().runOne()) continue;
+        if (activity::isIdle()) {
+            auto next = Clock::nextDeadline();
+            if (!next || *next > limit) return condition();
+            Clock::advanceTo(*next);
+            continue;
+        }
+        if (SteadyClock::now() >= deadline) return false;
+        activity::waitForChange(0.002);
+    }
+}
+
+}  // namespace platform
