@@ -1,0 +1,39 @@
+#pragma once
+// The relay of analytics states and actions to the host's KSClientListener, under the root "Internet/Harbex".
+// A state equal to the last one reported is filtered; reset() forgets the last state (each flow teardown).
+//
+//   KSAnalytics::sharedInstance()->reportState("DeviceList");                 // Internet/Harbex/DeviceList
+//   KSAnalytics::sharedInstance()->reportAction("Back", "DeviceList");        // Internet/Harbex/DeviceList/Back
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "support/KSHostProtocols.h"
+
+namespace kestrune {
+
+class KSAnalytics {
+public:
+    static std::shared_ptr<KSAnalytics> sharedInstance();
+    static void configureWithClientListener(const std::shared_ptr<KSClientListener>& listener);
+
+    void reportState(const std::optional<std::string>& state);
+    void reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state);
+    void reset();
+
+    std::shared_ptr<KSClientListener> clientListener() const;
+    void setClientListener(const std::shared_ptr<KSClientListener>& listener);
+    std::optional<std::string> currentState() const;
+    void setCurrentState(const std::optional<std::string>& state);
+
+    /// `base` with `component` appended as a path component: one slash at the seam.
+    static std::string appendingPathComponent(const std::string& base, const std::string& component);
+
+private:
+    mutable std::mutex mutex_;
+    std::weak_ptr<KSClientListener> clientListener_;
+    std::optional<std::string> currentState_;
+};
+
+}  // namespace kestrune
