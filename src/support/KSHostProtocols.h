@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+class Image;
+}
+
 namespace kestrune {
 
 /// Receives one formatted log line per call: "DEBUG: <function>. <text>".
@@ -31,6 +35,21 @@ enum KSRemoteConnectivityState : std::uint64_t {
     KSRemoteConnectivityStateLocal = 1,
     KSRemoteConnectivityStateLocalDifferentHarbex = 2,
     KSRemoteConnectivityStateRemote = 3,
+};
+
+/// The host's delegate. Both operations are optional: a delegate answers whether it implements each one, and
+/// the framework asks before it calls (a missing operation means "no icon" or "no remote tunnel").
+class KSClientDelegate {
+public:
+    virtual ~KSClientDelegate() = default;
+
+    virtual bool respondsToIconForDeviceType() const { return false; }
+    /// The icon for a lower-case device-type key, or null.
+    virtual std::shared_ptr<platform::Image> iconForDeviceType(const std::string& deviceType) { return nullptr; }
+
+    virtual bool respondsToCheckConnectivityWithCompletion() const { return false; }
+    /// Answers a KSRemoteConnectivityState through the callback, on any thread, once.
+    virtual void checkConnectivityWithCompletion(std::function<void(std::uint64_t state)> completion) {}
 };
 
 }  // namespace kestrune

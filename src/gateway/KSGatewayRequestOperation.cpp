@@ -1,0 +1,232 @@
+#include "gateway/KSGatewayRequestOperation.h"
+
+#include "gateway/KSGatewayConnector.h"
+#include "gateway/KSHTTPRequestSender.h"
+#include "support/KSLogger.h"
+#include "support/KSText.h"
+
+namespace kestrune {
+
+KSGatewayRequestOperation::KSGatewayRequestOperation(std::optional<platform::URLRequest> request,
+                                                     std::uint64_t retryCount, double retrySleepTime,
+                                                     double customHttpTimeout,
+                                                     std::weak_ptr<KSGatewayConnector> connector,
+                                                     const std::string& name, Completion completion)
+    : completion_(std::move(completion)),
+      request_(std::move(request)),
+      connector_(std::move(connector)),
+      retryCount_(retryCount),
+      retrySleepTime_(retrySleepTime),
+      customHttpTimeout_(customHttpTimeout),
+      worker_(platform::DispatchQueue::global(platform::QualityOfService::Default)) {
+    setName(name);
+    setReady(true);
+}
+
+std::string KSGatewayRequestOperation::stringFromOperationState(std::uint64_t state) {
+    switch (state) {
+        case KSOperationStateStart: return "KSOperationStateStart";
+        case KSOperationStateMissedContext: return "KSOperationStateMissedContext";
+        case KSOperationStatePrepareRequest: return "KSOperationStatePrepareRequest";
+        case KSOperationStateReadyToRequest: return "KSOperationStateReadyToRequest";
+        case KSOperationStateFinish: return "KSOperationStateFinish";
+        default: return "KSOperationStateUnknown";
+    }
+}
+
+void KSGatewayRequestOperation::start() {
+    auto keepAlive = weak_from_this().lock();
+    if (isCancelled()) {
+        KSLogDebug("%@: operation was cancelled", name());
+        exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
+        return;
+    }
+    bool hasRequest = false;
+    {
+        std::lock_guard lock(mutex_);
+        hasRequest = request_.has_value();
+    }
+    if (!hasRequest) {
+        KSLogDebug("%@: No URL request object specified, aborting", name());
+        exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
+        return;
+    }
+    KSLogDebug("%@: starting operation (retryCount=%lu, retryTime=%.1f)", name(), retryCount_.load(), retrySleepTime_);
+    if (!isExecuting()) {
+        setReady(false);
+        setExecuting(true);
+        setFinished(false);
+    }
+    KSLogDebug("%@: operation started", name());
+    setOperationState(KSOperationStateStart);
+}
+
+void KSGatewayRequestOperation::finish() {
+    auto keepAlive = weak_from_this().lock();
+    if (isExecuting()) setExecuting(false);
+    setFinished(true);
+    KSLogDebug("%@: operation finished", name());
+}
+
+void KSGatewayRequestOperation::setOperationState(std::uint64_t state) {
+    operationState_ = state;
+    auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+    worker_->async([self] { self->dispatch(); });
+}
+
+void KSGatewayRequestOperation::dispatch() {
+    const auto state = operationState_.load();
+    KSLogDebug("%@: dispatch flow for state: %@", name(), stringFromOperationState(state));
+    switch (state) {
+        case KSOperationStateStart: return startFlow();
+        case KSOperationStateMissedContext: return missedContextFlow();
+        case KSOperationStatePrepareRequest: return prepareRequestFlow();
+        case KSOperationStateReadyToRequest: return readyToRequestFlow();
+        case KSOperationStateFinish: return finishFlow();
+        default: return;
+    }
+}
+
+void KSGatewayRequestOperation::startFlow() {
+    KSLogDebug("%@: start flow", name());
+    auto connector = connector_.lock();
+    if (connector && connector->contextAvailable()) {
+        setOperationState(KSOperationStatePrepareRequest);
+    } else {
+        setOperationState(KSOperationStateMissedContext);
+    }
+}
+
+void KSGatewayRequestOperation::missedContextFlow() {
+    KSLogDebug("%@: missed context flow", name());
+    auto connector = connector_.lock();
+    if (!connector) {
+        exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
+        return;
+    }
+    std::weak_ptr<KSGatewayRequestOperation> weak =
+        std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+    connector->updateContextWithCompletion([weak](bool success) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+            KSLogDebug("%@: context was retrieved", self->name());
+            self->setOperationState(KSOperationStatePrepareRequest);
+            return;
+        }
+        auto connector = self->connector_.lock();
+        if (connector && connector->gatewayReachableByWLAN()) {
+            KSLogDebug("%@: couldn't retrieve context", self->name());
+            self->retryWithState(KSOperationStateMissedContext, KSGatewayRequestOperationResultFailedAuth);
+        } else {
+            KSLogDebug(
+                "Not connected to WLAN, refining error to KSGatewayRequestOperationResultFailedNetworkWLANUnreachable");
+            self->exitCompletionWithStatus(KSGatewayRequestOperationResultFailedNetworkWLANUnreachable, std::nullopt);
+        }
+    });
+}
+
+void KSGatewayRequestOperation::prepareRequestFlow() {
+    KSLogDebug("%@: prepare request flow", name());
+    auto connector = connector_.lock();
+    bool configured = false;
+    {
+        std::lock_guard lock(mutex_);
+        configured = connector && connector->configureHeadersForRequest(request_ ? &*request_ : nullptr);
+        if (configured && customHttpTimeout_ != connector->timeoutSeconds()) {
+            KSLogDebug("Setting custom HTTP request timeout to: %f", customHttpTimeout_);
+            request_->setTimeoutInterval(customHttpTimeout_);
+        }
+    }
+    if (!configured) {
+        KSLogDebug("%@: couldn't configure request header", name());
+        exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
+        return;
+    }
+    setOperationState(KSOperationStateReadyToRequest);
+}
+
+void KSGatewayRequestOperation::readyToRequestFlow() {
+    KSLogDebug("%@: ready to request flow", name());
+    auto connector = connector_.lock();
+    std::optional<platform::URLRequest> request;
+    {
+        std::lock_guard lock(mutex_);
+        request = request_;
+    }
+    if (!connector || !request) {
+        exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
+        return;
+    }
+    std::string headers;
+    for (const auto& [field, value] : request->allHTTPHeaderFields()) headers += field + ": " + value + "\n";
+    KSLogDebug("\n\n=====Outgoing HTTP request=====\nURL: %@\nHeaders: %@\nPayload: %@\n",
+               request->url() ? request->url()->absoluteString() : std::string("(null)"), headers,
+               request->httpBody());
+    auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+    connector->requestSender()->sendHTTPRequest(*request, [self](std::uint64_t result,
+                                                                 std::optional<platform::JSON> answer) {
+        KSLogDebug("%@: request returned result: %@", self->name(), stringFromGatewayRequestOperationResult(result));
+        switch (result) {
+            case KSGatewayRequestOperationResultSucceeded:
+                return self->exitCompletionWithStatus(result, std::move(answer));
+            case KSGatewayRequestOperationResultCancelled:
+                return self->exitCompletionWithStatus(result, std::nullopt);
+            case KSGatewayRequestOperationResultFailedAuth:
+                return self->retryWithState(KSOperationStateMissedContext, result);
+            default:
+                return self->retryWithState(KSOperationStateReadyToRequest, result);
+        }
+    });
+}
+
+void KSGatewayRequestOperation::finishFlow() {
+    KSLogDebug("%@: finish flow", name());
+    finish();
+}
+
+bool KSGatewayRequestOperation::canRetry() {
+    const bool can = !isCancelled() && retryCount_.load() != 0;
+    KSLogDebug("%@: can retry: %@ (isCancelled: %@; retry count: %ld)", name(), ks_stringFromBool(can),
+               ks_stringFromBool(isCancelled()), retryCount_.load());
+    return can;
+}
+
+void KSGatewayRequestOperation::retryWithState(std::uint64_t state, std::uint64_t result) {
+    if (!canRetry()) {
+        if (isCancelled()) {
+            KSLogInfo("%@: operation was cancelled", name());
+            exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
+        } else {
+            KSLogDebug("%@: finish with state: %@", name(), stringFromOperationState(state));
+            exitCompletionWithStatus(result, std::nullopt);
+        }
+        return;
+    }
+    const auto left = --retryCount_;
+    KSLogDebug("%@: retries left: %ld", name(), left);
+    if (result != KSGatewayRequestOperationResultFailedTimeout && retrySleepTime_ > 0) {
+        KSLogDebug("%@: retry after delay [%.1f], with state: %@", name(), retrySleepTime_,
+                   stringFromOperationState(state));
+        auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+        worker_->after(retrySleepTime_, [self, state] { self->setOperationState(state); });
+        return;
+    }
+    KSLogDebug("%@: retry with state: %@", name(), stringFromOperationState(state));
+    setOperationState(state);
+}
+
+void KSGatewayRequestOperation::exitCompletionWithStatus(std::uint64_t result, std::optional<platform::JSON> response) {
+    Completion completion;
+    {
+        std::lock_guard lock(mutex_);
+        completion = std::move(completion_);
+        completion_ = nullptr;
+    }
+    if (completion) {
+        completion(result, result == KSGatewayRequestOperationResultSucceeded ? std::move(response) : std::nullopt);
+    }
+    setOperationState(KSOperationStateFinish);
+}
+
+}  // namespace kestrune

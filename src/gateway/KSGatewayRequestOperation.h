@@ -1,0 +1,74 @@
+#pragma once
+// Runs one gateway call from start to finish on the connector's serial request queue: logs in when the
+// connector has no context, adds the headers, sends, classifies the outcome, retries within the budget of the
+// request's policy, and calls its completion exactly once.
+//
+// One state, one flow: Start -> (MissedContext ->) PrepareRequest -> ReadyToRequest -> Finish. A 401 goes back to
+// MissedContext (fresh login), other failures back to ReadyToRequest, each using up one retry; retries wait
+// `retrySleepTime` on the clock, except after a time-out. The state machine steps on the default global queue.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "gateway/KSFlaggedOperation.h"
+#include "gateway/KSRequestResult.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/URLRequest.h"
+
+namespace kestrune {
+
+class KSGatewayConnector;
+
+enum KSOperationState : std::uint64_t {
+    KSOperationStateStart = 0,
+    KSOperationStateMissedContext = 1,
+    KSOperationStatePrepareRequest = 2,
+    KSOperationStateReadyToRequest = 3,
+    KSOperationStateFinish = 4,
+};
+
+class KSGatewayRequestOperation : public KSFlaggedOperation {
+public:
+    using Completion = std::function<void(std::uint64_t result, std::optional<platform::JSON> answer)>;
+
+    KSGatewayRequestOperation(std::optional<platform::URLRequest> request, std::uint64_t retryCount,
+                              double retrySleepTime, double customHttpTimeout,
+                              std::weak_ptr<KSGatewayConnector> connector, const std::string& name,
+                              Completion completion);
+
+    void start() override;
+    void finish();
+
+    std::uint64_t operationState() const { return operationState_.load(); }
+    std::uint64_t retryCount() const { return retryCount_.load(); }
+
+    static std::string stringFromOperationState(std::uint64_t state);
+
+private:
+    void setOperationState(std::uint64_t state);
+    void dispatch();
+    void startFlow();
+    void missedContextFlow();
+    void prepareRequestFlow();
+    void readyToRequestFlow();
+    void finishFlow();
+    bool canRetry();
+    void retryWithState(std::uint64_t state, std::uint64_t result);
+    void exitCompletionWithStatus(std::uint64_t result, std::optional<platform::JSON> response);
+
+    std::mutex mutex_;  // guards completion_ and request_
+    Completion completion_;
+    std::optional<platform::URLRequest> request_;
+    std::weak_ptr<KSGatewayConnector> connector_;
+    std::atomic<std::uint64_t> retryCount_;
+    const double retrySleepTime_;
+    const double customHttpTimeout_;
+    std::atomic<std::uint64_t> operationState_{KSOperationStateStart};
+    std::shared_ptr<platform::DispatchQueue> worker_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,168 @@
+#include "gateway/KSRequest.h"
+
+#include "gateway/KSGatewayConnector.h"
+#include "gateway/KSGatewayRequestOperation.h"
+#include "gateway/KSURLFormatter.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "support/KSLogger.h"
+
+namespace kestrune {
+
+KSRequest::KSRequest(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy, double customHttpTimeout)
+    : retryPolicy_(retryPolicy), customHttpTimeout_(customHttpTimeout), connector_(std::move(connector)) {}
+
+KSRequest::~KSRequest() = default;
+
+std::uint64_t KSRequest::retryCountForPolicy(std::int64_t policy) { return policy == KSRequestRetryPolicyNormal ? 2 : 0; }
+
+platform::JSON KSRequest::emptyParametersDict() { return {{"parameters", platform::JSON::object()}}; }
+
+std::shared_ptr<KSGatewayRequestOperation> KSRequest::requestOperation() const {
+    std::lock_guard lock(mutex_);
+    return requestOperation_;
+}
+
+bool KSRequest::isCancelled() const {
+    std::lock_guard lock(mutex_);
+    return isCancelled_;
+}
+
+std::optional<platform::JSON> KSRequest::responseDict() const {
+    std::lock_guard lock(mutex_);
+    return responseDict_;
+}
+
+void KSRequest::setResponseDict(std::optional<platform::JSON> dict) {
+    std::lock_guard lock(mutex_);
+    responseDict_ = std::move(dict);
+}
+
+void KSRequest::performRequestWithCompletion(Completion completion) {
+    auto callLater = [&completion](std::int64_t result) {
+        platform::DispatchQueue::main()->async([completion, result] {
+            if (completion) completion(result);
+        });
+    };
+    {
+        std::lock_guard lock(mutex_);
+        if (isCancelled_) {
+            KSLogDebug("Not performing request, it was already cancelled");
+            return callLater(KSRequestResultCancelled);
+        }
+        if (requestOperation_) {
+            KSLogDebug("Not performing request, it was already executed");
+            return callLater(KSRequestResultAlreadyExecuted);
+        }
+    }
+    KSLogDebug("Performing request with retry policy: %@", stringFromKSRequestRetryPolicy(retryPolicy_));
+    std::optional<platform::URLRequest> urlRequest;
+    if (connector_ && connector_->urlFormatter()) urlRequest = generateURLRequestWithURLFormatter(*connector_->urlFormatter());
+    auto self = shared_from_this();  // held until the operation's completion has run
+    auto operation = std::make_shared<KSGatewayRequestOperation>(
+        std::move(urlRequest), retryCountForPolicy(retryPolicy_), retrySleepTime_, customHttpTimeout_,
+        connector_, className(),
+        [self, completion](std::uint64_t operationResult, std::optional<platform::JSON> answer) {
+            std::int64_t result = requestResultFromOperationResult(operationResult);
+            if (operationResult == KSGatewayRequestOperationResultSucceeded) {
+                const bool parsed = answer && answer->is_object() && self->processResponse(*answer);
+                result = parsed ? KSRequestResultSucceeded : KSRequestResultFailedParseResponse;
+            }
+            platform::DispatchQueue::main()->async([completion, result] {
+                if (completion) completion(result);
+            });
+        });
+    {
+        std::lock_guard lock(mutex_);
+        if (requestOperation_) {  // a racing second call got here first
+            KSLogDebug("Not performing request, it was already executed");
+            return callLater(KSRequestResultAlreadyExecuted);
+        }
+        requestOperation_ = operation;
+    }
+    if (connector_) connector_->addRequestOperation(operation);
+}
+
+void KSRequest::cancelRequest() {
+    std::shared_ptr<KSGatewayRequestOperation> operation;
+    {
+        std::lock_guard lock(mutex_);
+        isCancelled_ = true;
+        operation = requestOperation_;
+    }
+    if (operation) operation->cancel();
+}
+
+std::optional<platform::URLRequest> KSRequest::makePOSTRequest(const KSURLFormatter& formatter,
+                                                               const std::string& urlTemplate,
+                                                               const platform::JSON& body) const {
+    auto data = platform::JSONSerialization::dataWithJSONObject(body);
+    if (!data) {
+        KSLogInfo("Can't create JSON, aborting");
+        return std::nullopt;
+    }
+    platform::URLRequest request(formatter.urlForTemplate(urlTemplate));
+    request.setHTTPMethod("POST");
+    request.setValueForHTTPHeaderField(kKSGatewayContentType, "Content-Type");
+    request.setHTTPBody(*data);
+    return request;
+}
+
+void KSRequest::registerProperty(const std::string& name, PropertySetter setter) {
+    properties_[name] = std::move(setter);
+}
+
+bool KSRequest::setProperty(const platform::JSON* value, const std::string& propertyName, const platform::JSON& toSet,
+                            const std::string& logged) {
+    auto found = properties_.find(propertyName);
+    if (found == properties_.end()) {
+        KSLogInfo("Failure setting %@, object has no such property", propertyName);
+        return false;
+    }
+    found->second(toSet);
+    KSLogDebug("%@", logged);
+    return true;
+}
+
+bool KSRequest::parseBooleanValue(const platform::JSON* value, const std::string& propertyName) {
+    if (!value || value->is_null() || !(value->is_boolean() || value->is_number() || value->is_string())) {
+        KSLogInfo("Failure setting %@, value is nil", propertyName);
+        return false;
+    }
+    const bool flag = platform::boolValue(*value);
+    return setProperty(value, propertyName, flag, KSFormat("Set %@ = %d", propertyName, flag ? 1 : 0));
+}
+
+bool KSRequest::parseStringValue(const platform::JSON* value, const std::string& propertyName) {
+    if (!value || !value->is_string()) {
+        KSLogInfo("Failure setting %@, value is nil", propertyName);
+        return false;
+    }
+    return setProperty(value, propertyName, *value, KSFormat("Set %@ = %@", propertyName, value->get<std::string>()));
+}
+
+bool KSRequest::parseUpDownValue(const platform::JSON* value, const std::string& propertyName) {
+    if (!value || !value->is_string()) {
+        KSLogInfo("Failure setting %@, value is nil", propertyName);
+        return false;
+    }
+    const bool up = value->get<std::string>() == "Up";
+    return setProperty(value, propertyName, up, KSFormat("Set %@ = %d", propertyName, up ? 1 : 0));
+}
+
+bool KSRequest::parseDictionaryValue(const platform::JSON* value, const std::string& propertyName) {
+    if (!value || !value->is_object()) {
+        KSLogInfo("Failure setting %@, value is nil", propertyName);
+        return false;
+    }
+    return setProperty(value, propertyName, *value, KSFormat("Set %@ = %@", propertyName, value->dump()));
+}
+
+bool KSRequest::parseArrayValue(const platform::JSON* value, const std::string& propertyName) {
+    if (!value || !value->is_array()) {
+        KSLogInfo("Failure setting %@, value is nil", propertyName);
+        return false;
+    }
+    return setProperty(value, propertyName, *value, KSFormat("Set %@ = %@", propertyName, value->dump()));
+}
+
+}  // namespace kestrune

@@ -1,0 +1,100 @@
+#pragma once
+// Base of every gateway call. A request object describes one call and runs it once: it builds its URL request
+// (generateURLRequestWithURLFormatter), runs it through a KSGatewayRequestOperation on the connector's serial
+// queue, lets the subclass read the answer (processResponse, on a background queue), and reports the result on
+// the main queue.
+//
+//   class KSRequestWifiStatus : public KSRequest {
+//   public:
+//       using KSRequest::KSRequest;
+//       const char* className() const override { return "KSRequestWifiStatus"; }
+//       std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& f) override;
+//       bool processResponse(const platform::JSON& answer) override;   // read "status" into properties
+//   };
+//   auto request = std::make_shared<KSRequestWifiStatus>(connector);
+//   request->performRequestWithCompletion([request](std::int64_t result) { ... request->enabled() ... });
+//
+// Traps: make requests with std::make_shared; a second run answers AlreadyExecuted without sending;
+// processResponse runs on the URL session's queue and must touch only the request's own members.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "gateway/KSRequestResult.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/URLRequest.h"
+
+namespace kestrune {
+
+class KSGatewayConnector;
+class KSGatewayRequestOperation;
+class KSURLFormatter;
+
+class KSRequest : public std::enable_shared_from_this<KSRequest> {
+public:
+    using Completion = std::function<void(std::int64_t result)>;
+
+    explicit KSRequest(std::shared_ptr<KSGatewayConnector> connector,
+                       std::int64_t retryPolicy = KSRequestRetryPolicyNormal, double customHttpTimeout = 10.0);
+    virtual ~KSRequest();
+
+    /// The name of the concrete class: it names the operation and prefixes its log lines.
+    virtual const char* className() const { return "KSRequest"; }
+    /// Builds the POST, or null when it cannot be made (the operation then fails without sending).
+    virtual std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) = 0;
+    /// Reads the parsed answer into the subclass's members; false fails the call with FailedParseResponse.
+    virtual bool processResponse(const platform::JSON& response) = 0;
+
+    void performRequestWithCompletion(Completion completion);
+    void cancelRequest();
+
+    std::shared_ptr<KSGatewayRequestOperation> requestOperation() const;
+    std::int64_t retryPolicy() const { return retryPolicy_; }
+    bool isCancelled() const;
+    double retrySleepTime() const { return retrySleepTime_; }
+    void setRetrySleepTime(double seconds) { retrySleepTime_ = seconds; }
+    double customHttpTimeout() const { return customHttpTimeout_; }
+    std::optional<platform::JSON> responseDict() const;
+    void setResponseDict(std::optional<platform::JSON> dict);
+    const std::shared_ptr<KSGatewayConnector>& connector() const { return connector_; }
+
+    static std::uint64_t retryCountForPolicy(std::int64_t policy);
+    /// {"parameters": {}}: the body of parameterless calls.
+    static platform::JSON emptyParametersDict();
+
+protected:
+    /// Makes a POST to `urlTemplate` (through the formatter) with the gateway content type and the body
+    /// serialised from `body`; null and INFO "Can't create JSON, aborting" when it cannot be serialised.
+    std::optional<platform::URLRequest> makePOSTRequest(const KSURLFormatter& formatter, const std::string& urlTemplate,
+                                                        const platform::JSON& body) const;
+
+    /// Properties that the parse helpers may set by name; a subclass registers each in its constructor.
+    using PropertySetter = std::function<void(const platform::JSON& value)>;
+    void registerProperty(const std::string& name, PropertySetter setter);
+
+    bool parseBooleanValue(const platform::JSON* value, const std::string& propertyName);
+    bool parseStringValue(const platform::JSON* value, const std::string& propertyName);
+    bool parseUpDownValue(const platform::JSON* value, const std::string& propertyName);
+    bool parseDictionaryValue(const platform::JSON* value, const std::string& propertyName);
+    bool parseArrayValue(const platform::JSON* value, const std::string& propertyName);
+
+private:
+    bool setProperty(const platform::JSON* value, const std::string& propertyName, const platform::JSON& toSet,
+                     const std::string& logged);
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<KSGatewayRequestOperation> requestOperation_;
+    const std::int64_t retryPolicy_;
+    bool isCancelled_ = false;
+    double retrySleepTime_ = 5.0;
+    const double customHttpTimeout_;
+    std::optional<platform::JSON> responseDict_;
+    const std::shared_ptr<KSGatewayConnector> connector_;
+    std::map<std::string, PropertySetter> properties_;
+};
+
+}  // namespace kestrune
