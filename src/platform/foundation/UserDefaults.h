@@ -1,0 +1,77 @@
+#pragma once
+// User defaults: small settings by key (integers, booleans, strings, JSON values) that survive the process.
+// Every change is written at once to one JSON file, atomically (a temporary file in the same folder, then a
+// rename), so a crash never leaves half a file behind.
+//
+//   auto& defaults = platform::UserDefaults::standard();
+//   defaults.setInteger(2, "com.quillon.lindhaven.deviceListGrouping");
+//   std::int64_t grouping = defaults.integerForKey("com.quillon.lindhaven.deviceListGrouping");  // 0 if unset
+//
+// Where the standard defaults live: $KESTRUNE_DEFAULTS_FILE if set, else $XDG_CONFIG_HOME/kestrune/defaults.json,
+// else $HOME/.config/kestrune/defaults.json. Tests point them elsewhere with setStandardFilePath(path), which
+// also reads that file; setStandardFilePath("") goes back to the default location.
+//
+// Reading is forgiving, as on the platform: a missing, unreadable or corrupt file (or one whose top level is
+// not an object) reads as empty; a value of another kind is coerced where the platform does (an integer
+// read of a string reads its leading digits, a boolean read of "YES" or of a non-zero number is true, a
+// string read of a number answers its text; the integer and boolean readings are those of JSON.h) and
+// answers 0, false or nothing otherwise.
+//
+// Traps:
+// - Every setter rewrites the whole file: fine for a handful of settings, not a database.
+// - Two objects (or two processes) using the same file do not see each other's changes until reload().
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/JSON.h"
+
+namespace platform {
+
+class UserDefaults {
+public:
+    /// The process's standard defaults, read from the file described above on first use.
+    static UserDefaults& standard();
+    /// Points the standard defaults at `path` (empty: the default location) and reads that file.
+    static void setStandardFilePath(const std::string& path);
+    /// The default location, from the environment.
+    static std::string defaultFilePath();
+
+    /// Defaults kept in `filePath`, read at once.
+    explicit UserDefaults(std::string filePath);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    std::string filePath() const;
+
+    /// 0 when absent or not coercible.
+    std::int64_t integerForKey(const std::string& key) const;
+    /// false when absent or not coercible.
+    bool boolForKey(const std::string& key) const;
+    /// The string, or a number's text; nothing otherwise.
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    /// The stored value as it is; JSON null when absent.
+    JSON objectForKey(const std::string& key) const;
+
+    void setInteger(std::int64_t value, const std::string& key);
+    void setBool(bool value, const std::string& key);
+    void setString(const std::string& value, const std::string& key);
+    /// Setting JSON null removes the key.
+    void setObject(const JSON& value, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+
+    /// Writes the current values to the file; answers whether that worked. (Setters already write.)
+    bool synchronize();
+    /// Drops the values in memory and reads the file again.
+    void reload();
+
+private:
+    void switchTo(std::string filePath);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
