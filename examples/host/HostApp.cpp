@@ -1,0 +1,183 @@
+#include "HostApp.h"
+
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <ostream>
+
+#include "client/KSClient.h"
+#include "gateway/KSGatewaySettings.h"
+#include "gatewaysim/GatewaySimulator.h"
+#include "support/KSHostProtocols.h"
+
+namespace kestrune::host {
+namespace {
+
+class FileLogger : public KSClientLogger {
+public:
+    explicit FileLogger(const std::optional<std::string>& path) {
+        if (path) file_.open(*path, std::ios::app);
+    }
+    void ks_logDebug(const std::string& line) override { write(line); }
+    void ks_logInfo(const std::string& line) override { write(line); }
+    void ks_logError(const std::string& line) override { write(line); }
+
+private:
+    void write(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        (file_.is_open() ? static_cast<std::ostream&>(file_) : std::cerr) << line << '\n';
+    }
+    std::mutex mutex_;
+    std::ofstream file_;
+};
+
+class ScreenListener : public KSClientListener {
+public:
+    explicit ScreenListener(std::ostream& out) : out_(out) {}
+    void reportAnalyticsState(const std::string& path) override { out_ << "[analytics] state " << path << '\n'; }
+    void reportAnalyticsAction(const std::string& path) override { out_ << "[analytics] action " << path << '\n'; }
+
+private:
+    std::ostream& out_;
+};
+
+class HostDelegate : public KSClientDelegate {
+public:
+    explicit HostDelegate(std::int64_t tunnelPort) : tunnelPort_(tunnelPort) {}
+    bool respondsToCheckConnectivityWithCompletion() const override { return true; }
+    void checkConnectivityWithCompletion(std::function<void(std::uint64_t)> completion) override {
+        completion(tunnelPort_ >= 1 ? KSRemoteConnectivityStateRemote : KSRemoteConnectivityStateLocal);
+    }
+
+private:
+    std::int64_t tunnelPort_;
+};
+
+bool parseInteger(const std::string& text, std::int64_t* value) {
+    try {
+        size_t used = 0;
+        *value = std::stoll(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
+           "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
+           "Without --gateway the simulated gateway runs inside the program on the given scenario.\n";
+}
+
+std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    HostOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = "missing value for " + arg;
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string text;
+        std::int64_t number = 0;
+        if (arg == "--gateway") {
+            if (!value(&text)) return std::nullopt;
+            options.gateway = text;
+        } else if (arg == "--scenario") {
+            if (!value(&options.scenario)) return std::nullopt;
+        } else if (arg == "--user") {
+            if (!value(&text)) return std::nullopt;
+            options.user = text;
+        } else if (arg == "--password") {
+            if (!value(&text)) return std::nullopt;
+            options.password = text;
+        } else if (arg == "--model") {
+            if (!value(&text)) return std::nullopt;
+            if (!parseInteger(text, &number) || number < 0) {
+                *error = "--model takes 0 to 3";
+                return std::nullopt;
+            }
+            options.model = static_cast<std::uint64_t>(number);
+        } else if (arg == "--firmware") {
+            if (!value(&options.firmware)) return std::nullopt;
+        } else if (arg == "--tunnel-port") {
+            if (!value(&text)) return std::nullopt;
+            if (!parseInteger(text, &options.tunnelPort)) {
+                *error = "--tunnel-port takes a number";
+                return std::nullopt;
+            }
+        } else if (arg == "--log") {
+            if (!value(&text)) return std::nullopt;
+            options.logFile = text;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else {
+            *error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+HostApp::HostApp(HostOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
+HostApp::~HostApp() {
+    auto client = KSClient::sharedInstance();
+    client->setClientLogger(nullptr);
+    client->setClientListener(nullptr);
+    client->setClientDelegate(nullptr);
+    if (simulator_) simulator_->stop();
+}
+
+bool HostApp::start(std::string* error) {
+    std::string user = options_.user.value_or("admin");
+    std::string password = options_.password.value_or("");
+    if (options_.gateway) {
+        KSGatewaySettings::setGatewayHost(*options_.gateway);
+    } else {
+        simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
+        try {
+            simulator_->start(options_.scenario);
+        } catch (const std::exception& e) {
+            *error = std::string("cannot start the simulated gateway: ") + e.what();
+            return false;
+        }
+        KSGatewaySettings::setGatewayHost(simulator_->host() + ":" + std::to_string(simulator_->port()));
+        if (!options_.user) user = simulator_->credentials().username;
+        if (!options_.password) password = simulator_->credentials().password;
+        out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
+             << '\n';
+    }
+    auto client = KSClient::sharedInstance();
+    auto logger = std::make_shared<FileLogger>(options_.logFile);
+    auto listener = std::make_shared<ScreenListener>(out_);
+    auto delegate = std::make_shared<HostDelegate>(options_.tunnelPort);
+    logger_ = logger;
+    listener_ = listener;
+    delegate_ = delegate;
+    if (options_.verbose || options_.logFile) client->setClientLogger(logger);
+    client->setClientListener(listener);
+    client->setClientDelegate(delegate);
+    client->updateGatewayCredentialsWithUserName(user, password, options_.model, options_.firmware);
+    if (options_.tunnelPort >= 1) client->remoteAccessStateChanged(options_.tunnelPort);
+    return true;
+}
+
+void HostApp::printSupport() {
+    auto client = KSClient::sharedInstance();
+    auto yesNo = [](bool b) { return b ? "yes" : "no"; };
+    out_ << "Kestrune " << KSClient::frameworkVersion().value_or("(unknown version)") << '\n';
+    out_ << "Gateway " << KSGatewaySettings::gatewayHost() << ", model " << options_.model << ", firmware "
+         << options_.firmware << '\n';
+    out_ << "  Wi-Fi extender setup supported: " << yesNo(client->wlanSetupSupported()) << '\n';
+    out_ << "  Booster setup supported:        " << yesNo(client->boosterSetupSupported()) << '\n';
+    out_ << "  Device list supported:          " << yesNo(client->deviceListFlowSupported()) << '\n';
+    out_ << "  Wi-Fi test supported:           " << yesNo(client->wlanTestFlowSupported()) << '\n';
+}
+
+}  // namespace kestrune::host

@@ -1,0 +1,53 @@
+#pragma once
+// The terminal host: the stand-in for the phone app that embeds the library. It implements the host protocols
+// (logger to a file or standard error, analytics to the screen, icons by device type, remote connectivity from an
+// option), hands over the credentials, gateway model and firmware, and answers what the library offers.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gatewaysim {
+class GatewaySimulator;
+}
+
+namespace kestrune::host {
+
+struct HostOptions {
+    std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
+    std::string scenario = "typical-home";
+    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
+    std::optional<std::string> password;  // default: the scenario's password when simulated
+    std::uint64_t model = 0;
+    std::string firmware = "10.01.14";
+    std::int64_t tunnelPort = -1;
+    std::optional<std::string> logFile;  // default: standard error
+    bool verbose = false;                // copy the library's log lines to the log
+};
+
+/// Parses the command line; on error answers nullopt and writes the reason to `error`.
+std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
+std::string usage();
+
+class HostApp {
+public:
+    HostApp(HostOptions options, std::ostream& out);
+    ~HostApp();
+
+    /// Starts the simulated gateway if needed and hands everything over to the library.
+    bool start(std::string* error);
+    /// Prints the framework version and the four support answers.
+    void printSupport();
+
+private:
+    HostOptions options_;
+    std::ostream& out_;
+    std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
+    std::shared_ptr<void> logger_;
+    std::shared_ptr<void> listener_;
+    std::shared_ptr<void> delegate_;
+};
+
+}  // namespace kestrune::host
