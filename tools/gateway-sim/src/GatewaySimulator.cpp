@@ -1,1 +1,515 @@
-// placeholder until the simulator lands
+#include "gatewaysim/GatewaySimulator.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "CallRouter.h"
+#include "HomeState.h"
+#include "TopologyCalls.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RequestHold.h"
+
+namespace gatewaysim {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kJsonType = "application/x-sah-ws-4-call+json";
+constexpr const char* kLoginAuthorization = "X-Sah-Login";
+constexpr const char* kLoginService = "sah.Device.Information";
+constexpr const char* kLoginMethod = "createContext";
+constexpr const char* kLoginName = "sah.Device.Information:createContext";
+constexpr const char* kSysbusPrefix = "/sysbus/";
+// Worker threads of the server: held requests (delays, hangs, long polls) each keep one busy.
+constexpr std::size_t kWorkerThreads = 16;
+
+std::string randomToken(std::size_t length) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mutex mutex;
+    static std::mt19937_64 engine{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
+    std::lock_guard lock(mutex);
+    std::string token;
+    token.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) token.push_back(kAlphabet[pick(engine)]);
+    return token;
+}
+
+// A peer that closes early must not kill the process: writes to a closed connection answer an error instead.
+void ignoreBrokenPipes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            std::signal(SIGPIPE, SIG_IGN);
+        }
+    });
+}
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+// Shuts down the server side of connections accepted on `localPort` (only the one from `remotePort`, or all
+// when it is -1), so the peer sees the connection closed without an answer. The server's own thread then
+// fails to write and closes the socket as usual.
+void shutdownConnections(int localPort, int remotePort) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) return;
+    const int ownFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == ownFd) continue;
+        sockaddr_storage local{};
+        socklen_t length = sizeof(local);
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
+        if (portOf(local) != localPort) continue;
+        sockaddr_storage peer{};
+        length = sizeof(peer);
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+        if (remotePort >= 0 && portOf(peer) != remotePort) continue;
+        ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+    }
+    closedir(dir);
+}
+
+std::string stringMember(const nlohmann::json& object, const char* name) {
+    if (!object.is_object()) return {};
+    auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// Whether one of the "Cookie" headers holds exactly "name=value" among its "; "-separated pairs.
+bool cookieHeaderHolds(const httplib::Request& req, const std::string& pair) {
+    const auto count = req.get_header_value_count("Cookie");
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto header = req.get_header_value("Cookie", i);
+        std::size_t start = 0;
+        while (start <= header.size()) {
+            auto end = header.find(';', start);
+            if (end == std::string::npos) end = header.size();
+            auto item = header.substr(start, end - start);
+            const auto first = item.find_first_not_of(" \t");
+            const auto last = item.find_last_not_of(" \t");
+            if (first != std::string::npos && item.substr(first, last - first + 1) == pair) return true;
+            start = end + 1;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class GatewaySimulator::Impl {
+public:
+    ~Impl() { stop(); }
+
+    void start(const Scenario& scenario, int port) {
+        if (running_) throw std::runtime_error("gateway simulator: already running");
+        ignoreBrokenPipes();
+        scenario_ = std::make_unique<Scenario>(scenario);
+        home_ = std::make_unique<HomeState>(scenario);
+        services_ = CallRouter();
+        objects_ = CallRouter();
+        installCalls();
+        {
+            std::lock_guard lock(mutex_);
+            contextId_.clear();
+            cookieValue_.clear();
+        }
+        stopping_ = false;
+
+        server_ = std::make_unique<httplib::Server>();
+        server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+        server_->Post(".*", handler);
+        server_->Get(".*", handler);
+        server_->Put(".*", handler);
+        server_->Delete(".*", handler);
+        server_->Patch(".*", handler);
+        server_->Options(".*", handler);
+
+        int bound = -1;
+        if (port == 0) {
+            bound = server_->bind_to_any_port(kHost);
+        } else if (server_->bind_to_port(kHost, port)) {
+            bound = port;
+        }
+        if (bound <= 0) {
+            server_.reset();
+            throw std::runtime_error("gateway simulator: cannot listen on " + std::string(kHost) + ":" +
+                                     std::to_string(port));
+        }
+        port_ = bound;
+        listener_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+        // The socket already listens (connections queue); wait for the accept loop so is_running() is true.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!server_->is_running() && std::chrono::steady_clock::now() < guard) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        running_ = true;
+    }
+
+    void stop() {
+        if (!running_) return;
+        stopping_ = true;
+        releaseHolds();
+        server_->stop();
+        shutdownConnections(port_, -1);
+        if (listener_.joinable()) listener_.join();
+        server_.reset();
+        running_ = false;
+    }
+
+    bool isRunning() const { return running_; }
+    int port() const { return running_ ? port_ : 0; }
+
+    const Scenario& scenario() const {
+        if (!scenario_) throw std::logic_error("gateway simulator: not started");
+        return *scenario_;
+    }
+
+    void expireContext() {
+        std::lock_guard lock(mutex_);
+        contextId_.clear();
+        cookieValue_.clear();
+    }
+
+    std::string currentContextId() const {
+        std::lock_guard lock(mutex_);
+        return contextId_;
+    }
+
+    void injectFault(Fault fault) {
+        if (fault.count <= 0) return;
+        std::lock_guard lock(mutex_);
+        faults_.push_back(std::move(fault));
+    }
+
+    void clearFaults() {
+        std::lock_guard lock(mutex_);
+        faults_.clear();
+    }
+
+    int pendingFaultCalls() const {
+        std::lock_guard lock(mutex_);
+        int total = 0;
+        for (const auto& fault : faults_) total += fault.count;
+        return total;
+    }
+
+    int heldRequestCount() const {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(holds_.size());
+    }
+
+    void releaseHolds() {
+        std::vector<std::shared_ptr<HoldEntry>> holds;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& entry : holds_) {
+                entry->releasedOnCommand = true;
+                holds.push_back(entry);
+            }
+        }
+        // Released outside our lock: a release touches the clock and the activity bookkeeping.
+        for (const auto& entry : holds) entry->hold->release();
+    }
+
+    RequestLog log;
+    std::function<void(const LoggedRequest&)> observer;
+    std::mutex observerMutex;
+
+private:
+    struct HoldEntry {
+        std::shared_ptr<platform::RequestHold> hold;
+        bool releasedOnCommand = false;
+    };
+
+    void installCalls() {
+        // One line per group of calls; each group registers one handler per call.
+        TopologyCalls::install(services_, *home_);
+    }
+
+    // Holds the request from `clientPort` on the platform clock; see HoldEnd.
+    HoldEnd hold(int clientPort, std::optional<double> seconds) {
+        auto entry = std::make_shared<HoldEntry>();
+        std::optional<platform::TimeInterval> deadline;
+        if (seconds) deadline = platform::Clock::now() + *seconds;
+        entry->hold = platform::RequestHold::make(clientPort, deadline);
+        bool registered = false;
+        {
+            // Under the lock that stop() takes to release the holds: either stop() sees this hold, or this
+            // call sees that stop() began.
+            std::lock_guard lock(mutex_);
+            registered = !stopping_;
+            if (registered) holds_.insert(entry);
+        }
+        if (!registered) {
+            entry->hold->release();
+            return HoldEnd::Stopped;
+        }
+        entry->hold->wait();
+        std::lock_guard lock(mutex_);
+        holds_.erase(entry);
+        if (stopping_) return HoldEnd::Stopped;
+        return entry->releasedOnCommand ? HoldEnd::Released : HoldEnd::Deadline;
+    }
+
+    static LoggedRequest describe(const httplib::Request& req) {
+        LoggedRequest entry;
+        entry.method = req.method;
+        entry.path = req.path;
+        entry.target = req.target;
+        for (const auto& [name, value] : req.headers) {
+            // The server adds the peer's address as pseudo headers; they were not sent.
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") {
+                continue;
+            }
+            entry.headers.emplace_back(name, value);
+        }
+        entry.body = req.body;
+        entry.json = nlohmann::json::parse(req.body, nullptr, false);
+        entry.remotePort = req.remote_port;
+        entry.time = platform::Clock::now();
+        if (req.path == "/ws") {
+            const auto service = stringMember(entry.json, "service");
+            const auto method = stringMember(entry.json, "method");
+            if (!service.empty() || !method.empty()) entry.callName = service + ":" + method;
+        } else if (req.path.rfind(kSysbusPrefix, 0) == 0) {
+            entry.callName = req.path.substr(std::string(kSysbusPrefix).size());
+        }
+        return entry;
+    }
+
+    static bool isLoginRequest(const httplib::Request& req) {
+        return req.path == "/ws" && req.get_header_value("Authorization") == kLoginAuthorization;
+    }
+
+    static bool faultMatches(const Fault& fault, const LoggedRequest& entry, bool isLogin) {
+        if (isLogin && !fault.includeLogin) return false;
+        if (fault.match.empty()) return true;
+        if (fault.match == entry.path || (!entry.callName.empty() && fault.match == entry.callName)) return true;
+        if (entry.path == "/ws") {
+            const auto service = stringMember(entry.json, "service");
+            return !service.empty() && fault.match == service;
+        }
+        return false;
+    }
+
+    std::optional<Fault> takeFault(const LoggedRequest& entry, bool isLogin) {
+        std::lock_guard lock(mutex_);
+        for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+            if (it->count <= 0 || !faultMatches(*it, entry, isLogin)) continue;
+            Fault taken = *it;
+            if (--it->count <= 0) faults_.erase(it);
+            return taken;
+        }
+        return std::nullopt;
+    }
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        auto entry = describe(req);
+        log.append(entry);
+        {
+            std::lock_guard lock(observerMutex);
+            if (observer) observer(entry);
+        }
+        if (stopping_) return drop(req, res);
+
+        const bool isLogin = isLoginRequest(req);
+        GatewayAnswer answer;
+        if (auto fault = takeFault(entry, isLogin)) {
+            switch (fault->kind) {
+                case Fault::Kind::Hang:
+                    hold(req.remote_port, std::nullopt);
+                    return drop(req, res);
+                case Fault::Kind::DropConnection:
+                    return drop(req, res);
+                case Fault::Kind::HttpStatus:
+                    answer.httpStatus = fault->statusCode;
+                    if (fault->jsonBody) {
+                        answer = GatewayAnswer::error(fault->statusCode, fault->statusCode, "Injected failure",
+                                                      entry.callName);
+                    }
+                    return write(req, res, answer);
+                case Fault::Kind::NotJson:
+                    res.status = 200;
+                    res.set_content("<html><body><h1>Service temporarily unavailable</h1></body></html>",
+                                    "text/html");
+                    return;
+                case Fault::Kind::Delay:
+                    if (hold(req.remote_port, fault->delaySeconds) == HoldEnd::Stopped) return drop(req, res);
+                    answer = respond(req, entry, isLogin);
+                    break;
+                case Fault::Kind::NoStatus:
+                    answer = respond(req, entry, isLogin);
+                    if (answer.body.is_object()) answer.body.erase("status");
+                    break;
+            }
+        } else {
+            answer = respond(req, entry, isLogin);
+        }
+        write(req, res, answer);
+    }
+
+    GatewayAnswer respond(const httplib::Request& req, const LoggedRequest& entry, bool isLogin) {
+        if (req.method != "POST") {
+            return GatewayAnswer::error(405, errorcode::kInvalidRequest, "Method not allowed", req.method);
+        }
+        if (isLogin) return login(entry);
+        if (!authorized(req)) return GatewayAnswer::error(401, errorcode::kPermissionDenied, "Permission denied");
+
+        GatewayCall call;
+        call.body = entry.json;
+        if (call.body.is_object()) {
+            if (auto parameters = call.body.find("parameters"); parameters != call.body.end() && parameters->is_object()) {
+                call.parameters = *parameters;
+            }
+        }
+        const CallRouter* router = nullptr;
+        if (req.path == "/ws") {
+            call.target = stringMember(entry.json, "service");
+            call.method = stringMember(entry.json, "method");
+            if (call.target.empty() || call.method.empty()) {
+                return GatewayAnswer::error(400, errorcode::kInvalidRequest, "Invalid request",
+                                            "a service call needs \"service\" and \"method\"");
+            }
+            router = &services_;
+        } else if (!entry.callName.empty()) {
+            const auto colon = entry.callName.rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == entry.callName.size()) {
+                return GatewayAnswer::error(200, errorcode::kNotFound, "Object or method not found", entry.callName);
+            }
+            call.target = entry.callName.substr(0, colon);
+            call.method = entry.callName.substr(colon + 1);
+            router = &objects_;
+        } else {
+            return GatewayAnswer::error(404, errorcode::kNotFound, "Not found", req.path);
+        }
+        call.name = call.target + ":" + call.method;
+        const auto* handler = router->find(call.name, call.key);
+        if (handler == nullptr) {
+            return GatewayAnswer::error(200, errorcode::kNotFound, "Object or method not found", call.name);
+        }
+        const int clientPort = req.remote_port;
+        call.hold = [this, clientPort](std::optional<double> seconds) { return hold(clientPort, seconds); };
+        return (*handler)(call);
+    }
+
+    GatewayAnswer login(const LoggedRequest& entry) {
+        if (!entry.json.is_object()) {
+            return GatewayAnswer::error(400, errorcode::kInvalidRequest, "Invalid request", "body is not JSON");
+        }
+        const auto& parameters = entry.json.value("parameters", nlohmann::json());
+        const auto& credentials = scenario_->credentials;
+        if (stringMember(entry.json, "service") != kLoginService || stringMember(entry.json, "method") != kLoginMethod ||
+            stringMember(parameters, "username") != credentials.username ||
+            stringMember(parameters, "password") != credentials.password) {
+            return GatewayAnswer::error(401, errorcode::kPermissionDenied, "Permission denied", kLoginName);
+        }
+        const auto contextId = randomToken(48);
+        const auto cookieValue = randomToken(32);
+        {
+            std::lock_guard lock(mutex_);
+            contextId_ = contextId;
+            cookieValue_ = cookieValue;
+        }
+        GatewayAnswer answer;
+        answer.body = {{"status", 0},
+                       {"data", {{"contextID", contextId}, {"username", credentials.username}, {"groups", "http,admin"}}}};
+        answer.headers.emplace_back("Set-Cookie", std::string(kCookieName) + "=" + cookieValue + "; path=/");
+        return answer;
+    }
+
+    bool authorized(const httplib::Request& req) const {
+        std::string contextId;
+        std::string cookieValue;
+        {
+            std::lock_guard lock(mutex_);
+            contextId = contextId_;
+            cookieValue = cookieValue_;
+        }
+        if (contextId.empty()) return false;
+        return req.get_header_value("Authorization") == "X-Sah " + contextId &&
+               req.get_header_value("X-Context") == contextId &&
+               cookieHeaderHolds(req, std::string(kCookieName) + "=" + cookieValue);
+    }
+
+    void write(const httplib::Request& req, httplib::Response& res, const GatewayAnswer& answer) {
+        if (answer.drop) return drop(req, res);
+        res.status = answer.httpStatus;
+        for (const auto& [name, value] : answer.headers) res.set_header(name.c_str(), value);
+        if (!answer.body.is_null()) res.set_content(answer.body.dump(), kJsonType);
+    }
+
+    void drop(const httplib::Request& req, httplib::Response& res) {
+        shutdownConnections(req.local_port, req.remote_port);
+        res.status = 500;
+        res.set_header("Connection", "close");
+    }
+
+    std::unique_ptr<Scenario> scenario_;
+    std::unique_ptr<HomeState> home_;
+    CallRouter services_;
+    CallRouter objects_;
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread listener_;
+    int port_ = 0;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};
+
+    mutable std::mutex mutex_;  // context, faults, holds
+    std::string contextId_;
+    std::string cookieValue_;
+    std::vector<Fault> faults_;
+    std::set<std::shared_ptr<HoldEntry>> holds_;
+};
+
+GatewaySimulator::GatewaySimulator() : impl_(std::make_unique<Impl>()) {}
+GatewaySimulator::~GatewaySimulator() = default;
+
+void GatewaySimulator::start(const Scenario& scenario, int port) { impl_->start(scenario, port); }
+void GatewaySimulator::start(const std::string& scenarioNameOrPath, int port) {
+    impl_->start(loadScenario(scenarioNameOrPath), port);
+}
+void GatewaySimulator::stop() { impl_->stop(); }
+bool GatewaySimulator::isRunning() const { return impl_->isRunning(); }
+int GatewaySimulator::port() const { return impl_->port(); }
+std::string GatewaySimulator::baseUrl() const { return "http://" + host() + ":" + std::to_string(port()); }
+const Scenario& GatewaySimulator::scenario() const { return impl_->scenario(); }
+const Credentials& GatewaySimulator::credentials() const { return impl_->scenario().credentials; }
+void GatewaySimulator::expireContext() { impl_->expireContext(); }
+std::string GatewaySimulator::currentContextId() const { return impl_->currentContextId(); }
+void GatewaySimulator::injectFault(Fault fault) { impl_->injectFault(std::move(fault)); }
+void GatewaySimulator::clearFaults() { impl_->clearFaults(); }
+int GatewaySimulator::pendingFaultCalls() const { return impl_->pendingFaultCalls(); }
+int GatewaySimulator::heldRequestCount() const { return impl_->heldRequestCount(); }
+void GatewaySimulator::releaseHeldRequests() { impl_->releaseHolds(); }
+std::vector<LoggedRequest> GatewaySimulator::requestLog() const { return impl_->log.snapshot(); }
+std::size_t GatewaySimulator::requestCount() const { return impl_->log.size(); }
+void GatewaySimulator::clearRequestLog() { impl_->log.clear(); }
+void GatewaySimulator::setRequestObserver(std::function<void(const LoggedRequest&)> observer) {
+    std::lock_guard lock(impl_->observerMutex);
+    impl_->observer = std::move(observer);
+}
+
+}  // namespace gatewaysim

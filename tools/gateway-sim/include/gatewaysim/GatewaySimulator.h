@@ -1,0 +1,103 @@
+#pragma once
+// The simulated Harbex gateway: a real HTTP server on 127.0.0.1 that speaks the gateway's local JSON interface
+// and answers from a scenario file. Tests run it in-process on an ephemeral port; the `gateway-sim` executable
+// runs the same code on the real clock for the terminal host and for people.
+//
+//   platform::TaskEnvironment env;                       // first, so the simulator's holds run on mock time
+//   gatewaysim::GatewaySimulator sim;
+//   sim.start("typical-home");                           // port 0: ephemeral; returns once listening
+//   std::string base = "http://" + sim.host() + ":" + std::to_string(sim.port());
+//   sim.injectFault(gatewaysim::Fault::httpStatus(500));  // the next call answers 500
+//   ...
+//   sim.requestLog();                                    // what arrived, in order
+//   sim.stop();                                          // also done by the destructor
+//
+// What it answers:
+// - Login: POST "/ws" with "Authorization: X-Sah-Login" and {"service":"sah.Device.Information","method":
+//   "createContext","parameters":{"applicationName":..,"username":..,"password":..}}. With the scenario's
+//   credentials: 200, {"status":0,"data":{"contextID":<random>,"username":..,"groups":..}} and the header
+//   "Set-Cookie: <kCookieName>=<random>; path=/". A new login replaces the current context. Wrong credentials:
+//   401 with a JSON error, no cookie, no context. A body that is not JSON: 400.
+// - Every other call must carry "Authorization: X-Sah <contextID>", "X-Context: <contextID>" and a "Cookie"
+//   holding "<kCookieName>=<value>" of the current context, or it is answered 401.
+// - Service calls (POST "/ws", {"service","method","parameters"}) and object calls (POST "/sysbus/<object
+//   path>:<method>", {"parameters"}) go to one handler each; a call without a handler gets the gateway's error
+//   shape: 200 {"status":null,"errors":[{"error":<code>,"description":<text>,"info":<call>}]}.
+//   Calls answered today: "Devices.Device.HGW:topology" ({"expression":"guest or lan","traverse":"down"}),
+//   answered {"status":[<the scenario's root node>]}.
+//
+// Traps:
+// - Delays, hangs and long polls wait on platform::Clock through platform::RequestHold, so under a
+//   TaskEnvironment they end only when the test moves mock time. Wait for heldRequestCount() before moving it.
+// - stop() releases every hold (a held call is closed without an answer) and joins the server's threads; it must
+//   not be called from inside a request (the server's own threads).
+// - The request log keeps secrets as sent; never print it.
+// - start() sets SIGPIPE to ignored when it is at its default, for the whole process: a client that gives up
+//   on a held call must not kill the process when the answer is written.
+// - scenario() and credentials() are valid once start() has been called.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gatewaysim/Fault.h"
+#include "gatewaysim/RequestLog.h"
+#include "gatewaysim/Scenario.h"
+
+namespace gatewaysim {
+
+class GatewaySimulator {
+public:
+    /// Name of the login cookie: "Cookie" must hold "<kCookieName>=<value>".
+    static constexpr const char* kCookieName = "sessid";
+
+    GatewaySimulator();
+    ~GatewaySimulator();
+    GatewaySimulator(const GatewaySimulator&) = delete;
+    GatewaySimulator& operator=(const GatewaySimulator&) = delete;
+
+    /// Starts serving `scenario` on 127.0.0.1:`port` (0: an ephemeral port); returns once listening.
+    /// Throws std::runtime_error when already running or when the port cannot be bound.
+    void start(const Scenario& scenario, int port = 0);
+    /// The same with a scenario name ("typical-home") or path; throws what loadScenario throws.
+    void start(const std::string& scenarioNameOrPath, int port = 0);
+    /// Ends every hold (held calls are closed unanswered), stops listening and joins. Idempotent.
+    void stop();
+    bool isRunning() const;
+
+    int port() const;
+    std::string host() const { return "127.0.0.1"; }
+    /// "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+
+    const Scenario& scenario() const;
+    const Credentials& credentials() const;
+
+    /// The current login context stops being accepted; the next call without a fresh login gets 401.
+    void expireContext();
+    /// The context id of the current login, empty when none.
+    std::string currentContextId() const;
+
+    /// Adds a fault for the next `fault.count` matching calls (see Fault.h).
+    void injectFault(Fault fault);
+    void clearFaults();
+    /// Calls still to be hit by injected faults, summed over all faults.
+    int pendingFaultCalls() const;
+
+    /// Requests currently held on purpose (an injected delay or hang, a long poll).
+    int heldRequestCount() const;
+    /// Ends every hold now: a delayed call answers at once, a hung call is closed unanswered.
+    void releaseHeldRequests();
+
+    std::vector<LoggedRequest> requestLog() const;
+    std::size_t requestCount() const;
+    void clearRequestLog();
+    /// Called on the server's thread for each request as it arrives (after it is logged); must not block.
+    void setRequestObserver(std::function<void(const LoggedRequest&)> observer);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gatewaysim

@@ -1,0 +1,61 @@
+#pragma once
+// One simulated home: what the simulated gateway answers from. A scenario is a JSON file in
+// tools/gateway-sim/scenarios/; a bare name such as "typical-home" resolves to <scenarios dir>/typical-home.json,
+// anything with a slash or ending in ".json" is taken as a path.
+//
+//   gatewaysim::Scenario home = gatewaysim::loadScenario("typical-home");
+//   home.credentials.username;      // what a login must send
+//   home.topology["Key"];           // "HGW", the root of the topology tree
+//   home.document["handsets"];      // sections that later calls read
+//
+// File format (one JSON object):
+//   "gateway":     {"type": 0..3 (Orion, Zenith, Median, Petite), "model": text, "firmwareVersion": text}
+//   "credentials": {"username": text, "password": text}               (required)
+//   "phone":       {"wifiAddress": the phone's own Wi-Fi IPv4 address in this home}
+//   "topology":    the root node object of the topology answer (the gateway, "Key" "HGW"), children nested
+//                  under "Children" exactly as the gateway sends them
+//   "handsets", "storageDevices", "wifi", "booster", "events": sections for the telephony, storage, Wi-Fi
+//                  configuration, booster and event channel calls; kept whole in `document`.
+//
+// Traps: loadScenario throws std::runtime_error for a missing file, bad JSON or missing credentials; it does
+// not check the tree's members (a broken-gateway scenario may carry a deliberately odd tree).
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gatewaysim {
+
+struct Credentials {
+    std::string username;
+    std::string password;
+};
+
+struct Scenario {
+    /// The file's name without ".json" ("typical-home").
+    std::string name;
+    /// The file it was read from.
+    std::string path;
+    /// Gateway type as the library counts it: 0 Orion, 1 Zenith, 2 Median, 3 Petite.
+    int gatewayType = 1;
+    std::string gatewayModel;
+    std::string firmwareVersion;
+    Credentials credentials;
+    /// The phone's own Wi-Fi IPv4 address in this home; empty when the phone is not on the home Wi-Fi.
+    std::string phoneWifiAddress;
+    /// The root node of the topology tree; null when the scenario has none (the topology call then answers an
+    /// empty list).
+    nlohmann::json topology;
+    /// The whole file, for the sections that later calls read.
+    nlohmann::json document;
+};
+
+/// The file a scenario name or path stands for (no check that it exists).
+std::string scenarioPath(const std::string& nameOrPath);
+
+/// Reads a scenario by bare name (from the scenarios directory) or by path. Throws std::runtime_error.
+Scenario loadScenario(const std::string& nameOrPath);
+
+/// Parses a scenario from JSON text already read; `name` and `path` are stored as given. Throws std::runtime_error.
+Scenario parseScenario(const std::string& text, const std::string& name, const std::string& path = {});
+
+}  // namespace gatewaysim
