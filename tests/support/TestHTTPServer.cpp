@@ -12,6 +12,8 @@ TestHTTPServer::TestHTTPServer() {
     std::signal(SIGPIPE, SIG_IGN);
     // One request per connection: a worker never lingers in keep-alive after its answer, so stop() is quick.
     server_.set_keep_alive_max_count(1);
+    // Each held request occupies a worker until released; leave room for several at once.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("TestHTTPServer: cannot bind 127.0.0.1");
 }

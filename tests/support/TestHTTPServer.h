@@ -14,6 +14,7 @@
 // - Register routes before start(); the server reads them from its own threads.
 // - Declare the server after the TaskEnvironment (so it stops first); stopping releases every hold.
 // - The process ignores SIGPIPE once a server exists: a held handler may answer a client that has gone.
+// - A held request occupies one of kWorkerThreads workers until it is released.
 #include <httplib.h>
 
 #include <memory>
@@ -29,6 +30,8 @@ namespace kestrune::test {
 
 class TestHTTPServer {
 public:
+    static constexpr size_t kWorkerThreads = 16;
+
     TestHTTPServer();
     ~TestHTTPServer();
     TestHTTPServer(const TestHTTPServer&) = delete;
