@@ -61,7 +61,7 @@ struct RecordingLogger : KSClientLogger {
 class GatewayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim.start("typical-home");
+        if (!sim.isRunning()) sim.start("typical-home");
         KSGatewaySettings::setGatewayHost(sim.host() + ":" + std::to_string(sim.port()));
         connector = KSGatewayConnector::make();
         connector->storeCredentialsWithUserName(sim.credentials().username, sim.credentials().password);

@@ -38,6 +38,10 @@ struct GatewayCall {
     nlohmann::json body;
     /// Holds the request on platform::Clock for `seconds` (std::nullopt: until released or stopped).
     std::function<HoldEnd(std::optional<double> seconds)> hold;
+    /// The same, handing `onHeld` a function that ends this hold early (a long poll that an event wakes up).
+    /// `onHeld` runs once the hold is in place, before the request waits.
+    std::function<HoldEnd(std::optional<double> seconds, std::function<void(std::function<void()> release)> onHeld)>
+        holdReleasable;
 };
 
 struct GatewayAnswer {

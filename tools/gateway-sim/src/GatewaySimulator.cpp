@@ -20,6 +20,7 @@
 
 #include "CallRouter.h"
 #include "HomeState.h"
+#include "EventChannels.h"
 #include "TopologyCalls.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RequestHold.h"
@@ -170,6 +171,7 @@ public:
     void stop() {
         if (!running_) return;
         stopping_ = true;
+        if (events_) events_->shutdown();
         releaseHolds();
         server_->stop();
         shutdownConnections(port_, -1);
@@ -179,6 +181,7 @@ public:
     }
 
     bool isRunning() const { return running_; }
+    const std::shared_ptr<EventChannels>& events() const { return events_; }
     int port() const { return running_ ? port_ : 0; }
 
     const Scenario& scenario() const {
@@ -246,10 +249,13 @@ private:
     void installCalls() {
         // One line per group of calls; each group registers one handler per call.
         TopologyCalls::install(services_, *home_);
+        events_ = std::make_shared<EventChannels>(*home_);
+        events_->install(services_);
     }
 
     // Holds the request from `clientPort` on the platform clock; see HoldEnd.
-    HoldEnd hold(int clientPort, std::optional<double> seconds) {
+    HoldEnd hold(int clientPort, std::optional<double> seconds,
+                 const std::function<void(std::function<void()>)>& onHeld = nullptr) {
         auto entry = std::make_shared<HoldEntry>();
         std::optional<platform::TimeInterval> deadline;
         if (seconds) deadline = platform::Clock::now() + *seconds;
@@ -265,6 +271,18 @@ private:
         if (!registered) {
             entry->hold->release();
             return HoldEnd::Stopped;
+        }
+        if (onHeld) {
+            std::weak_ptr<HoldEntry> weak = entry;
+            onHeld([this, weak] {
+                auto held = weak.lock();
+                if (!held) return;
+                {
+                    std::lock_guard lock(mutex_);
+                    held->releasedOnCommand = true;
+                }
+                held->hold->release();
+            });
         }
         entry->hold->wait();
         std::lock_guard lock(mutex_);
@@ -411,6 +429,10 @@ private:
         }
         const int clientPort = req.remote_port;
         call.hold = [this, clientPort](std::optional<double> seconds) { return hold(clientPort, seconds); };
+        call.holdReleasable = [this, clientPort](std::optional<double> seconds,
+                                                 std::function<void(std::function<void()>)> onHeld) {
+            return hold(clientPort, seconds, onHeld);
+        };
         return (*handler)(call);
     }
 
@@ -468,6 +490,7 @@ private:
 
     std::unique_ptr<Scenario> scenario_;
     std::unique_ptr<HomeState> home_;
+    std::shared_ptr<EventChannels> events_;
     CallRouter services_;
     CallRouter objects_;
 
@@ -504,6 +527,15 @@ void GatewaySimulator::clearFaults() { impl_->clearFaults(); }
 int GatewaySimulator::pendingFaultCalls() const { return impl_->pendingFaultCalls(); }
 int GatewaySimulator::heldRequestCount() const { return impl_->heldRequestCount(); }
 void GatewaySimulator::releaseHeldRequests() { impl_->releaseHolds(); }
+void GatewaySimulator::postEvent(const nlohmann::json& event) {
+    if (impl_->events()) impl_->events()->post(event);
+}
+void GatewaySimulator::startPairingTimeline() {
+    if (impl_->events()) impl_->events()->startPairingTimeline();
+}
+std::size_t GatewaySimulator::openEventChannelCount() const {
+    return impl_->events() ? impl_->events()->openChannelCount() : 0;
+}
 std::vector<LoggedRequest> GatewaySimulator::requestLog() const { return impl_->log.snapshot(); }
 std::size_t GatewaySimulator::requestCount() const { return impl_->log.size(); }
 void GatewaySimulator::clearRequestLog() { impl_->log.clear(); }

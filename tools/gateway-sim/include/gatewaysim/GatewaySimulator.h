@@ -24,7 +24,8 @@
 //   path>:<method>", {"parameters"}) go to one handler each; a call without a handler gets the gateway's error
 //   shape: 200 {"status":null,"errors":[{"error":<code>,"description":<text>,"info":<call>}]}.
 //   Calls answered today: "Devices.Device.HGW:topology" ({"expression":"guest or lan","traverse":"down"}),
-//   answered {"status":[<the scenario's root node>]}.
+//   answered {"status":[<the scenario's root node>]}; "eventmanager:get_events", the event channel as a long
+//   poll (see src/EventChannels.h).
 //
 // Traps:
 // - Delays, hangs and long polls wait on platform::Clock through platform::RequestHold, so under a
@@ -88,6 +89,14 @@ public:
     int heldRequestCount() const;
     /// Ends every hold now: a delayed call answers at once, a hung call is closed unanswered.
     void releaseHeldRequests();
+
+    /// Event channel ("eventmanager:get_events"): queues `event` ({"data":{"handler":..,"object":{..}}}) on every
+    /// channel subscribed to it, waking a waiting long poll.
+    void postEvent(const nlohmann::json& event);
+    /// Plays the scenario's pairing timeline ("events"."pairingTimeline") from now; it also starts by itself when
+    /// a channel subscribes to "SAHPairing".
+    void startPairingTimeline();
+    std::size_t openEventChannelCount() const;
 
     std::vector<LoggedRequest> requestLog() const;
     std::size_t requestCount() const;
