@@ -1,0 +1,63 @@
+#pragma once
+// A text label. Setting attributed text also sets the plain text to its string; setting plain text drops the
+// attributed text, as on the platform. displayedText() is what the renderer and the UI driver read.
+//
+//   auto label = std::make_shared<platform::Label>();
+//   label->setText("Connected");
+//   label->setAttributedText(html);     // the attributed text wins: displayedText() is its string
+//   label->setNumberOfLines(0);         // 0: as many lines as needed
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/View.h"
+
+namespace platform {
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+class Label : public View {
+public:
+    using View::View;
+
+    std::optional<std::string> text() const { return text_; }
+    void setText(std::optional<std::string> text) {
+        text_ = std::move(text);
+        attributedText_.reset();
+    }
+    std::shared_ptr<const AttributedString> attributedText() const { return attributedText_; }
+    void setAttributedText(std::shared_ptr<const AttributedString> text) {
+        attributedText_ = std::move(text);
+        if (attributedText_) text_ = attributedText_->string();
+    }
+    void setAttributedText(const AttributedString& text) {
+        setAttributedText(std::make_shared<const AttributedString>(text));
+    }
+    /// The attributed string when there is one, else the text, else "".
+    std::string displayedText() const {
+        if (attributedText_) return attributedText_->string();
+        return text_.value_or("");
+    }
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int n) { numberOfLines_ = n; }
+    Font font() const { return font_; }
+    void setFont(Font font) { font_ = std::move(font); }
+    std::optional<Color> textColor() const { return textColor_; }
+    void setTextColor(std::optional<Color> c) { textColor_ = c; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment a) { alignment_ = a; }
+    double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+    void setPreferredMaxLayoutWidth(double w) { preferredMaxLayoutWidth_ = w; }
+
+private:
+    std::optional<std::string> text_;
+    std::shared_ptr<const AttributedString> attributedText_;
+    int numberOfLines_ = 1;
+    Font font_ = Font::system(17);
+    std::optional<Color> textColor_;
+    TextAlignment alignment_ = TextAlignment::Natural;
+    double preferredMaxLayoutWidth_ = 0;
+};
+
+}  // namespace platform

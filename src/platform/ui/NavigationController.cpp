@@ -1,0 +1,194 @@
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+
+#include "platform/ui/UIReport.h"
+
+namespace platform {
+namespace {
+bool contains(const NavigationController::Stack& stack, const std::shared_ptr<ViewController>& vc) {
+    return std::find(stack.begin(), stack.end(), vc) != stack.end();
+}
+bool onScreen(AppearanceState s) { return s == AppearanceState::Appeared || s == AppearanceState::Appearing; }
+}  // namespace
+
+NavigationController::NavigationController() = default;
+
+std::shared_ptr<NavigationController> NavigationController::make(std::shared_ptr<ViewController> root) {
+    auto nav = std::make_shared<NavigationController>();
+    if (root) nav->setViewControllers({root}, false);
+    return nav;
+}
+
+std::shared_ptr<ViewController> NavigationController::visibleViewController() const {
+    if (auto p = presentedViewController()) return p;
+    return topViewController();
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::childrenForAppearanceForwarding() const {
+    if (stack_.empty()) return {};
+    return {stack_.back()};
+}
+
+void NavigationController::finishRunningTransition() {
+    if (transition() && !transition()->isDone()) {
+        if (interactive_) endInteractivePop(false);
+        transition()->finishNow();
+    }
+}
+
+void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc, bool animated) {
+    if (!vc) return;
+    if (contains(stack_, vc)) {
+        UIReport::record("navigation", "Pushing " + vc->debugName() + " which is already on the stack");
+        return;
+    }
+    auto stack = stack_;
+    stack.push_back(vc);
+    changeStack(std::move(stack), animated);
+}
+
+std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+    finishRunningTransition();
+    if (stack_.size() < 2) return nullptr;
+    auto popped = stack_.back();
+    auto stack = stack_;
+    stack.pop_back();
+    changeStack(std::move(stack), animated);
+    return popped;
+}
+
+NavigationController::Stack NavigationController::popToViewController(const std::shared_ptr<ViewController>& vc,
+                                                                       bool animated) {
+    finishRunningTransition();
+    auto it = std::find(stack_.begin(), stack_.end(), vc);
+    if (it == stack_.end() || *it == stack_.back()) return {};
+    Stack popped(it + 1, stack_.end());
+    Stack stack(stack_.begin(), it + 1);
+    changeStack(std::move(stack), animated);
+    return popped;
+}
+
+NavigationController::Stack NavigationController::popToRootViewController(bool animated) {
+    finishRunningTransition();
+    if (stack_.empty()) return {};
+    return popToViewController(stack_.front(), animated);
+}
+
+void NavigationController::setViewControllers(Stack stack, bool animated) {
+    Stack unique;
+    for (auto& vc : stack)
+        if (vc && !contains(unique, vc)) unique.push_back(vc);
+    changeStack(std::move(unique), animated);
+}
+
+void NavigationController::changeStack(Stack newStack, bool animated) {
+    finishRunningTransition();
+    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    const Stack oldStack = stack_;
+    const auto oldTop = oldStack.empty() ? nullptr : oldStack.back();
+    const auto newTop = newStack.empty() ? nullptr : newStack.back();
+    Stack added, removed;
+    for (auto& vc : newStack)
+        if (!contains(oldStack, vc)) added.push_back(vc);
+    for (auto& vc : oldStack)
+        if (!contains(newStack, vc)) removed.push_back(vc);
+
+    for (auto& vc : added) {
+        if (vc->parentViewController()) vc->removeFromParentViewController();
+        vc->setMovingToParent(true);
+        vc->willMoveToParentViewController(self);
+        attachChild(vc);
+    }
+    for (auto& vc : removed) {
+        vc->setMovingFromParent(true);
+        vc->willMoveToParentViewController(nullptr);
+    }
+    stack_ = std::move(newStack);
+
+    const bool visible = onScreen(appearanceState());
+    const bool topChanged = oldTop != newTop;
+    const bool animate = animated && visible && topChanged;
+    auto finish = [self, oldTop, newTop, added, removed, visible, topChanged, animate](PendingTransition&) {
+        if (visible && topChanged) {
+            if (oldTop) oldTop->endAppearanceTransition();
+            if (newTop) newTop->endAppearanceTransition();
+        }
+        for (auto& vc : removed) {
+            vc->detachFromParent();
+            vc->didMoveToParentViewController(nullptr);
+            vc->setMovingFromParent(false);
+        }
+        for (auto& vc : added) {
+            vc->didMoveToParentViewController(self);
+            vc->setMovingToParent(false);
+        }
+        if (topChanged && newTop) {
+            if (auto d = self->delegate()) d->navigationControllerDidShow(*self, newTop, animate);
+        }
+    };
+    auto t = PendingTransition::make(animate, false, kNavigationTransitionDuration, finish);
+    setTransition(t);
+    if (topChanged && newTop) {
+        if (auto d = delegate()) d->navigationControllerWillShow(*self, newTop, animate);
+    }
+    if (visible && topChanged) {
+        if (oldTop) oldTop->beginAppearanceTransition(false, animate);
+        if (newTop) newTop->beginAppearanceTransition(true, animate);
+    }
+    t->begin();
+}
+
+bool NavigationController::beginInteractivePop() {
+    if (stack_.size() < 2 || isTransitioning()) return false;
+    if (!popGesture_->shouldBegin()) return false;
+    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    const auto oldTop = stack_.back();
+    const auto newTop = stack_[stack_.size() - 2];
+    const bool visible = onScreen(appearanceState());
+    oldTop->setMovingFromParent(true);
+    oldTop->willMoveToParentViewController(nullptr);
+    auto finish = [self, oldTop, newTop, visible](PendingTransition& t) {
+        self->interactive_ = false;
+        if (!t.isCancelled()) {
+            auto& stack = self->stack_;
+            stack.erase(std::remove(stack.begin(), stack.end(), oldTop), stack.end());
+            if (visible) {
+                oldTop->endAppearanceTransition();
+                newTop->endAppearanceTransition();
+            }
+            oldTop->detachFromParent();
+            oldTop->didMoveToParentViewController(nullptr);
+            oldTop->setMovingFromParent(false);
+            if (auto d = self->delegate()) d->navigationControllerDidShow(*self, newTop, true);
+        } else {
+            if (visible) {
+                newTop->beginAppearanceTransition(false, true);
+                oldTop->beginAppearanceTransition(true, true);
+                newTop->endAppearanceTransition();
+                oldTop->endAppearanceTransition();
+            }
+            oldTop->setMovingFromParent(false);
+            oldTop->didMoveToParentViewController(self);
+        }
+    };
+    auto t = PendingTransition::make(true, true, kNavigationTransitionDuration, finish);
+    interactive_ = true;
+    setTransition(t);
+    if (auto d = delegate()) d->navigationControllerWillShow(*self, newTop, true);
+    if (visible) {
+        oldTop->beginAppearanceTransition(false, true);
+        newTop->beginAppearanceTransition(true, true);
+    }
+    t->begin();
+    return true;
+}
+
+void NavigationController::endInteractivePop(bool completed) {
+    if (!interactive_ || !transition() || transition()->isDone()) return;
+    transition()->endInteraction(!completed);
+}
+
+bool NavigationController::isInteractivelyPopping() const { return interactive_ && isTransitioning(); }
+
+}  // namespace platform
