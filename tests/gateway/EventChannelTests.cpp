@@ -47,7 +47,10 @@ TEST_F(GatewayEventChannelTest, SubscribesOnOpeningThenCarriesTheChannelAndParse
         ASSERT_EQ(later.back().result, KSRequestResultSucceeded);
         if (!later.back().events.empty()) break;
     }
-    ASSERT_EQ(later.size(), 3u);  // empty at 12.5 s and 22.5 s, then the pairing at 25.5 s
+    std::string times = "opened " + std::to_string(opened.answeredAt) + " started " + std::to_string(started.answeredAt);
+    for (auto& p : later) times += " " + std::to_string(p.answeredAt) + "/" + std::to_string(p.events.size());
+    for (auto& r : sim.requestLog()) times += " [" + r.callName + " @" + std::to_string(r.time) + "]";
+    ASSERT_EQ(later.size(), 3u) << times;  // empty at 12.5 s and 22.5 s, then the pairing at 25.5 s
     EXPECT_NEAR(later[0].answeredAt - started.answeredAt, 10.0, 1e-6);
     const auto& paired = later.back();
     ASSERT_EQ(paired.events.size(), 1u);

@@ -5,17 +5,27 @@
 namespace platform {
 
 std::shared_ptr<RequestHold> RequestHold::make(int clientPort, std::optional<TimeInterval> deadline) {
-    auto hold = std::make_shared<RequestHold>(clientPort);
-    activity::holdBegan(clientPort);
+    auto hold = prepare(clientPort);
+    hold->begin(deadline);
+    return hold;
+}
+
+std::shared_ptr<RequestHold> RequestHold::prepare(int clientPort) { return std::make_shared<RequestHold>(clientPort); }
+
+void RequestHold::begin(std::optional<TimeInterval> deadline) {
+    // The deadline is on the clock before the exchange counts as held: until then the exchange keeps the task
+    // environment busy, so mock time cannot pass the deadline before it is scheduled. A deadline that fires at
+    // once waits for the lock and ends the hold after it began.
+    std::lock_guard lock(mutex_);
+    if (released_ || began_) return;
     if (deadline) {
-        std::weak_ptr<RequestHold> weak = hold;
-        const auto id = Clock::scheduleAt(*deadline, [weak] {
+        std::weak_ptr<RequestHold> weak = weak_from_this();
+        scheduled_ = Clock::scheduleAt(*deadline, [weak] {
             if (auto strong = weak.lock()) strong->release();
         });
-        std::lock_guard lock(hold->mutex_);
-        hold->scheduled_ = id;
     }
-    return hold;
+    began_ = true;
+    activity::holdBegan(clientPort_);
 }
 
 RequestHold::RequestHold(int clientPort) : clientPort_(clientPort) {}
@@ -35,7 +45,7 @@ void RequestHold::release() {
         released_ = true;
         scheduled = scheduled_;
         scheduled_ = 0;
-        activity::holdEnded(clientPort_);
+        if (began_) activity::holdEnded(clientPort_);
     }
     cv_.notify_all();
     if (scheduled != 0) Clock::cancel(scheduled);

@@ -19,7 +19,13 @@ namespace platform {
 
 class RequestHold : public std::enable_shared_from_this<RequestHold> {
 public:
+    /// prepare() and begin() in one step.
     static std::shared_ptr<RequestHold> make(int clientPort, std::optional<TimeInterval> deadline);
+    /// A hold that does not count yet: hand release() to whoever may end it early, then begin(). A hold released
+    /// before it begins never counts as held.
+    static std::shared_ptr<RequestHold> prepare(int clientPort);
+    /// From now on the exchange counts as held, until `deadline` (std::nullopt: until released).
+    void begin(std::optional<TimeInterval> deadline);
     ~RequestHold();
 
     /// Blocks the calling thread until the hold ends.
@@ -35,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool released_ = false;
+    bool began_ = false;
     Clock::ScheduleId scheduled_ = 0;
 };
 

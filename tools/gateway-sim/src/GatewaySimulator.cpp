@@ -257,9 +257,24 @@ private:
     HoldEnd hold(int clientPort, std::optional<double> seconds,
                  const std::function<void(std::function<void()>)>& onHeld = nullptr) {
         auto entry = std::make_shared<HoldEntry>();
+        entry->hold = platform::RequestHold::prepare(clientPort);
+        if (onHeld) {
+            // Handed out before the hold begins: until then this request keeps the task environment busy, so
+            // nothing that could end the hold (an event, mock time) happens while the caller registers it; and
+            // the release ends the hold at once, on the thread that calls it.
+            std::weak_ptr<HoldEntry> weak = entry;
+            onHeld([this, weak] {
+                auto held = weak.lock();
+                if (!held) return;
+                {
+                    std::lock_guard lock(mutex_);
+                    held->releasedOnCommand = true;
+                }
+                held->hold->release();
+            });
+        }
         std::optional<platform::TimeInterval> deadline;
         if (seconds) deadline = platform::Clock::now() + *seconds;
-        entry->hold = platform::RequestHold::make(clientPort, deadline);
         bool registered = false;
         {
             // Under the lock that stop() takes to release the holds: either stop() sees this hold, or this
@@ -272,18 +287,7 @@ private:
             entry->hold->release();
             return HoldEnd::Stopped;
         }
-        if (onHeld) {
-            std::weak_ptr<HoldEntry> weak = entry;
-            onHeld([this, weak] {
-                auto held = weak.lock();
-                if (!held) return;
-                {
-                    std::lock_guard lock(mutex_);
-                    held->releasedOnCommand = true;
-                }
-                held->hold->release();
-            });
-        }
+        entry->hold->begin(deadline);
         entry->hold->wait();
         std::lock_guard lock(mutex_);
         holds_.erase(entry);
