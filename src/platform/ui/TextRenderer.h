@@ -1,0 +1,43 @@
+#pragma once
+// Draws the visible screen as text, the way the terminal host shows it after every change. The output is
+// deterministic (no addresses, no times), so tests compare it as a snapshot.
+//
+//   platform::TextRenderer renderer;
+//   std::cout << renderer.render();                    // the window's visible screen now
+//   if (renderer.renderIfChanged(text)) std::cout << text;   // only when something changed
+//
+// Layout, one item per line:
+//   == Title ==
+//   [1] < Back   [2] Edit                             bar: back button, left items, right items
+//   A label's text                                     (continuation lines of multi-line texts indented)
+//   [3] ( Continue )        [4] ( Stop ) disabled      buttons; " selected" when selected
+//   [5] switch wifi: on     [6] slider volume: 0.50 (0.00..1.00)     [7] segments: One | <Two>
+//   [8] field name: "Living room"  /  [8] field name: (placeholder)   [9] search: (Search)
+//   image: computer         progress 40%
+//   -- Section header --
+//     [10] Row text | detail >        (">" disclosure, "checked", " *" selected)
+//   --- overlay ---                                    the overlay's lines follow the screen below
+//   ~~ touches ignored ~~                              while the application ignores interaction
+// Elements below an overlay cannot be touched and show "[-]" instead of a number.
+#include <string>
+
+#include "platform/ui/UIDriver.h"
+
+namespace platform {
+
+class TextRenderer {
+public:
+    TextRenderer() = default;
+    explicit TextRenderer(Window& window) : driver_(window) {}
+
+    std::string render() const { return render(driver_.snapshot()); }
+    static std::string render(const UIScreenSnapshot& snapshot);
+    /// Renders; answers true (and the text) only when it differs from the last text answered this way.
+    bool renderIfChanged(std::string& text);
+
+private:
+    UIDriver driver_;
+    std::string last_;
+};
+
+}  // namespace platform

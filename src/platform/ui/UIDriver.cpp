@@ -1,0 +1,535 @@
+#include "platform/ui/UIDriver.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/SafariViewController.h"
+#include "platform/ui/SearchController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+namespace {
+
+std::string fixed2(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    return buffer;
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& sep) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += sep;
+        out += p;
+    }
+    return out;
+}
+
+/// Collects the texts of a cell: labels, button titles and images, depth first.
+void cellTexts(const std::shared_ptr<View>& view, std::vector<std::string>& out) {
+    if (!view || view->isHidden()) return;
+    if (auto label = std::dynamic_pointer_cast<Label>(view)) {
+        if (auto t = label->displayedText(); !t.empty()) out.push_back(t);
+        return;
+    }
+    if (auto button = std::dynamic_pointer_cast<Button>(view)) {
+        if (auto t = button->currentTitle(); t && !t->empty()) out.push_back(*t);
+        else if (auto image = button->currentImage()) out.push_back("image:" + image->describe());
+        return;
+    }
+    if (auto imageView = std::dynamic_pointer_cast<ImageView>(view)) {
+        if (auto image = imageView->image()) out.push_back("image:" + image->describe());
+        return;
+    }
+    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+        out.push_back(field->text().empty() ? "(" + field->placeholder().value_or("") + ")" : field->text());
+        return;
+    }
+    for (auto& s : view->subviews()) cellTexts(s, out);
+}
+
+class SnapshotBuilder {
+public:
+    explicit SnapshotBuilder(UIScreenSnapshot& snap) : snap_(snap) {}
+
+    void layer(const std::shared_ptr<ViewController>& layerVC, bool touchable) {
+        touchable_ = touchable;
+        auto screen = Window::visibleInside(layerVC);
+        if (!screen) return;
+        auto nav = std::dynamic_pointer_cast<NavigationController>(layerVC);
+        if (!nav) nav = screen->navigationController();
+        std::string title = screen->navigationItem()->title().value_or(screen->title().value_or(""));
+        if (touchable) {
+            snap_.title = title;
+            snap_.screenName = screen->debugName();
+        }
+        if (!title.empty()) line(UILine::Kind::Title, title);
+
+        const bool barShown = nav ? !nav->isNavigationBarHidden() : std::dynamic_pointer_cast<SafariViewController>(screen) != nullptr;
+        if (barShown) {
+            UILine bar{UILine::Kind::BarItems, "", {}, 0};
+            auto item = screen->navigationItem();
+            const auto& stack = nav ? nav->viewControllers() : NavigationController::Stack{};
+            if (nav && stack.size() >= 2 && stack.back() == screen && !item->hidesBackButton() &&
+                (item->leftBarButtonItems().empty() || item->leftItemsSupplementBackButton())) {
+                UIElement back;
+                back.kind = UIElement::Kind::BackButton;
+                auto previous = stack[stack.size() - 2]->navigationItem()->backBarButtonItem();
+                back.text = previous && previous->title() ? *previous->title() : "Back";
+                back.navigation = nav;
+                bar.elements.push_back(add(std::move(back)));
+            }
+            for (const auto* items : {&item->leftBarButtonItems(), &item->rightBarButtonItems()}) {
+                for (const auto& barItem : *items) {
+                    if (!barItem) continue;
+                    UIElement e;
+                    e.kind = UIElement::Kind::BarItem;
+                    e.text = barItem->displayTitle();
+                    e.accessibilityId = barItem->accessibilityIdentifier();
+                    e.enabled = barItem->isEnabled();
+                    e.barItem = barItem;
+                    bar.elements.push_back(add(std::move(e)));
+                }
+            }
+            if (!bar.elements.empty()) snap_.lines.push_back(std::move(bar));
+        }
+        walk(screen->view(), 0);
+    }
+
+    void overlayStart() { line(UILine::Kind::OverlayStart, "overlay"); }
+
+private:
+    std::size_t add(UIElement e) {
+        if (touchable_) {
+            e.number = static_cast<int>(snap_.elements.size()) + 1;
+            snap_.elements.push_back(e);
+        }
+        snap_.allElements.push_back(std::move(e));
+        return snap_.allElements.size() - 1;
+    }
+
+    void line(UILine::Kind kind, std::string text, int indent = 0) {
+        snap_.lines.push_back(UILine{kind, std::move(text), {}, indent});
+    }
+
+    void element(UIElement e, int indent) {
+        const auto index = add(std::move(e));
+        snap_.lines.push_back(UILine{UILine::Kind::Element, "", {index}, indent});
+    }
+
+    void text(const std::string& t, int indent) {
+        if (t.empty()) return;
+        if (touchable_) snap_.texts.push_back(t);
+        line(UILine::Kind::Text, t, indent);
+    }
+
+    void image(const std::shared_ptr<Image>& img, int indent) {
+        if (!img) return;
+        if (touchable_) snap_.images.push_back(img->describe());
+        line(UILine::Kind::Image, img->describe(), indent);
+    }
+
+    void walk(const std::shared_ptr<View>& view, int indent) {
+        if (!view || view->isHidden()) return;
+        if (auto table = std::dynamic_pointer_cast<TableView>(view)) return walkTable(table, indent);
+        if (auto collection = std::dynamic_pointer_cast<CollectionView>(view)) return walkCollection(collection, indent);
+        if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) {
+            UIElement e;
+            e.kind = UIElement::Kind::SearchField;
+            e.text = bar->text().empty() ? bar->placeholder().value_or("") : bar->text();
+            e.value = bar->text().empty() ? "(" + bar->placeholder().value_or("") + ")" : "\"" + bar->text() + "\"";
+            e.accessibilityId = bar->accessibilityIdentifier();
+            e.view = bar;
+            return element(std::move(e), indent);
+        }
+        if (auto button = std::dynamic_pointer_cast<Button>(view)) {
+            UIElement e;
+            e.kind = UIElement::Kind::Button;
+            auto title = button->currentTitle();
+            e.text = title && !title->empty() ? *title
+                     : button->currentImage() ? "image:" + button->currentImage()->describe()
+                                              : button->accessibilityIdentifier();
+            e.accessibilityId = button->accessibilityIdentifier();
+            e.enabled = button->isEnabled() && button->isUserInteractionEnabled();
+            e.selected = button->isSelected();
+            e.view = button;
+            return element(std::move(e), indent);
+        }
+        if (auto toggle = std::dynamic_pointer_cast<Switch>(view)) {
+            UIElement e;
+            e.kind = UIElement::Kind::Switch;
+            e.text = toggle->accessibilityIdentifier();
+            e.accessibilityId = toggle->accessibilityIdentifier();
+            e.enabled = toggle->isEnabled();
+            e.value = toggle->isOn() ? "on" : "off";
+            e.view = toggle;
+            return element(std::move(e), indent);
+        }
+        if (auto slider = std::dynamic_pointer_cast<Slider>(view)) {
+            UIElement e;
+            e.kind = UIElement::Kind::Slider;
+            e.text = slider->accessibilityIdentifier();
+            e.accessibilityId = slider->accessibilityIdentifier();
+            e.enabled = slider->isEnabled();
+            e.value = fixed2(slider->value()) + " (" + fixed2(slider->minimumValue()) + ".." +
+                      fixed2(slider->maximumValue()) + ")";
+            e.view = slider;
+            return element(std::move(e), indent);
+        }
+        if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
+            UIElement e;
+            e.kind = UIElement::Kind::SegmentedControl;
+            e.text = segments->accessibilityIdentifier();
+            e.accessibilityId = segments->accessibilityIdentifier();
+            e.enabled = segments->isEnabled();
+            std::vector<std::string> parts;
+            for (std::int64_t i = 0; i < segments->numberOfSegments(); ++i) {
+                auto t = segments->titleForSegment(i).value_or("");
+                parts.push_back(i == segments->selectedSegmentIndex() ? "<" + t + ">" : t);
+            }
+            e.value = joined(parts, " | ");
+            e.view = segments;
+            return element(std::move(e), indent);
+        }
+        if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+            UIElement e;
+            e.kind = UIElement::Kind::TextField;
+            e.text = field->text().empty() ? field->placeholder().value_or("") : field->text();
+            e.accessibilityId = field->accessibilityIdentifier();
+            e.enabled = field->isEnabled();
+            e.selected = field->isFirstResponder();
+            const std::string shown = field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text();
+            e.value = field->text().empty() ? "(" + field->placeholder().value_or("") + ")" : "\"" + shown + "\"";
+            e.view = field;
+            return element(std::move(e), indent);
+        }
+        if (auto label = std::dynamic_pointer_cast<Label>(view)) return text(label->displayedText(), indent);
+        if (auto imageView = std::dynamic_pointer_cast<ImageView>(view)) {
+            image(imageView->image(), indent);
+        } else if (auto progress = std::dynamic_pointer_cast<ProgressView>(view)) {
+            line(UILine::Kind::Progress, "progress " + std::to_string(int(progress->progress() * 100 + 0.5f)) + "%", indent);
+        }
+        for (auto& s : view->subviews()) walk(s, indent);
+    }
+
+    void walkTable(const std::shared_ptr<TableView>& table, int indent) {
+        table->loadIfNeeded();
+        walk(table->tableHeaderView(), indent);
+        if (auto bg = table->backgroundView()) walk(bg, indent);
+        for (std::int64_t s = 0; s < table->numberOfSections(); ++s) {
+            std::vector<std::string> header;
+            if (auto v = table->headerView(s)) cellTexts(v, header);
+            else if (auto t = table->headerTitle(s); t && !t->empty()) header.push_back(*t);
+            if (!header.empty()) line(UILine::Kind::SectionHeader, joined(header, " | "), indent);
+            for (std::int64_t r = 0; r < table->numberOfRows(s); ++r) {
+                auto cell = table->cellForRow({s, r});
+                UIElement e;
+                e.kind = UIElement::Kind::Row;
+                cellTexts(cell, e.texts);
+                e.text = joined(e.texts, " | ");
+                e.accessibilityId = cell->accessibilityIdentifier();
+                e.enabled = !cell->isHidden();
+                e.selected = cell->isSelected();
+                e.indexPath = IndexPath{s, r};
+                if (cell->accessoryType() == TableViewCellAccessoryType::DisclosureIndicator) e.value = ">";
+                else if (cell->accessoryType() == TableViewCellAccessoryType::Checkmark) e.value = "checked";
+                e.view = cell;
+                e.table = table;
+                element(std::move(e), indent + 1);
+            }
+            std::vector<std::string> footer;
+            if (auto v = table->footerView(s)) cellTexts(v, footer);
+            else if (auto t = table->footerTitle(s); t && !t->empty()) footer.push_back(*t);
+            if (!footer.empty()) line(UILine::Kind::SectionFooter, joined(footer, " | "), indent);
+        }
+        walk(table->tableFooterView(), indent);
+    }
+
+    void walkCollection(const std::shared_ptr<CollectionView>& collection, int indent) {
+        collection->loadIfNeeded();
+        for (std::int64_t s = 0; s < collection->numberOfSections(); ++s) {
+            for (std::int64_t i = 0; i < collection->numberOfItems(s); ++i) {
+                auto cell = collection->cellForItem({s, i});
+                UIElement e;
+                e.kind = UIElement::Kind::Item;
+                cellTexts(cell, e.texts);
+                e.text = joined(e.texts, " | ");
+                e.accessibilityId = cell->accessibilityIdentifier();
+                e.selected = cell->isSelected();
+                e.indexPath = IndexPath{s, i};
+                e.view = cell;
+                e.collection = collection;
+                element(std::move(e), indent + 1);
+            }
+        }
+    }
+
+    UIScreenSnapshot& snap_;
+    bool touchable_ = true;
+};
+
+}  // namespace
+
+UIDriver::UIDriver() : window_(Window::key()) {}
+UIDriver::UIDriver(Window& window) : window_(window) {}
+
+std::shared_ptr<ViewController> UIDriver::visibleScreen() const { return window_.visibleViewController(); }
+
+bool UIDriver::touchesIgnored() const { return Application::shared().isIgnoringInteractionEvents(); }
+
+UIScreenSnapshot UIDriver::snapshot() const {
+    UIScreenSnapshot snap;
+    snap.touchesIgnored = touchesIgnored();
+    auto top = window_.topPresentedViewController();
+    if (!top) return snap;
+    std::deque<std::shared_ptr<ViewController>> layers{top};
+    while (layers.front()->presentsOverContext()) {
+        auto below = layers.front()->presentingViewController();
+        if (!below) break;
+        layers.push_front(below);
+    }
+    SnapshotBuilder builder(snap);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (i > 0) builder.overlayStart();
+        builder.layer(layers[i], i + 1 == layers.size());
+    }
+    return snap;
+}
+
+std::vector<UIElement> UIDriver::elementsOfKind(UIElement::Kind kind) const {
+    std::vector<UIElement> out;
+    for (auto& e : snapshot().elements)
+        if (e.kind == kind) out.push_back(e);
+    return out;
+}
+
+std::vector<UIElement> UIDriver::barItems() const {
+    std::vector<UIElement> out;
+    for (auto& e : snapshot().elements)
+        if (e.kind == UIElement::Kind::BarItem || e.kind == UIElement::Kind::BackButton) out.push_back(e);
+    return out;
+}
+
+std::optional<UIElement> UIDriver::find(const std::string& textOrId) const {
+    for (auto& e : snapshot().elements)
+        if (e.text == textOrId || (!e.accessibilityId.empty() && e.accessibilityId == textOrId)) return e;
+    return std::nullopt;
+}
+
+std::optional<UIElement> UIDriver::findKind(const std::string& textOrId,
+                                            std::initializer_list<UIElement::Kind> kinds) const {
+    for (auto& e : snapshot().elements) {
+        bool kindOk = false;
+        for (auto k : kinds) kindOk = kindOk || e.kind == k;
+        if (!kindOk) continue;
+        if (textOrId.empty() || e.text == textOrId || (!e.accessibilityId.empty() && e.accessibilityId == textOrId))
+            return e;
+    }
+    return std::nullopt;
+}
+
+bool UIDriver::fail(std::string why) const {
+    lastFailure_ = std::move(why);
+    return false;
+}
+
+bool UIDriver::perform(const UIElement& e) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    if (!e.enabled) return fail("\"" + e.text + "\" is disabled");
+    lastFailure_.clear();
+    bool ok = false;
+    switch (e.kind) {
+        case UIElement::Kind::BackButton:
+            ok = e.navigation && e.navigation->popViewController(true) != nullptr;
+            break;
+        case UIElement::Kind::BarItem: ok = e.barItem && e.barItem->performTap(); break;
+        case UIElement::Kind::Button: {
+            auto button = std::dynamic_pointer_cast<Button>(e.view);
+            ok = button && button->userTap();
+            break;
+        }
+        case UIElement::Kind::Switch: {
+            auto toggle = std::dynamic_pointer_cast<Switch>(e.view);
+            ok = toggle && toggle->userToggle();
+            break;
+        }
+        case UIElement::Kind::TextField: {
+            auto field = std::dynamic_pointer_cast<TextField>(e.view);
+            ok = field && field->becomeFirstResponder();
+            break;
+        }
+        case UIElement::Kind::SearchField: {
+            auto bar = std::dynamic_pointer_cast<SearchBar>(e.view);
+            if (bar) bar->userBeginEditing();
+            ok = bar != nullptr;
+            break;
+        }
+        case UIElement::Kind::Row: ok = e.table && e.indexPath && e.table->userSelectRow(*e.indexPath); break;
+        case UIElement::Kind::Item:
+            ok = e.collection && e.indexPath && e.collection->userSelectItem(*e.indexPath);
+            break;
+        case UIElement::Kind::Slider:
+        case UIElement::Kind::SegmentedControl: return fail("a tap alone does not change \"" + e.text + "\"");
+    }
+    return ok ? true : fail("\"" + e.text + "\" did not take the tap");
+}
+
+bool UIDriver::tap(int number) {
+    auto snap = snapshot();
+    if (number < 1 || number > static_cast<int>(snap.elements.size()))
+        return fail("no element numbered " + std::to_string(number));
+    return perform(snap.elements[static_cast<std::size_t>(number - 1)]);
+}
+
+bool UIDriver::tapButton(const std::string& textOrId) {
+    auto e = findKind(textOrId, {UIElement::Kind::Button});
+    return e ? perform(*e) : fail("no button \"" + textOrId + "\"");
+}
+
+bool UIDriver::tapBarItem(const std::string& textOrId) {
+    auto e = findKind(textOrId, {UIElement::Kind::BackButton, UIElement::Kind::BarItem});
+    return e ? perform(*e) : fail("no bar item \"" + textOrId + "\"");
+}
+
+bool UIDriver::tapBack() {
+    auto e = findKind("", {UIElement::Kind::BackButton});
+    return e ? perform(*e) : fail("no back button");
+}
+
+bool UIDriver::tapRow(std::int64_t section, std::int64_t row) {
+    for (auto& e : snapshot().elements)
+        if (e.kind == UIElement::Kind::Row && e.indexPath == IndexPath{section, row}) return perform(e);
+    return fail("no row " + IndexPath{section, row}.describe());
+}
+
+bool UIDriver::tapRowWithText(const std::string& text) {
+    for (auto& e : snapshot().elements) {
+        if (e.kind != UIElement::Kind::Row) continue;
+        for (auto& t : e.texts)
+            if (t == text) return perform(e);
+    }
+    return fail("no row showing \"" + text + "\"");
+}
+
+bool UIDriver::tapItem(std::int64_t section, std::int64_t item) {
+    for (auto& e : snapshot().elements)
+        if (e.kind == UIElement::Kind::Item && e.indexPath == IndexPath{section, item}) return perform(e);
+    return fail("no item " + IndexPath{section, item}.describe());
+}
+
+bool UIDriver::tapOverlayBackground() {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto top = window_.topPresentedViewController();
+    auto view = top ? top->viewIfLoaded() : nullptr;
+    if (!view) return fail("no screen");
+    for (auto& g : view->gestureRecognizers())
+        if (auto tapGesture = std::dynamic_pointer_cast<TapGestureRecognizer>(g))
+            if (tapGesture->fire()) return true;
+    return fail("the background does not take taps");
+}
+
+bool UIDriver::swipeBack(bool completed) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto top = window_.topPresentedViewController();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(top);
+    if (!nav) {
+        auto screen = visibleScreen();
+        nav = screen ? screen->navigationController() : nullptr;
+    }
+    if (!nav) return fail("no navigation controller");
+    if (!nav->beginInteractivePop()) return fail("the swipe back did not begin");
+    nav->endInteractivePop(completed);
+    return true;
+}
+
+std::shared_ptr<TextField> UIDriver::fieldFor(const std::string& textOrId) const {
+    if (textOrId.empty()) {
+        auto snap = snapshot();
+        for (auto& e : snap.elements)
+            if (e.kind == UIElement::Kind::TextField && e.selected) return std::dynamic_pointer_cast<TextField>(e.view);
+        for (auto& e : snap.elements)
+            if (e.kind == UIElement::Kind::TextField) return std::dynamic_pointer_cast<TextField>(e.view);
+        return nullptr;
+    }
+    auto e = findKind(textOrId, {UIElement::Kind::TextField});
+    return e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
+}
+
+bool UIDriver::typeText(const std::string& text, const std::string& textOrId) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto field = fieldFor(textOrId);
+    if (!field) return fail("no text field \"" + textOrId + "\"");
+    return field->userType(text) ? true : fail("the field refused the text");
+}
+
+bool UIDriver::clearText(const std::string& textOrId) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto field = fieldFor(textOrId);
+    if (!field) return fail("no text field \"" + textOrId + "\"");
+    return field->userClear() ? true : fail("the field refused to clear");
+}
+
+bool UIDriver::pressReturn(const std::string& textOrId) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto field = fieldFor(textOrId);
+    if (!field) return fail("no text field \"" + textOrId + "\"");
+    return field->userReturn() ? true : fail("the field refused return");
+}
+
+bool UIDriver::search(const std::string& text) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto e = findKind("", {UIElement::Kind::SearchField});
+    auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr;
+    if (!bar) return fail("no search field");
+    bar->userSetText(text);
+    return true;
+}
+
+bool UIDriver::cancelSearch() {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto e = findKind("", {UIElement::Kind::SearchField});
+    auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr;
+    if (!bar) return fail("no search field");
+    bar->userCancel();
+    return true;
+}
+
+bool UIDriver::moveSlider(const std::string& textOrId, float value) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto e = findKind(textOrId, {UIElement::Kind::Slider});
+    auto slider = e ? std::dynamic_pointer_cast<Slider>(e->view) : nullptr;
+    if (!slider) return fail("no slider \"" + textOrId + "\"");
+    return slider->userMove(value) ? true : fail("the slider is disabled");
+}
+
+bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    auto e = findKind(textOrId, {UIElement::Kind::SegmentedControl});
+    auto segments = e ? std::dynamic_pointer_cast<SegmentedControl>(e->view) : nullptr;
+    if (!segments) return fail("no segmented control \"" + textOrId + "\"");
+    return segments->userSelect(index) ? true : fail("the segment cannot be picked");
+}
+
+bool UIDriver::toggleSwitch(const std::string& textOrId) {
+    auto e = findKind(textOrId, {UIElement::Kind::Switch});
+    return e ? perform(*e) : fail("no switch \"" + textOrId + "\"");
+}
+
+bool UIDriver::copyRow(std::int64_t section, std::int64_t row) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    for (auto& e : snapshot().elements)
+        if (e.kind == UIElement::Kind::Row && e.indexPath == IndexPath{section, row})
+            return e.table->userCopyRow(*e.indexPath) ? true : fail("the row offers no Copy");
+    return fail("no row " + IndexPath{section, row}.describe());
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#pragma once
+// The one way tests and the terminal host look at and work the screens: read the visible screen (title,
+// texts, buttons, bar items, rows, collection items, images) and do what a finger does (tap, swipe back,
+// type, search, move a slider, pick a segment, toggle a switch, copy a row).
+//
+//   platform::UIDriver ui;                       // over Window::key()
+//   EXPECT_EQ(ui.title(), "My devices");
+//   ui.tapButton("Continue");                    // by title or accessibility id
+//   ui.tapRow(0, 2);
+//   ui.tap(3);                                   // by the number the renderer shows
+//   ui.swipeBack(true);  env.fastForwardBy(platform::kNavigationTransitionDuration);
+//
+// Numbering: every element of the screen the user can touch is numbered from 1 in reading order: the back
+// button, left bar items, right bar items, then the screen's view tree depth first (buttons, switches,
+// sliders, segmented controls, text fields, search fields; each table's rows and each collection's items
+// in order). Numbers are stable as long as the screen's content does not change. When an overlay is
+// presented over the current context, only the overlay's elements are numbered; the screen below is read
+// (and rendered) but cannot be touched.
+//
+// Every action answers whether it was delivered. It is refused (false, with lastFailure()) while the
+// application ignores interaction events, when the element is not found, disabled or hidden, or when the
+// screen refuses (a will-select that answers nothing, a pop gesture whose delegate says no).
+//
+// Trap: animated changes end on the clock; after an action that starts one, tests move the clock
+// (TaskEnvironment::fastForwardBy) before reading the next screen.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/TableView.h"
+
+namespace platform {
+
+class BarButtonItem;
+class CollectionView;
+class NavigationController;
+class ViewController;
+class Window;
+
+struct UIElement {
+    enum class Kind { BackButton, BarItem, Button, Switch, Slider, SegmentedControl, TextField, SearchField, Row, Item };
+
+    int number = 0;  // 0: shown but not touchable (below an overlay)
+    Kind kind = Kind::Button;
+    std::string text;  // title, field text or placeholder, row texts joined by " | "
+    std::string accessibilityId;
+    bool enabled = true;
+    bool selected = false;
+    std::string value;                  // switch "on"/"off", slider value, segments, field "text" or "(placeholder)"
+    std::vector<std::string> texts;     // rows and items: every text of the cell
+    std::optional<IndexPath> indexPath;  // rows and items
+
+    std::shared_ptr<View> view;
+    std::shared_ptr<BarButtonItem> barItem;
+    std::shared_ptr<NavigationController> navigation;
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<CollectionView> collection;
+};
+
+struct UILine {
+    enum class Kind { Title, BarItems, Text, Image, Progress, Element, SectionHeader, SectionFooter, OverlayStart };
+    Kind kind = Kind::Text;
+    std::string text;
+    std::vector<std::size_t> elements;  // indexes into UIScreenSnapshot::allElements
+    int indent = 0;
+};
+
+struct UIScreenSnapshot {
+    std::string screenName;  // the visible screen's debugName(), "" when the window is empty
+    std::string title;
+    bool touchesIgnored = false;
+    std::vector<UIElement> allElements;  // touchable and not
+    std::vector<UIElement> elements;     // the numbered ones, number i at index i - 1
+    std::vector<std::string> texts;      // labels of the touchable layer, in order (not rows, not buttons)
+    std::vector<std::string> images;     // image descriptions of the touchable layer
+    std::vector<UILine> lines;           // everything, in reading order, for the renderer
+};
+
+class UIDriver {
+public:
+    UIDriver();
+    explicit UIDriver(Window& window);
+
+    // --- reading ---
+    UIScreenSnapshot snapshot() const;
+    std::shared_ptr<ViewController> visibleScreen() const;
+    std::string title() const { return snapshot().title; }
+    std::vector<std::string> texts() const { return snapshot().texts; }
+    std::vector<std::string> images() const { return snapshot().images; }
+    std::vector<UIElement> elements() const { return snapshot().elements; }
+    std::vector<UIElement> elementsOfKind(UIElement::Kind kind) const;
+    std::vector<UIElement> buttons() const { return elementsOfKind(UIElement::Kind::Button); }
+    /// Back button first, then the bar items.
+    std::vector<UIElement> barItems() const;
+    std::vector<UIElement> rows() const { return elementsOfKind(UIElement::Kind::Row); }
+    std::vector<UIElement> items() const { return elementsOfKind(UIElement::Kind::Item); }
+    /// The first touchable element whose text or accessibility id is `textOrId`.
+    std::optional<UIElement> find(const std::string& textOrId) const;
+    bool touchesIgnored() const;
+
+    // --- acting ---
+    bool tap(int number);
+    bool tapButton(const std::string& textOrId);
+    /// A bar item by title or id; "Back" (or the back item's title) taps the back button.
+    bool tapBarItem(const std::string& textOrId);
+    bool tapBack();
+    bool tapRow(std::int64_t section, std::int64_t row);
+    /// The first row one of whose texts equals `text`.
+    bool tapRowWithText(const std::string& text);
+    bool tapItem(std::int64_t section, std::int64_t item);
+    /// A tap on the top screen's own background (its tap gesture recogniser), as on an overlay.
+    bool tapOverlayBackground();
+    /// The interactive pop: completed or abandoned half-way. The change ends after the duration on the clock.
+    bool swipeBack(bool completed = true);
+    /// Into `textOrId`'s field, or (empty) the first responder, else the first text field.
+    bool typeText(const std::string& text, const std::string& textOrId = "");
+    bool clearText(const std::string& textOrId = "");
+    bool pressReturn(const std::string& textOrId = "");
+    /// Types into the first search field (replacing its text), as a user searching.
+    bool search(const std::string& text);
+    bool cancelSearch();
+    bool moveSlider(const std::string& textOrId, float value);
+    bool pickSegment(const std::string& textOrId, std::int64_t index);
+    bool toggleSwitch(const std::string& textOrId);
+    bool copyRow(std::int64_t section, std::int64_t row);
+
+    const std::string& lastFailure() const { return lastFailure_; }
+
+private:
+    bool perform(const UIElement& element);
+    bool fail(std::string why) const;
+    std::optional<UIElement> findKind(const std::string& textOrId, std::initializer_list<UIElement::Kind> kinds) const;
+    std::shared_ptr<class TextField> fieldFor(const std::string& textOrId) const;
+
+    Window& window_;
+    mutable std::string lastFailure_;
+};
+
+}  // namespace platform
