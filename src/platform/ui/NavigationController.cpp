@@ -133,6 +133,7 @@ void NavigationController::changeStack(Stack newStack, bool animated) {
         if (auto d = delegate()) d->navigationControllerWillShow(*self, newTop, animate);
     }
     if (visible && topChanged) {
+        if (newTop) newTop->loadViewIfNeeded();
         if (oldTop) oldTop->beginAppearanceTransition(false, animate);
         if (newTop) newTop->beginAppearanceTransition(true, animate);
     }
