@@ -1,0 +1,280 @@
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SafariViewController.h"
+#include "platform/ui/SearchController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextRenderer.h"
+#include "platform/ui/UIDriver.h"
+#include "platform_ui/UITestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+class PlatformUIDriver : public uitest::UIFixture {
+public:
+    UIDriver ui;
+};
+
+std::shared_ptr<Button> button(const std::string& title, int* taps = nullptr) {
+    auto b = Button::make();
+    b->setTitle(title, kControlStateNormal);
+    if (taps) b->addAction(ControlEvent::TouchUpInside, [taps](Control&) { ++*taps; });
+    return b;
+}
+
+TEST_F(PlatformUIDriver, IgnoringInteractionIsACounter) {
+    int taps = 0;
+    auto home = std::make_shared<ViewController>();
+    home->view()->addSubview(button("Go", &taps));
+    Window::key().setRootViewController(home);
+    auto& app = Application::shared();
+    app.beginIgnoringInteractionEvents();
+    app.beginIgnoringInteractionEvents();
+    app.endIgnoringInteractionEvents();
+    EXPECT_TRUE(app.isIgnoringInteractionEvents());
+    EXPECT_FALSE(ui.tapButton("Go"));
+    app.endIgnoringInteractionEvents();
+    EXPECT_TRUE(ui.tapButton("Go"));
+    EXPECT_EQ(taps, 1);
+    app.endIgnoringInteractionEvents();
+    EXPECT_EQ(app.ignoringCount(), 0);
+    EXPECT_EQ(app.unbalancedEnds(), 1);
+}
+
+TEST_F(PlatformUIDriver, BarButtonItemsAreSharedByReference) {
+    int taps = 0;
+    auto content = std::make_shared<ViewController>();
+    auto container = std::make_shared<ViewController>();
+    auto done = BarButtonItem::make("Done", [&](BarButtonItem&) { ++taps; });
+    content->navigationItem()->setRightBarButtonItem(done);
+    container->navigationItem()->setRightBarButtonItems(content->navigationItem()->rightBarButtonItems());
+    Window::key().setRootViewController(NavigationController::make(container));
+
+    content->navigationItem()->rightBarButtonItem()->setTitle("Close");
+    auto items = ui.barItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, "Close");
+    EXPECT_EQ(items[0].barItem, done);
+    done->setEnabled(false);
+    EXPECT_FALSE(ui.tapBarItem("Close"));
+    done->setEnabled(true);
+    EXPECT_TRUE(ui.tapBarItem("Close"));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(PlatformUIDriver, ApplicationDeviceAndPasteboard) {
+    auto& app = Application::shared();
+    EXPECT_TRUE(app.canOpenURL(Application::kOpenSettingsURLString));
+    EXPECT_FALSE(app.canOpenURL("tel:123"));
+    bool opened = false;
+    app.openURL("app-settings:", [&](bool ok) { opened = ok; });
+    app.openURL("tel:123");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"app-settings:"}));
+    int active = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(Application::kDidBecomeActiveNotification, nullptr,
+                                                                 [&](const Notification&) { ++active; });
+    app.postDidBecomeActive();
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(active, 1);
+    Device::current().setName("Anna's phone");
+    EXPECT_EQ(Device::current().name(), "Anna's phone");
+    EXPECT_EQ(Device::current().userInterfaceIdiom(), UserInterfaceIdiom::Phone);
+}
+
+TEST_F(PlatformUIDriver, ControlsAreWorkedThroughTheDriver) {
+    auto screen = std::make_shared<ViewController>();
+    auto field = std::make_shared<TextField>();
+    field->setPlaceholder("Name");
+    field->setAccessibilityIdentifier("name");
+    int edits = 0;
+    field->addAction(ControlEvent::EditingChanged, [&](Control&) { ++edits; });
+    auto toggle = std::make_shared<Switch>();
+    toggle->setAccessibilityIdentifier("wifi");
+    auto slider = std::make_shared<Slider>();
+    slider->setAccessibilityIdentifier("level");
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"2.4 GHz", "5 GHz"});
+    segments->setAccessibilityIdentifier("band");
+    for (std::shared_ptr<View> v : std::vector<std::shared_ptr<View>>{field, toggle, slider, segments})
+        screen->view()->addSubview(v);
+    Window::key().setRootViewController(screen);
+
+    EXPECT_TRUE(ui.typeText("Living", "name"));
+    EXPECT_TRUE(ui.typeText(" room"));
+    EXPECT_EQ(field->text(), "Living room");
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(ui.clearText());
+    EXPECT_EQ(edits, 3);
+    EXPECT_TRUE(ui.pressReturn());
+    EXPECT_TRUE(ui.toggleSwitch("wifi"));
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(ui.moveSlider("level", 1.5f));
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "clamped";
+    EXPECT_TRUE(ui.pickSegment("band", 1));
+    EXPECT_FALSE(ui.pickSegment("band", 2));
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    auto elements = ui.elements();
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(elements[3].value, "2.4 GHz | <5 GHz>");
+}
+
+class SearchScreen : public ViewController, public SearchResultsUpdating, public SearchBarDelegate {
+public:
+    std::shared_ptr<SearchController> search = SearchController::make();
+    std::vector<std::string> events;
+    void viewDidLoad() override {
+        auto self = std::dynamic_pointer_cast<SearchScreen>(shared_from_this());
+        search->setSearchResultsUpdater(self);
+        search->searchBar()->setDelegate(self);
+        search->searchBar()->setPlaceholder("Search");
+        view()->addSubview(search->searchBar());
+    }
+    void updateSearchResults(SearchController& c) override {
+        events.push_back("update(" + c.searchBar()->text() + (c.isActive() ? ", active)" : ")"));
+    }
+    void searchBarTextDidBeginEditing(SearchBar&) override { events.push_back("begin"); }
+    void searchBarTextDidChange(SearchBar&, const std::string& t) override { events.push_back("change(" + t + ")"); }
+    void searchBarCancelButtonClicked(SearchBar&) override { events.push_back("cancel"); }
+};
+
+TEST_F(PlatformUIDriver, SearchTellsTheBarDelegateAndTheUpdater) {
+    auto screen = std::make_shared<SearchScreen>();
+    Window::key().setRootViewController(screen);
+    EXPECT_TRUE(ui.search("tv"));
+    EXPECT_TRUE(ui.cancelSearch());
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"begin", "update(, active)", "change(tv)",
+                                                        "update(tv, active)", "cancel", "update()"}));
+}
+
+class PageDelegate : public SafariViewControllerDelegate {
+public:
+    int finished = 0;
+    void safariViewControllerDidFinish(SafariViewController&) override { ++finished; }
+};
+
+TEST_F(PlatformUIDriver, WebPageDoneClosesItAndThenTellsTheDelegate) {
+    auto home = std::make_shared<ViewController>();
+    Window::key().setRootViewController(home);
+    EXPECT_EQ(SafariViewController::make("file:///etc/passwd"), nullptr);
+    auto page = SafariViewController::make("https://help.example.com/a");
+    auto delegate = std::make_shared<PageDelegate>();
+    page->setDelegate(delegate);
+    home->present(page, false);
+    EXPECT_EQ(ui.visibleScreen(), page);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Web page: https://help.example.com/a"}));
+    EXPECT_TRUE(ui.tapBarItem("Done"));
+    EXPECT_EQ(delegate->finished, 0) << "after the page is gone";
+    env.fastForwardBy(kModalTransitionDuration);
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_EQ(ui.visibleScreen(), home);
+}
+
+TEST_F(PlatformUIDriver, StoryboardsMakeScreensByStoryboardAndIdentifier) {
+    Storyboard::registerMaker("TestCommon", "rename", [] {
+        auto vc = std::make_shared<ViewController>();
+        vc->setTitle("common");
+        return vc;
+    });
+    Storyboard::registerMaker("TestMeshel", "rename", [] {
+        auto vc = std::make_shared<ViewController>();
+        vc->setTitle("meshel");
+        return vc;
+    });
+    EXPECT_EQ(Storyboard::named("TestCommon")->instantiateViewController("rename")->title(), "common");
+    EXPECT_EQ(Storyboard::named("TestMeshel")->instantiateViewController("rename")->title(), "meshel");
+    EXPECT_EQ(Storyboard::named("TestMeshel")->instantiateViewController("missing"), nullptr);
+    EXPECT_EQ(Storyboard::named("NoSuchStoryboard"), nullptr);
+    EXPECT_EQ(UIReport::count("storyboard"), 2u);
+}
+
+class OverlayScreen : public ViewController {
+public:
+    int backgroundTaps = 0;
+    void viewDidLoad() override {
+        view()->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([this](TapGestureRecognizer&) {
+            ++backgroundTaps;
+        }));
+        auto label = std::make_shared<Label>();
+        label->setText("Something went wrong");
+        view()->addSubview(label);
+        view()->addSubview(button("Retry"));
+    }
+};
+
+TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
+    class Rows : public TableViewDataSource {
+    public:
+        std::int64_t numberOfRows(TableView&, std::int64_t) override { return 2; }
+        std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
+            auto cell = t.dequeueReusableCell("row", p);
+            cell->textLabel()->setText(p.row == 0 ? "Living room" : "Kitchen");
+            cell->detailTextLabel()->setText(p.row == 0 ? "Connected" : "Offline");
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+            return cell;
+        }
+        std::optional<std::string> titleForHeader(TableView&, std::int64_t) override { return "Extenders"; }
+    };
+    auto rows = std::make_shared<Rows>();
+    auto screen = std::make_shared<ViewController>();
+    screen->setTitle("My home");
+    auto label = std::make_shared<Label>();
+    label->setText("Two devices\nfound");
+    screen->view()->addSubview(label);
+    screen->view()->addSubview(button("Add"));
+    auto remove = button("Remove");
+    remove->setEnabled(false);
+    screen->view()->addSubview(remove);
+    auto table = std::make_shared<TableView>();
+    table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
+    table->setDataSource(rows);
+    screen->view()->addSubview(table);
+    auto nav = NavigationController::make(std::make_shared<ViewController>());
+    Window::key().setRootViewController(nav);
+    nav->pushViewController(screen, false);
+    screen->navigationItem()->setRightBarButtonItem(BarButtonItem::make("Edit"));
+
+    TextRenderer renderer;
+    EXPECT_EQ(renderer.render(),
+              "== My home ==\n"
+              "[1] < Back   [2] Edit\n"
+              "Two devices\n"
+              "  found\n"
+              "[3] ( Add )\n"
+              "[4] ( Remove ) disabled\n"
+              "-- Extenders --\n"
+              "  [5] Living room | Connected >\n"
+              "  [6] Kitchen | Offline >\n");
+
+    auto overlay = std::make_shared<OverlayScreen>();
+    overlay->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    screen->present(overlay, false);
+    Application::shared().beginIgnoringInteractionEvents();
+    std::string text;
+    ASSERT_TRUE(renderer.renderIfChanged(text));
+    EXPECT_EQ(text,
+              "== My home ==\n"
+              "[-] < Back   [-] Edit\n"
+              "Two devices\n"
+              "  found\n"
+              "[-] ( Add )\n"
+              "[-] ( Remove ) disabled\n"
+              "-- Extenders --\n"
+              "  [-] Living room | Connected >\n"
+              "  [-] Kitchen | Offline >\n"
+              "--- overlay ---\n"
+              "Something went wrong\n"
+              "[1] ( Retry )\n"
+              "~~ touches ignored ~~\n");
+    EXPECT_FALSE(renderer.renderIfChanged(text)) << "nothing changed";
+    EXPECT_FALSE(ui.tapOverlayBackground());
+    Application::shared().endIgnoringInteractionEvents();
+    EXPECT_TRUE(ui.tapOverlayBackground());
+    EXPECT_EQ(overlay->backgroundTaps, 1);
+    EXPECT_FALSE(ui.tapRow(0, 0)) << "rows below the overlay cannot be touched";
+}
+
+}  // namespace
