@@ -18,8 +18,8 @@ void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request, C
             KSLogDebug("Response: %@", response ? response->description() : std::string("(null)"));
             KSLogDebug("ResponseError: %@", error ? std::optional<std::string>(error->localizedDescription) : std::nullopt);
             KSLogDebug("Data: %@", data);
-            auto done = [&completion](std::uint64_t result, std::optional<platform::JSON> answer = std::nullopt) {
-                if (completion) completion(result, std::move(answer));
+            auto done = [&completion](std::uint64_t result) {
+                if (completion) completion(result, std::nullopt);
             };
             auto self = weak.lock();
             if (!self) return done(KSGatewayRequestOperationResultCancelled);
@@ -64,7 +64,8 @@ void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request, C
                     return done(KSGatewayRequestOperationResultFailedParseResult);
                 }
                 KSLogDebug("Response JSON parsed succesfully, request succeeded");
-                return done(KSGatewayRequestOperationResultSucceeded, std::move(json));
+                if (completion) completion(KSGatewayRequestOperationResultSucceeded, std::move(json));
+                return;
             }
             KSLogDebug("HTTP response %ld not handled", http->statusCode());
             return done(KSGatewayRequestOperationResultFailedOther);

@@ -49,6 +49,12 @@ void KSLogger::logWithLevel(std::int64_t level, const char* functionDescription,
     }
 }
 
+bool KSLogger::wantsLevel(std::int64_t level) const {
+    if (level < KSLogLevelDebug || level > KSLogLevelError) return false;
+    std::lock_guard lock(mutex_);
+    return !clientLogger_.expired();
+}
+
 std::shared_ptr<KSClientLogger> KSLogger::clientLogger() const {
     std::lock_guard lock(mutex_);
     return clientLogger_.lock();

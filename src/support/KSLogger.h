@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<KSLogger> sharedInstance();
 
     void logWithLevel(std::int64_t level, const char* functionDescription, const std::string& message);
+    /// Whether a line of `level` would reach a host logger now (the macros skip formatting otherwise).
+    bool wantsLevel(std::int64_t level) const;
     static std::string stringFromKSLogLevel(std::int64_t level);
 
     std::shared_ptr<KSClientLogger> clientLogger() const;
@@ -50,9 +52,14 @@ private:
 
 }  // namespace kestrune
 
-#define KS_LOG_AT(level, ...)                                                                        \
-    ::kestrune::KSLogger::sharedInstance()->logWithLevel(                                            \
-        level, ::kestrune::KSLogger::functionName(__PRETTY_FUNCTION__).c_str(), ::kestrune::KSFormat(__VA_ARGS__))
+#define KS_LOG_AT(level, ...)                                                                               \
+    do {                                                                                                    \
+        const auto& ksLogger = ::kestrune::KSLogger::sharedInstance();                                      \
+        if (ksLogger->wantsLevel(level)) {                                                                  \
+            ksLogger->logWithLevel(level, ::kestrune::KSLogger::functionName(__PRETTY_FUNCTION__).c_str(), \
+                                   ::kestrune::KSFormat(__VA_ARGS__));                                      \
+        }                                                                                                   \
+    } while (false)
 #define KSLogVerbose(...) \
     do {                  \
     } while (false)

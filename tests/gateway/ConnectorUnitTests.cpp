@@ -44,7 +44,9 @@ TEST_F(GatewayURLFormatterTest, LocalOrThroughTheTunnel) {
         connector->setRemoteTunnelPort(row.port);
         auto url = connector->urlFormatter()->urlForTemplate(row.urlTemplate);
         ASSERT_EQ(url.has_value(), row.expected.has_value());
-        if (url) EXPECT_EQ(url->absoluteString(), *row.expected);
+        if (url) {
+            EXPECT_EQ(url->absoluteString(), *row.expected);
+        }
     }
 }
 

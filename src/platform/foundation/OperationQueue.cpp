@@ -1,5 +1,6 @@
 #include "platform/foundation/OperationQueue.h"
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <mutex>
@@ -74,7 +75,8 @@ public:
         return all;
     }
 
-    void evaluate() {
+    /// `fromStateChange`: an operation changed its flags (and may have freed a slot) on the calling thread.
+    void evaluate(bool fromStateChange = false) {
         {
             std::lock_guard lock(mutex_);
             if (evaluating_) {
@@ -84,16 +86,34 @@ public:
             evaluating_ = true;
         }
         auto self = shared_from_this();  // entry points hold a reference too; this one makes it obvious
+        std::size_t window = kLookAhead;
         for (;;) {
+            // A look covers the running operations and the first `window` waiting ones, in order: enough to
+            // fill the free slots without reading every waiting operation at each change of a flag. A waiting
+            // operation further back that finishes is dropped when its turn comes.
             std::vector<Entry> snapshot;
             int maxConcurrent;
             int running;
+            bool more = false;
             {
                 std::lock_guard lock(mutex_);
                 lookAgain_ = false;
-                snapshot.assign(entries_.begin(), entries_.end());
                 maxConcurrent = maxConcurrent_;
                 running = running_;
+                int startedSeen = 0;
+                std::size_t waitingSeen = 0;
+                for (const auto& entry : entries_) {
+                    if (entry.started) {
+                        ++startedSeen;
+                        snapshot.push_back(entry);
+                    } else if (waitingSeen < window) {
+                        ++waitingSeen;
+                        snapshot.push_back(entry);
+                    } else {
+                        more = true;
+                        if (startedSeen >= running_) break;
+                    }
+                }
             }
 
             // Finished ones leave (freeing their slot when they had one); then ready ones start, in order.
@@ -105,12 +125,19 @@ public:
             }
             int free = maxConcurrent < 0 ? INT_MAX : maxConcurrent - running;
             std::vector<std::shared_ptr<Operation>> toStart;
+            bool skippedWaiting = false;
             for (std::size_t i = 0; i < snapshot.size() && free > 0; ++i) {
                 if (finished[i] || snapshot[i].started) continue;
-                if (!snapshot[i].operation->isReady()) continue;
+                if (!snapshot[i].operation->isReady()) {
+                    skippedWaiting = true;
+                    continue;
+                }
                 toStart.push_back(snapshot[i].operation);
                 --free;
             }
+            // Free slots left while waiting operations lie beyond the window: look further next time round.
+            const bool widen = more && free > 0 && (skippedWaiting || !toStart.empty() ||
+                                                    std::count(finished.begin(), finished.end(), true) > 0);
 
             std::vector<std::shared_ptr<Operation>> released;
             std::shared_ptr<OperationQueueCore> noLongerNeeded;
@@ -139,6 +166,12 @@ public:
                     }
                 }
                 if (entries_.empty()) noLongerNeeded = std::move(keepAlive_);
+                if (widen) {
+                    window *= 2;
+                    lookAgain_ = true;
+                } else {
+                    window = kLookAhead;
+                }
                 if (!lookAgain_) {
                     evaluating_ = false;
                     done = true;
@@ -150,7 +183,16 @@ public:
                 operation->owner_.reset();
             }
             released.clear();  // the queue's references go here, outside every lock
+            // The background thread on which an operation finished starts the one asynchronous operation that
+            // takes its slot: its start() returns at once, and the hand-over saves a thread switch per job.
+            const bool startHere = fromStateChange && toStart.size() == 1 && !DispatchQueue::isMainThread() &&
+                                   toStart.front()->isAsynchronous();
             for (auto& operation : toStart) {
+                if (startHere) {
+                    operation->start();
+                    self->evaluate();
+                    continue;
+                }
                 DispatchQueue::global()->async([self, operation = std::move(operation)] {
                     operation->start();
                     // An operation that changed its flags without saying so is still noticed.
@@ -174,10 +216,11 @@ private:
     int running_ = 0;
     bool evaluating_ = false;
     bool lookAgain_ = false;
+    static constexpr std::size_t kLookAhead = 8;
     std::shared_ptr<OperationQueueCore> keepAlive_;  // set while entries_ is not empty
 };
 
-void operationStateDidChange(const std::shared_ptr<OperationQueueCore>& core) { core->evaluate(); }
+void operationStateDidChange(const std::shared_ptr<OperationQueueCore>& core) { core->evaluate(true); }
 
 namespace {
 

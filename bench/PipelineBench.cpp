@@ -1,0 +1,146 @@
+// 1,000 gateway calls through the whole pipeline (request, serial request queue, operation state machine, URL
+// session, answer parsing, completion on the main queue) against the simulated gateway with a context already
+// established, beside the same 1,000 POSTs made with bare libcurl in the same run. Prints both and their ratio;
+// exits non-zero when the pipeline takes more than 1.5 times the bare figure.
+//
+// The call is the event channel's opening call, whose answer is small: the figure measures what the pipeline
+// adds to an exchange, not the parsing of a large answer (a whole topology answer takes as long to parse as a
+// loopback exchange takes).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gateway/KSGatewayConnector.h"
+#include "gateway/KSGatewaySettings.h"
+#include "gateway/KSRequest.h"
+#include "gateway/KSRequestEventChannel.h"
+#include "gateway/KSURLFormatter.h"
+#include "gatewaysim/GatewaySimulator.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+constexpr int kCalls = 1000;
+constexpr double kMaxRatio = 1.5;
+// The body the event channel sends to open a channel without subscriptions.
+const platform::JSON kBody = {{"service", "eventmanager"}, {"method", "get_events"}, {"parameters", {{"channelid", "0"}}}};
+
+std::shared_ptr<kestrune::KSRequest> makeCall(const std::shared_ptr<kestrune::KSGatewayConnector>& connector) {
+    return std::make_shared<kestrune::KSRequestEventChannel>(connector, 0, nullptr);
+}
+
+struct Fixture {
+    gatewaysim::GatewaySimulator sim;
+    std::shared_ptr<kestrune::KSGatewayConnector> connector;
+
+    Fixture() {
+        sim.start("typical-home");
+        kestrune::KSGatewaySettings::setGatewayHost(sim.host() + ":" + std::to_string(sim.port()));
+        connector = kestrune::KSGatewayConnector::make();
+        connector->storeCredentialsWithUserName(sim.credentials().username, sim.credentials().password);
+        connector->setGatewayReachableByWLAN(true);
+        if (runCalls(1) != 1) {
+            std::fprintf(stderr, "cannot log in to the simulated gateway\n");
+            std::exit(1);
+        }
+    }
+
+    // Queues `count` calls and runs the main loop until all have completed; answers how many succeeded.
+    int runCalls(int count) {
+        int done = 0, succeeded = 0;
+        for (int i = 0; i < count; ++i) {
+            auto request = makeCall(connector);
+            request->performRequestWithCompletion([&](std::int64_t result) {
+                ++done;
+                succeeded += result == kestrune::KSRequestResultSucceeded;
+            });
+        }
+        platform::RunLoop::runUntil([&] { return done == count; }, 300.0);
+        return succeeded;
+    }
+};
+
+Fixture* gFixture = nullptr;
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+void BM_Pipeline(benchmark::State& state) {
+    gFixture->sim.clearRequestLog();  // both runs start with the same simulator state
+    for (auto _ : state) {
+        const int ok = gFixture->runCalls(kCalls);
+        if (ok != kCalls) state.SkipWithError("a pipeline call failed");
+    }
+}
+
+void BM_BareCurl(benchmark::State& state) {
+    const std::string url = gFixture->sim.baseUrl() + "/ws";
+    const std::string body = kBody.dump();
+    const std::string context = *gFixture->connector->contextID();
+    const std::string cookie = *gFixture->connector->cookie();
+    gFixture->sim.clearRequestLog();  // both runs start with the same simulator state
+    for (auto _ : state) {
+        for (int i = 0; i < kCalls; ++i) {
+            CURL* curl = curl_easy_init();
+            curl_slist* headers = nullptr;
+            headers = curl_slist_append(headers, ("Authorization: X-Sah " + context).c_str());
+            headers = curl_slist_append(headers, ("X-Context: " + context).c_str());
+            headers = curl_slist_append(headers, ("Cookie: " + cookie + ";").c_str());
+            headers = curl_slist_append(headers, "Content-Type: application/x-sah-ws-4-call+json; charset=UTF-8");
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+            long status = 0;
+            if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("a bare POST failed");
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+            if (status != 200) state.SkipWithError("a bare POST was not answered 200");
+            curl_slist_free_all(headers);
+            curl_easy_cleanup(curl);
+        }
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+// Medians of five runs of 1,000 calls each.
+BENCHMARK(BM_BareCurl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+
+int main(int argc, char** argv) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    platform::RunLoop::adoptCurrentThreadAsMain();
+    Fixture fixture;
+    gFixture = &fixture;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    gFixture = nullptr;
+    const auto bare = reporter.seconds.find("BM_BareCurl");
+    const auto pipeline = reporter.seconds.find("BM_Pipeline");
+    if (bare == reporter.seconds.end() || pipeline == reporter.seconds.end() || bare->second <= 0) {
+        std::printf("ratio: not measured\n");
+        return 1;
+    }
+    const double ratio = pipeline->second / bare->second;
+    std::printf("%d calls: pipeline / bare libcurl = %.2f (limit %.2f)\n", kCalls, ratio, kMaxRatio);
+    return ratio <= kMaxRatio ? 0 : 1;
+}
