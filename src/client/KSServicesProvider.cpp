@@ -14,6 +14,12 @@ std::shared_ptr<KSTeardownService> KSServicesProvider::teardownService() {
     return lazy(teardownService_, [] { return std::make_shared<KSTeardownService>(); });
 }
 
+// --- topology services ---
+
+// --- device services ---
+
+// --- flow services ---
+
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {
     session()->updateConfigurationWithParameters(parameters);
 }

@@ -20,6 +20,12 @@ public:
     std::shared_ptr<KSGatewayConnector> gatewayConnector();
     std::shared_ptr<KSTeardownService> teardownService();
 
+    // --- topology services ---
+
+    // --- device services ---
+
+    // --- flow services ---
+
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
 
@@ -35,6 +41,11 @@ private:
     std::shared_ptr<KSSession> session_;
     std::shared_ptr<KSGatewayConnector> gatewayConnector_;
     std::shared_ptr<KSTeardownService> teardownService_;
+    // fields: topology services
+
+    // fields: device services
+
+    // fields: flow services
 };
 
 }  // namespace kestrune
