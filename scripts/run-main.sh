@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job: the simulated gateway on the default scenario.
-# Extra arguments go to the simulator (for example --scenario empty-home --port 8080).
+# Installs what is missing, builds, and runs the main job: the terminal host on the simulated gateway
+# (default scenario), interactively. Extra arguments go to the host (kestrune-host --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-exec "${KS_BUILD_DIR:-build}/tools/gateway-sim/gateway-sim" "$@"
+exec "${KS_BUILD_DIR:-build}/examples/host/kestrune-host" "$@"

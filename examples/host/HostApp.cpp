@@ -1,5 +1,9 @@
 #include "HostApp.h"
 
+#include "HostHomeScreen.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -44,6 +48,10 @@ private:
 class HostDelegate : public KSClientDelegate {
 public:
     explicit HostDelegate(std::int64_t tunnelPort) : tunnelPort_(tunnelPort) {}
+    bool respondsToIconForDeviceType() const override { return true; }
+    std::shared_ptr<platform::Image> iconForDeviceType(const std::string& deviceType) override {
+        return platform::Image::hostImage("host-icon-" + deviceType);
+    }
     bool respondsToCheckConnectivityWithCompletion() const override { return true; }
     void checkConnectivityWithCompletion(std::function<void(std::uint64_t)> completion) override {
         completion(tunnelPort_ >= 1 ? KSRemoteConnectivityStateRemote : KSRemoteConnectivityStateLocal);
@@ -68,7 +76,9 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
 std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "Without --gateway the simulated gateway runs inside the program on the given scenario.\n";
+           "                     [--script FILE|-]\n"
+           "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -114,6 +124,9 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
         } else if (arg == "--log") {
             if (!value(&text)) return std::nullopt;
             options.logFile = text;
+        } else if (arg == "--script") {
+            if (!value(&text)) return std::nullopt;
+            options.script = text;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else {
@@ -131,6 +144,7 @@ HostApp::~HostApp() {
     client->setClientLogger(nullptr);
     client->setClientListener(nullptr);
     client->setClientDelegate(nullptr);
+    platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
 }
 
@@ -168,16 +182,29 @@ bool HostApp::start(std::string* error) {
     return true;
 }
 
-void HostApp::printSupport() {
+std::vector<std::string> HostApp::supportLines() const {
     auto client = KSClient::sharedInstance();
-    auto yesNo = [](bool b) { return b ? "yes" : "no"; };
-    out_ << "Kestrune " << KSClient::frameworkVersion().value_or("(unknown version)") << '\n';
-    out_ << "Gateway " << KSGatewaySettings::gatewayHost() << ", model " << options_.model << ", firmware "
-         << options_.firmware << '\n';
-    out_ << "  Wi-Fi extender setup supported: " << yesNo(client->wlanSetupSupported()) << '\n';
-    out_ << "  Booster setup supported:        " << yesNo(client->boosterSetupSupported()) << '\n';
-    out_ << "  Device list supported:          " << yesNo(client->deviceListFlowSupported()) << '\n';
-    out_ << "  Wi-Fi test supported:           " << yesNo(client->wlanTestFlowSupported()) << '\n';
+    auto yesNo = [](bool b) { return std::string(b ? "yes" : "no"); };
+    return {
+        "Kestrune " + KSClient::frameworkVersion().value_or("(unknown version)"),
+        "Gateway " + KSGatewaySettings::gatewayHost() + ", model " + std::to_string(options_.model) + ", firmware " +
+            options_.firmware,
+        "Wi-Fi extender setup supported: " + yesNo(client->wlanSetupSupported()),
+        "Booster setup supported: " + yesNo(client->boosterSetupSupported()),
+        "Device list supported: " + yesNo(client->deviceListFlowSupported()),
+        "Wi-Fi test supported: " + yesNo(client->wlanTestFlowSupported()),
+    };
+}
+
+void HostApp::printSupport() {
+    for (const auto& line : supportLines()) out_ << line << '\n';
+}
+
+void HostApp::showHomeScreen() {
+    home_ = std::make_shared<HostHomeScreen>();
+    home_->setInfoLines(supportLines());
+    navigation_ = platform::NavigationController::make(home_);
+    platform::Window::key().setRootViewController(navigation_);
 }
 
 }  // namespace kestrune::host

@@ -12,8 +12,13 @@
 namespace gatewaysim {
 class GatewaySimulator;
 }
+namespace platform {
+class NavigationController;
+}
 
 namespace kestrune::host {
+
+class HostHomeScreen;
 
 struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
@@ -25,6 +30,7 @@ struct HostOptions {
     std::int64_t tunnelPort = -1;
     std::optional<std::string> logFile;  // default: standard error
     bool verbose = false;                // copy the library's log lines to the log
+    std::optional<std::string> script;   // script mode: commands from this file ("-": standard input)
 };
 
 /// Parses the command line; on error answers nullopt and writes the reason to `error`.
@@ -40,11 +46,18 @@ public:
     bool start(std::string* error);
     /// Prints the framework version and the four support answers.
     void printSupport();
+    /// Puts the host's navigation controller with its home screen into the key window.
+    void showHomeScreen();
+    std::shared_ptr<platform::NavigationController> navigationController() const { return navigation_; }
 
 private:
     HostOptions options_;
     std::ostream& out_;
+    std::vector<std::string> supportLines() const;
+
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
+    std::shared_ptr<platform::NavigationController> navigation_;
+    std::shared_ptr<class HostHomeScreen> home_;
     std::shared_ptr<void> logger_;
     std::shared_ptr<void> listener_;
     std::shared_ptr<void> delegate_;

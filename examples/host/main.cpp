@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <memory>
+
 #include "HostApp.h"
+#include "HostConsole.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TaskEnvironment.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,12 +26,23 @@ int main(int argc, char** argv) {
         std::cerr << error << '\n' << kestrune::host::usage();
         return 2;
     }
+    // Script mode runs on the mock clock: "wait 5" takes no real time and runs are repeatable.
+    std::unique_ptr<platform::TaskEnvironment> mockClock;
+    if (options->script) mockClock = std::make_unique<platform::TaskEnvironment>();
     platform::RunLoop::adoptCurrentThreadAsMain();
     kestrune::host::HostApp app(*options, std::cout);
     if (!app.start(&error)) {
         std::cerr << error << '\n';
         return 1;
     }
-    app.printSupport();
-    return 0;
+    app.showHomeScreen();
+    kestrune::host::HostConsole console(std::cout, mockClock.get());
+    if (!options->script) return console.runInteractive(std::cin);
+    if (*options->script == "-") return console.runScript(std::cin);
+    std::ifstream file(*options->script);
+    if (!file) {
+        std::cerr << "cannot read " << *options->script << '\n';
+        return 2;
+    }
+    return console.runScript(file);
 }

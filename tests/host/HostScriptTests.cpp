@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "HostApp.h"
+#include "HostConsole.h"
+#include "platform/foundation/TaskEnvironment.h"
+#include "platform/ui/Window.h"
+
+using namespace kestrune::host;
+
+namespace {
+
+// Runs the host in script mode, as `kestrune-host --script -` does, and answers its transcript with the
+// simulator's port replaced by PORT.
+std::string runScript(const std::vector<std::string>& args, const std::string& script) {
+    platform::TaskEnvironment env;
+    std::string error;
+    auto options = parseOptions(args, &error);
+    EXPECT_TRUE(options) << error;
+    std::ostringstream out;
+    {
+        HostApp app(*options, out);
+        EXPECT_TRUE(app.start(&error)) << error;
+        app.showHomeScreen();
+        HostConsole console(out, &env);
+        std::istringstream in(script);
+        EXPECT_EQ(console.runScript(in), 0);
+    }
+    return std::regex_replace(out.str(), std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
+}
+
+TEST(HostScriptTest, ShowsWhatTheGatewaySupportsAndAnswersCommands) {
+    const std::string transcript = runScript({"--model", "1", "--firmware", "10.00.16"}, R"(# a comment
+screen
+tap 7
+wait 5
+frobnicate
+quit
+screen
+)");
+    EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
+== Kestrune host ==
+Kestrune 1.0.0
+Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
+Wi-Fi extender setup supported: yes
+Booster setup supported: no
+Device list supported: yes
+Wi-Fi test supported: yes
+> screen
+== Kestrune host ==
+Kestrune 1.0.0
+Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
+Wi-Fi extender setup supported: yes
+Booster setup supported: no
+Device list supported: yes
+Wi-Fi test supported: yes
+> tap 7
+refused: no element numbered 7
+> wait 5
+> frobnicate
+unknown command: frobnicate (help lists the commands)
+> quit
+)");
+}
+
+TEST(HostScriptTest, OptionsAreChecked) {
+    std::string error;
+    EXPECT_FALSE(parseOptions({"--model"}, &error));
+    EXPECT_EQ(error, "missing value for --model");
+    EXPECT_FALSE(parseOptions({"--model", "x"}, &error));
+    EXPECT_FALSE(parseOptions({"--bogus"}, &error));
+    auto options = parseOptions({"--gateway", "192.168.1.1:8080", "--tunnel-port", "8443", "--script", "-"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->gateway, "192.168.1.1:8080");
+    EXPECT_EQ(options->tunnelPort, 8443);
+    EXPECT_EQ(options->script, "-");
+}
+
+}  // namespace
