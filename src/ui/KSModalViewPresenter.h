@@ -1,0 +1,42 @@
+#pragma once
+// The presenter that presents modally on one screen and dismisses whatever that screen presents.
+//
+//   auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(screen);
+//   presenter->showViewController(KSNavigationController::make(step), true, nullptr);
+//   presenter->hideViewControllerAnimated(true, [] { /* the modal screen is gone */ });
+//
+// Touches are ignored from each call until its change has ended, then the completion runs.
+//
+// Traps:
+// - hide takes no screen: it dismisses the presenting screen's presented screen, whichever it is.
+// - A presentation the platform refuses (the screen already presents one, or is not on screen) still ends
+//   ignoring touches at once; its completion is not called, since nothing was shown.
+// - A hide with nothing to dismiss ends ignoring touches and calls the completion at once: what the caller
+//   waits for (no screen shown) already holds.
+#include <memory>
+
+#include "ui/KSViewPresenter.h"
+
+namespace kestrune {
+
+class KSModalViewPresenter : public KSViewPresenter {
+public:
+    using KSViewPresenter::showViewController;
+
+    explicit KSModalViewPresenter(std::shared_ptr<platform::ViewController> presentingViewController)
+        : presentingViewController_(std::move(presentingViewController)) {}
+
+    const std::shared_ptr<platform::ViewController>& presentingViewController() const {
+        return presentingViewController_;
+    }
+
+    void showViewController(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
+                            Completion completion) override;
+    void hideViewControllerAnimated(bool animated, Completion completion) override;
+    KSViewPresenterType type() const override { return KSViewPresenterTypeModal; }
+
+private:
+    const std::shared_ptr<platform::ViewController> presentingViewController_;
+};
+
+}  // namespace kestrune

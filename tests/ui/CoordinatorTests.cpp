@@ -1,0 +1,337 @@
+// Coordinator base, view presenters and their factory, the navigation controller's look, the containment
+// helpers.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/SearchController.h"
+#include "ui/KSUITestSupport.h"
+#include "ui/KSAppearance.h"
+#include "ui/KSBaseCoordinator.h"
+#include "ui/KSNavigationController.h"
+#include "ui/KSViewControllerExtensions.h"
+#include "ui/KSViewExtensions.h"
+#include "ui/KSViewPresenterFactory.h"
+
+using namespace kestrune;
+using uifoundation::UIFoundationFixture;
+
+namespace {
+
+class StepCoordinator : public KSBaseCoordinator {
+public:
+    explicit StepCoordinator(std::shared_ptr<KSViewPresenterProtocol> presenter) : presenter_(std::move(presenter)) {}
+    void start() override {
+        screen = std::make_shared<platform::ViewController>();
+        screen->setDebugName("step");
+        presenter_->showViewController(screen);
+    }
+    void done() {
+        auto weakSelf = weakFromThisAs<StepCoordinator>();
+        presenter_->hideViewControllerAnimated(true, [weakSelf] {
+            if (auto self = weakSelf.lock(); self && self->finishFlow) self->finishFlow(42);
+        });
+    }
+    std::function<void(int)> finishFlow;
+    std::shared_ptr<platform::ViewController> screen;
+
+private:
+    std::shared_ptr<KSViewPresenterProtocol> presenter_;
+};
+
+class ParentCoordinator : public KSBaseCoordinator {
+public:
+    explicit ParentCoordinator(std::shared_ptr<KSViewPresenterProtocol> presenter) : presenter_(std::move(presenter)) {}
+    void start() override {
+        auto child = std::make_shared<StepCoordinator>(presenter_);
+        auto weakSelf = weakFromThisAs<ParentCoordinator>();
+        std::weak_ptr<StepCoordinator> weakChild = child;
+        child->finishFlow = [weakSelf, weakChild](int result) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->removeChildCoordinator(weakChild.lock());
+            self->results.push_back(result);
+        };
+        addChildCoordinator(child);
+        child->start();
+        runningChild = child;
+    }
+    std::vector<int> results;
+    std::weak_ptr<StepCoordinator> runningChild;
+
+private:
+    std::shared_ptr<KSViewPresenterProtocol> presenter_;
+};
+
+}  // namespace
+
+TEST(UICoordinator, ChildListKeepsOneEntryPerObjectAndRemovesByIdentity) {
+    auto parent = std::make_shared<KSBaseCoordinator>();
+    auto a = std::make_shared<KSBaseCoordinator>();
+    auto b = std::make_shared<KSBaseCoordinator>();
+    parent->addChildCoordinator(a);
+    parent->addChildCoordinator(a);
+    parent->addChildCoordinator(nullptr);
+    parent->addChildCoordinator(b);
+    ASSERT_EQ(parent->childCoordinators().size(), 2u);
+
+    const auto before = parent->childCoordinators();
+    parent->removeChildCoordinator(std::make_shared<KSBaseCoordinator>());  // not a child
+    parent->removeChildCoordinator(nullptr);
+    EXPECT_EQ(parent->childCoordinators().size(), 2u);
+    parent->removeChildCoordinator(a);
+    ASSERT_EQ(parent->childCoordinators().size(), 1u);
+    EXPECT_EQ(parent->childCoordinators()[0].get(), b.get());
+    // A copy taken before the change keeps its old content.
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0].get(), a.get());
+}
+
+TEST_F(UIFoundationFixture, UICoordinatorChildFinishesAfterItsScreenIsGoneAndIsReleased) {
+    auto parent = std::make_shared<ParentCoordinator>(KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav));
+    parent->start();
+    settle();
+    auto child = parent->runningChild.lock();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(nav->topViewController(), child->screen);
+    EXPECT_EQ(parent->childCoordinators().size(), 1u);
+
+    child->done();
+    child.reset();
+    EXPECT_TRUE(parent->results.empty()) << "finishFlow waits for the pop to end";
+    settle();
+    EXPECT_EQ(parent->results, std::vector<int>{42});
+    EXPECT_TRUE(parent->childCoordinators().empty());
+    EXPECT_TRUE(parent->runningChild.expired()) << "the finished child is released";
+    EXPECT_EQ(nav->topViewController(), home);
+}
+
+struct PresenterCase {
+    const char* name;
+    bool modal;
+    bool animated;
+};
+
+class UIPresenterTransitions : public UIFoundationFixture, public ::testing::WithParamInterface<PresenterCase> {};
+
+TEST_P(UIPresenterTransitions, IgnoreTouchesOnceAndEndBeforeTheCompletion) {
+    const auto& c = GetParam();
+    std::shared_ptr<KSViewPresenterProtocol> presenter =
+        c.modal ? std::shared_ptr<KSViewPresenterProtocol>(KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(home))
+                : KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    auto screen = std::make_shared<platform::ViewController>();
+    std::vector<int> ignoringAtCompletion;
+
+    presenter->showViewController(screen, c.animated, [&] { ignoringAtCompletion.push_back(ignoring()); });
+    if (c.animated) {
+        EXPECT_EQ(ignoring(), 1) << "touches are ignored once while the change runs";
+        EXPECT_TRUE(ignoringAtCompletion.empty());
+        EXPECT_FALSE(ui.tapBarItem("Back"));
+        settle();
+    }
+    EXPECT_EQ(ignoringAtCompletion, std::vector<int>{0});
+    EXPECT_TRUE(screen->isAppeared());
+
+    ignoringAtCompletion.clear();
+    presenter->hideViewControllerAnimated(c.animated, [&] { ignoringAtCompletion.push_back(ignoring()); });
+    if (c.animated) {
+        EXPECT_EQ(ignoring(), 1);
+        EXPECT_TRUE(ignoringAtCompletion.empty());
+    }
+    settle();
+    EXPECT_EQ(ignoringAtCompletion, std::vector<int>{0});
+    EXPECT_FALSE(screen->isAppeared());
+    EXPECT_EQ(platform::Application::shared().unbalancedEnds(), 0);
+    EXPECT_EQ(platform::Window::key().visibleViewController(), home);
+}
+
+INSTANTIATE_TEST_SUITE_P(UI, UIPresenterTransitions,
+                         ::testing::Values(PresenterCase{"PushAnimated", false, true},
+                                           PresenterCase{"PushImmediate", false, false},
+                                           PresenterCase{"ModalAnimated", true, true},
+                                           PresenterCase{"ModalImmediate", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UIFoundationFixture, UIPresenterRefusedTransitionsStillEndIgnoringTouches) {
+    auto modal = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(home);
+    auto first = std::make_shared<platform::ViewController>();
+    modal->showViewController(first, false, nullptr);
+    ASSERT_EQ(home->presentedViewController(), first);
+
+    // The platform refuses a second presentation: touches come back, nothing is shown, no completion.
+    int completions = 0;
+    modal->showViewController(std::make_shared<platform::ViewController>(), true, [&] { ++completions; });
+    EXPECT_EQ(ignoring(), 0);
+    settle();
+    EXPECT_EQ(completions, 0);
+
+    // The modal hide dismisses whatever the screen presents.
+    modal->hideViewControllerAnimated(true, [&] { ++completions; });
+    settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+
+    // Nothing left to dismiss: touches come back and the completion runs at once.
+    modal->hideViewControllerAnimated(true, [&] { ++completions; });
+    EXPECT_EQ(ignoring(), 0);
+    EXPECT_EQ(completions, 2);
+
+    // A push of a screen already on the stack is refused and still ends ignoring.
+    auto details = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    details->showViewController(home, true, [&] { ++completions; });
+    EXPECT_EQ(ignoring(), 0);
+    // A pop at the root pops nothing and ends at once.
+    details->hideViewControllerAnimated(true, [&] { ++completions; });
+    EXPECT_EQ(ignoring(), 0);
+    EXPECT_EQ(platform::Application::shared().unbalancedEnds(), 0);
+}
+
+TEST_F(UIFoundationFixture, UIPresenterBaseShowsNothingAndNeverCompletes) {
+    KSViewPresenter base;
+    int completions = 0;
+    base.showViewController(std::make_shared<platform::ViewController>(), false, [&] { ++completions; });
+    base.hideViewControllerAnimated(false, [&] { ++completions; });
+    settle();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(base.type(), KSViewPresenterTypeNone);
+    EXPECT_FALSE(base.isModal());
+    EXPECT_EQ(ignoring(), 0);
+}
+
+TEST_F(UIFoundationFixture, UIPresenterFinalizeRunsTheStepOnceEvenWithoutCoordinator) {
+    auto details = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    int runs = 0;
+    details->finalizeTransitionAnimated(true, [&] { ++runs; });  // no transition running: at once
+    EXPECT_EQ(runs, 1);
+    details->finalizeTransitionAnimated(false, nullptr);  // nothing to run
+    nav->pushViewController(std::make_shared<platform::ViewController>(), true);
+    details->finalizeTransitionAnimated(true, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    settle();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(UIFoundationFixture, UIPresenterFactoryTypesAndNullCases) {
+    auto pushed = std::make_shared<platform::ViewController>();
+    nav->pushViewController(pushed, false);
+    auto loose = std::make_shared<platform::ViewController>();
+
+    auto details = KSViewPresenterFactory::makeViewPresenterWithViewController(pushed, KSViewPresenterTypeDetails);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->type(), KSViewPresenterTypeDetails);
+    EXPECT_FALSE(details->isModal());
+    EXPECT_EQ(std::dynamic_pointer_cast<KSDetailsViewPresenter>(details)->navigationController(), nav);
+
+    auto modal = KSViewPresenterFactory::makeViewPresenterWithViewController(loose, KSViewPresenterTypeModal);
+    ASSERT_TRUE(modal);
+    EXPECT_TRUE(modal->isModal());
+    EXPECT_EQ(std::dynamic_pointer_cast<KSModalViewPresenter>(modal)->presentingViewController(), loose);
+
+    struct NullCase {
+        const char* name;
+        std::shared_ptr<platform::ViewController> screen;
+        std::int64_t type;
+    };
+    for (const auto& c : {NullCase{"type 0", pushed, 0}, NullCase{"type 3", pushed, 3}, NullCase{"type -1", pushed, -1},
+                          NullCase{"details without navigation", loose, 2}, NullCase{"no screen", nullptr, 1}}) {
+        EXPECT_EQ(KSViewPresenterFactory::makeViewPresenterWithViewController(c.screen, c.type), nullptr) << c.name;
+    }
+    EXPECT_EQ(KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav)->navigationController(), nav);
+}
+
+TEST_F(UIFoundationFixture, UIAppearanceStylesBarsAndSearchFields) {
+    KSAppearance::setupNavigationBarAppearance(nullptr);  // ignored
+    KSAppearance::setupNavigationBarAppearance(nav->navigationBar());
+    const auto& attributes = nav->navigationBar()->titleTextAttributes();
+    ASSERT_TRUE(attributes.font && attributes.color);
+    EXPECT_EQ(*attributes.font, (platform::Font{"Kestrune Sans", 18}));
+    EXPECT_EQ(*attributes.color, platform::Color::rgb(0, 17, 85));
+
+    auto own = KSNavigationController::make(std::make_shared<platform::ViewController>());
+    EXPECT_FALSE(own->navigationBar()->titleTextAttributes().font) << "styled when its view loads";
+    own->loadViewIfNeeded();
+    EXPECT_EQ(own->navigationBar()->titleTextAttributes(), attributes);
+
+    platform::SearchBar bar;
+    bar.setPlaceholder("Search devices");
+    ks_applyStyle(bar);
+    auto field = ks_underlyingTextField(bar);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->font(), KSAppearance::brandFont(18));
+    EXPECT_EQ(field->textColor(), platform::Color::white(0.2));
+    ASSERT_TRUE(field->attributedPlaceholder());
+    EXPECT_EQ(field->attributedPlaceholder()->string(), "Search devices");
+    EXPECT_EQ(field->attributedPlaceholder()->attributesAt(0).color, platform::Color::white(187.0 / 255.0));
+}
+
+namespace {
+class MarkedScreen : public platform::ViewController {};
+class OtherScreen : public platform::ViewController {};
+}  // namespace
+
+TEST_F(UIFoundationFixture, UIContainmentAddsEmbedsAndCopiesBarItems) {
+    auto parent = std::make_shared<platform::ViewController>();
+    auto child = std::make_shared<MarkedScreen>();
+    auto done = platform::BarButtonItem::make("Done");
+    child->navigationItem()->setRightBarButtonItem(done);
+    child->setTitle("Child");
+
+    ks_addChildViewController(parent, child, nullptr, true);  // no host view: nothing
+    EXPECT_TRUE(parent->childViewControllers().empty());
+
+    auto host = platform::View::make(platform::Rect{0, 0, 300, 200});
+    parent->view()->addSubview(host);
+    host->addSubview(platform::View::make());
+    ks_addChildViewController(parent, child, host, true);
+    ASSERT_EQ(parent->childViewControllers().size(), 1u);
+    EXPECT_EQ(host->subviews().front(), child->view()) << "inserted behind the other subviews";
+    EXPECT_EQ(child->view()->frame(), host->bounds());
+    EXPECT_FALSE(child->view()->translatesAutoresizingMaskIntoConstraints());
+    EXPECT_EQ(parent->navigationItem()->rightBarButtonItem(), done);
+    EXPECT_EQ(parent->navigationItem()->title(), "Child");
+
+    auto nested = std::make_shared<MarkedScreen>();
+    ks_addChildViewController(child, nested);
+    auto found = ks_childViewControllersOfType<MarkedScreen>(parent);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], child);
+    EXPECT_EQ(found[1], nested);
+
+    ks_removeFromParent(child);
+    EXPECT_TRUE(parent->childViewControllers().empty());
+    EXPECT_EQ(child->view()->superview(), nullptr);
+    ks_removeFromParent(child);  // no parent: nothing
+}
+
+TEST_F(UIFoundationFixture, UIContainmentRemovesScreensOfAClassFromTheStack) {
+    auto a = std::make_shared<MarkedScreen>();
+    auto holder = std::make_shared<OtherScreen>();
+    auto inner = std::make_shared<MarkedScreen>();
+    ks_addChildViewController(holder, inner);
+    auto plain = std::make_shared<OtherScreen>();
+    nav->setViewControllers({home, a, holder, plain}, false);
+
+    // Nothing of the class: the stack is not touched.
+    ks_removeViewControllersOfType<platform::NavigationController>(nav);
+    EXPECT_EQ(nav->viewControllers().size(), 4u);
+
+    // The holder of the excluded screen stays, the other marked screen goes.
+    ks_removeViewControllersOfType<MarkedScreen>(nav, inner);
+    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, holder, plain}));
+    ks_removeViewControllersOfType<MarkedScreen>(nav);
+    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, plain}));
+}
+
+TEST(UIViewHelpers, FindViewOfTypeDepthFirst) {
+    auto outer = platform::View::make();
+    auto wrapper = platform::View::make();
+    auto deep = std::make_shared<platform::Label>();
+    auto later = std::make_shared<platform::Label>();
+    outer->addSubview(wrapper);
+    wrapper->addSubview(deep);
+    EXPECT_EQ(ks_findViewOfType<platform::Label>({outer, later}), deep);
+    EXPECT_EQ(ks_findViewOfType<platform::Label>({later, outer}), later);
+    EXPECT_EQ(ks_findViewOfType<platform::ScrollView>({outer, later}), nullptr);
+}
