@@ -167,6 +167,11 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
     connector->requestSender()->sendHTTPRequest(*request, [self](std::uint64_t result,
                                                                  std::optional<platform::JSON> answer) {
         KSLogDebug("%@: request returned result: %@", self->name(), stringFromGatewayRequestOperationResult(result));
+        if (self->isCancelled()) {
+            // The answer of a call cancelled while in flight is dropped, whatever it says.
+            KSLogInfo("%@: operation was cancelled", self->name());
+            return self->exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
+        }
         switch (result) {
             case KSGatewayRequestOperationResultSucceeded:
                 return self->exitCompletionWithStatus(result, std::move(answer));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "gateway/GatewayTestSupport.h"
 #include "gateway/KSGatewayRequestOperation.h"
 #include "platform/foundation/Clock.h"
@@ -162,18 +164,48 @@ TEST_F(GatewayPipelineTest, CancelledRequestNeverSendsAndAnswersCancelled) {
     EXPECT_TRUE(sim.requestLog().empty());
 }
 
-TEST_F(GatewayPipelineTest, CancelWhileInFlightStillDeliversALateSuccessButFailureBecomesCancelled) {
-    // A cancelled operation's answer that fails is not retried: the next retry decision ends it as cancelled.
-    sim.injectFault(Fault::httpStatus(500).on(kTopologyCall));
-    auto request = std::make_shared<TestTopologyRequest>(connector);
-    std::optional<std::int64_t> result;
-    sim.setRequestObserver([&](const gatewaysim::LoggedRequest& r) {
-        if (r.callName == kTopologyCall) request->cancelRequest();
-    });
-    request->performRequestWithCompletion([&](auto r) { result = r; });
-    EXPECT_TRUE(env.runUntilAdvancing([&] { return result.has_value(); }, 30));
-    EXPECT_EQ(result, KSRequestResultCancelled);
-    EXPECT_EQ(calls(kTopologyCall).size(), 1u);
+// A request cancelled while its call is in flight never reads the late answer: success or failure, it ends
+// cancelled, and a failure is not retried.
+class CountingTopologyRequest : public TestTopologyRequest {
+public:
+    using TestTopologyRequest::TestTopologyRequest;
+    bool processResponse(const platform::JSON& response) override {
+        ++parsed;
+        return TestTopologyRequest::processResponse(response);
+    }
+    std::atomic<int> parsed{0};
+};
+
+TEST_F(GatewayPipelineTest, ALateAnswerToACancelledRequestIsDropped) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing answer" : "successful answer");
+        sim.clearRequestLog();
+        if (failing) sim.injectFault(Fault::httpStatus(500).on(kTopologyCall));
+        auto request = std::make_shared<CountingTopologyRequest>(connector);
+        std::optional<std::int64_t> result;
+        sim.setRequestObserver([&](const gatewaysim::LoggedRequest& r) {
+            if (r.callName == kTopologyCall) request->cancelRequest();
+        });
+        request->performRequestWithCompletion([&](auto r) { result = r; });
+        EXPECT_TRUE(env.runUntilAdvancing([&] { return result.has_value(); }, 30));
+        sim.setRequestObserver(nullptr);
+        EXPECT_EQ(result, KSRequestResultCancelled);
+        EXPECT_EQ(request->parsed, 0);
+        EXPECT_EQ(calls(kTopologyCall).size(), 1u);
+    }
+}
+
+TEST_F(GatewayPipelineTest, ThroughTheRemoteTunnelEveryCallGoesToTheLoopbackPort) {
+    KSGatewaySettings::setGatewayHost("harbex.invalid");  // the gateway itself is out of reach
+    KSGatewaySettings::setTunnelLoopbackHost("127.0.0.1");
+    auto tunnelled = KSGatewayConnector::make();
+    tunnelled->storeCredentialsWithUserName(sim.credentials().username, sim.credentials().password);
+    tunnelled->setGatewayReachableByWLAN(true);
+    tunnelled->setRemoteTunnelPort(sim.port());
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(tunnelled)), KSRequestResultSucceeded);
+    auto log = sim.requestLog();
+    ASSERT_EQ(log.size(), 2u);
+    for (const auto& r : log) EXPECT_EQ(r.target, "/ws?service=webif");
 }
 
 TEST_F(GatewayPipelineTest, RetryCountAndErrorMapping) {
