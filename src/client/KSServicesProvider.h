@@ -21,6 +21,10 @@ public:
     std::shared_ptr<KSTeardownService> teardownService();
 
     // --- topology services ---
+    std::shared_ptr<class KSTopologyDiscoverer> topologyDiscoverer();
+    std::shared_ptr<class KSMeshelInfoProvider> meshelInfoProvider();
+    std::shared_ptr<class KSTopologyNodeRequester> topologyNodeRequester();
+    std::shared_ptr<class KSMeshelRenamingInfoRequester> meshelNameRequester();
 
     // --- device services ---
 
@@ -42,6 +46,10 @@ private:
     std::shared_ptr<KSGatewayConnector> gatewayConnector_;
     std::shared_ptr<KSTeardownService> teardownService_;
     // fields: topology services
+    std::shared_ptr<class KSTopologyDiscoverer> topologyDiscoverer_;
+    std::shared_ptr<class KSMeshelInfoProvider> meshelInfoProvider_;
+    std::shared_ptr<class KSTopologyNodeRequester> topologyNodeRequester_;
+    std::shared_ptr<class KSMeshelRenamingInfoRequester> meshelNameRequester_;
 
     // fields: device services
 
