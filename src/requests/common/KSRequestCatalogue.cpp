@@ -47,6 +47,22 @@ bool KSRequestCatalogue::setCallSucceeded(const platform::JSON& answer) {
     return true;
 }
 
+std::optional<platform::JSON> KSRequestCatalogue::operatorInnerAnswer(const platform::JSON& answer, bool quiet) {
+    const platform::JSON* status = platform::member(answer, "status");
+    if (!status) {
+        if (!quiet) KSLogInfo("status node not found");
+        return std::nullopt;
+    }
+    if (status->is_null()) {
+        if (!quiet) KSLogInfo("null status found, probably got permission denied error");
+        return std::nullopt;
+    }
+    std::optional<platform::JSON> inner;
+    if (const auto text = platform::stringValue(status)) inner = platform::JSONSerialization::JSONObjectWithData(*text);
+    if (!inner && !quiet) KSLogInfo("Can't parse statusString JSON, aborting");
+    return inner;
+}
+
 const platform::JSON* KSRequestCatalogue::stringMember(const platform::JSON* value) {
     return value && value->is_string() ? value : nullptr;
 }

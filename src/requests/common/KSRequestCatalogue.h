@@ -24,6 +24,10 @@ public:
     /// Every service call goes here.
     static constexpr const char* kServiceURL = "http://%@/ws";
 
+    /// The operator platform's services.
+    static constexpr const char* kStorageService = "com.veltrona.orbisk/ws/nas/devices.com.veltrona.orbisk.nas.devices";
+    static constexpr const char* kVPNService = "com.veltrona.orbisk/ws/vpn.com.veltrona.orbisk.vpn";
+
     /// "http://%@/sysbus/" + objectPathAndMethod ("NMC/Wifi:get").
     static std::string objectURL(const std::string& objectPathAndMethod);
     /// {"service": service, "method": method, "parameters": parameters}.
@@ -45,6 +49,10 @@ public:
     /// The answer test of a set call that otherwise only needs a "status": fails (INFO "Status is false, can't
     /// process response") when "status" is missing or is exactly JSON false.
     static bool setCallSucceeded(const platform::JSON& answer);
+    /// The operator platform's answer: its "status" is itself a JSON text, parsed here (object or list). Null
+    /// with INFO "status node not found", "null status found, probably got permission denied error" or
+    /// "Can't parse statusString JSON, aborting". Quiet: logs nothing else.
+    static std::optional<platform::JSON> operatorInnerAnswer(const platform::JSON& answer, bool quiet = false);
     /// The value when it has the wanted kind, else null (a member of the wrong type counts as absent).
     static const platform::JSON* stringMember(const platform::JSON* value);
     static const platform::JSON* flagMember(const platform::JSON* value);  // bool, number or string

@@ -1,0 +1,31 @@
+#include "requests/usb/KSRequestUnmountUSB.h"
+
+#include "requests/common/KSRequestCatalogue.h"
+#include "support/KSLogger.h"
+
+namespace kestrune {
+
+KSRequestUnmountUSB::KSRequestUnmountUSB(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy,
+                                         std::string deviceID)
+    : KSRequest(std::move(connector), retryPolicy), deviceID_(std::move(deviceID)) {}
+
+KSRequestUnmountUSB::KSRequestUnmountUSB(std::shared_ptr<KSGatewayConnector> connector, std::string deviceID)
+    : KSRequestUnmountUSB(std::move(connector), KSRequestRetryPolicyNormal, std::move(deviceID)) {}
+
+std::optional<platform::URLRequest> KSRequestUnmountUSB::generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) {
+    platform::JSON parameters = platform::JSON::object();
+    parameters["id"] = deviceID_;
+    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kStorageService, "unmount", parameters);
+    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
+    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+}
+
+bool KSRequestUnmountUSB::processResponse(const platform::JSON& response) {
+    KSLogDebug("Response dict: %@", KSRequestCatalogue::dump(response));
+    const auto inner = KSRequestCatalogue::operatorInnerAnswer(response);
+    if (!inner) return false;
+    KSLogDebug("Status code: %ld", platform::integerValue(platform::member(*inner, "status")));
+    return true;
+}
+
+}  // namespace kestrune
