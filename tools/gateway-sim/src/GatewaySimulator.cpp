@@ -22,6 +22,7 @@
 #include "HomeState.h"
 #include "EventChannels.h"
 #include "TopologyCalls.h"
+#include "CatalogueCalls.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RequestHold.h"
 
@@ -249,6 +250,7 @@ private:
     void installCalls() {
         // One line per group of calls; each group registers one handler per call.
         TopologyCalls::install(services_, *home_);
+        CatalogueCalls::install(services_, objects_, *home_);
         events_ = std::make_shared<EventChannels>(*home_);
         events_->install(services_);
     }
