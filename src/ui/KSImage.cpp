@@ -1,0 +1,12 @@
+#include "ui/KSImage.h"
+
+#include "platform/foundation/Bundle.h"
+
+namespace kestrune {
+
+std::shared_ptr<platform::Image> KSImage::imageNamed(const std::optional<std::string>& name) {
+    if (!name || name->empty()) return nullptr;
+    return platform::Image::named(*name, platform::Bundle::framework());
+}
+
+}  // namespace kestrune

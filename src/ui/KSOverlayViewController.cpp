@@ -1,0 +1,174 @@
+#include "ui/KSOverlayViewController.h"
+
+#include "support/KSAnalytics.h"
+#include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSViewControllerExtensions.h"
+
+namespace kestrune {
+
+// --- overlay ---
+
+std::shared_ptr<KSOverlayViewController> KSOverlayViewController::makeInstanceWithConfigurator(
+    std::shared_ptr<KSOverlayViewControllerConfigurator> configurator) {
+    auto overlay = std::make_shared<KSOverlayViewController>(configurator);
+    overlay->setDebugName("KSOverlayViewController");
+    const auto color = configurator ? configurator->backgroundColor() : std::nullopt;
+    overlay->view()->setBackgroundColor(color.value_or(platform::Color::clear()));
+    overlay->setModalPresentationStyle(platform::ModalPresentationStyle::OverCurrentContext);
+    overlay->setModalTransitionStyle(platform::ModalTransitionStyle::CrossDissolve);
+    return overlay;
+}
+
+std::shared_ptr<KSOverlayViewController> KSOverlayViewController::makeInstanceWithChildViewController(
+    std::shared_ptr<platform::ViewController> child) {
+    return makeInstanceWithConfigurator(std::make_shared<KSOverlayViewControllerConfigurator>(std::move(child)));
+}
+
+void KSOverlayViewController::viewDidLoad() {
+    std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
+    view()->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>([weakSelf](auto&) {
+        if (auto self = std::dynamic_pointer_cast<KSOverlayViewController>(weakSelf.lock())) self->tapDidOccur();
+    }));
+    if (configurator && configurator->childViewController) {
+        ks_addChildViewController(shared_from_this(), configurator->childViewController);
+    }
+}
+
+void KSOverlayViewController::tapDidOccur() {
+    if (!tapOnBackgroundDidOccur) return;
+    auto callback = tapOnBackgroundDidOccur;
+    callback();
+}
+
+// --- error screen ---
+
+void KSErrorScreenViewController::loadView() {
+    auto root = platform::View::make(platform::Rect{0, 0, 375, 812});
+    auto title = std::make_shared<platform::Label>();
+    auto details = std::make_shared<platform::Label>();
+    auto stack = std::make_shared<platform::StackView>();
+    title->setAccessibilityIdentifier("errorTitle");
+    title->setFont(platform::Font{"Kestrune Sans", 20, true});
+    details->setAccessibilityIdentifier("errorDetails");
+    details->setNumberOfLines(0);
+    stack->setAccessibilityIdentifier("buttons");
+    stack->setSpacing(8);
+    root->addSubview(title);
+    root->addSubview(details);
+    root->addSubview(stack);
+    zeroHeight_ = platform::LayoutConstraint::make("buttonsZeroHeight", 0, stack);
+    titleLabel_ = title;
+    detailsLabel_ = details;
+    stackView_ = stack;
+    setView(root);
+}
+
+void KSErrorScreenViewController::viewDidLoad() { setupContent(); }
+
+void KSErrorScreenViewController::setupContent() {
+    if (!errorDescriptor) return;
+    if (auto label = errorTitleLabel()) label->setText(errorDescriptor->title);
+    if (auto label = errorDetailsLabel()) label->setText(errorDescriptor->details);
+    auto stack = stackView();
+    if (!stack) return;
+    std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
+    const auto actions = errorDescriptor->actions();
+    for (std::size_t index = 0; index < actions.size(); ++index) {
+        auto button = KSRoundCornersButton::makeButtonWithStyle(
+            actions[index]->type == KSContentActionTypePrimary ? KSButtonStylePrimary : KSButtonStyleSecondary);
+        button->setTranslatesAutoresizingMaskIntoConstraints(false);
+        button->setTag(static_cast<std::int64_t>(index));
+        button->addAction(platform::ControlEvent::TouchUpInside, [weakSelf](platform::Control& control) {
+            if (auto self = std::dynamic_pointer_cast<KSErrorScreenViewController>(weakSelf.lock())) {
+                self->actionButtonDidPress(static_cast<platform::Button&>(control));
+            }
+        });
+        button->setTitle(actions[index]->title, platform::kControlStateNormal);
+        platform::LayoutConstraint::make("height", 48, button)->setActive(true);
+        stack->addArrangedSubview(button);
+    }
+}
+
+void KSErrorScreenViewController::viewDidLayoutSubviews() {
+    if (zeroHeight_ && (!errorDescriptor || errorDescriptor->actions().empty())) zeroHeight_->setActive(true);
+}
+
+void KSErrorScreenViewController::viewDidAppear(bool) { KSAnalytics::sharedInstance()->reportState(analyticsState_); }
+
+void KSErrorScreenViewController::actionButtonDidPress(platform::Button& button) {
+    if (!errorDescriptor) return;
+    const auto actions = errorDescriptor->actions();
+    const auto index = button.tag();
+    if (index < 0 || index >= static_cast<std::int64_t>(actions.size())) return;
+    auto action = actions[static_cast<std::size_t>(index)];
+    if (auto d = delegate.lock()) {
+        std::weak_ptr<KSErrorScreenViewControllerDelegate> weakDelegate = d;
+        d->errorScreenWillHandleAction(action, [action, weakDelegate] {
+            if (action->actionHandler) action->actionHandler();
+            if (auto delegate = weakDelegate.lock()) delegate->errorScreenDidHandleAction(action);
+        });
+    } else if (action->actionHandler) {
+        action->actionHandler();
+    }
+}
+
+// --- error coordinator ---
+
+void KSOverlayErrorCoordinator::start() {
+    errorScreen_ = KSCommonViewControllersFactory::errorViewController();
+    if (!errorScreen_ || !viewPresenter) return;
+    auto self = std::static_pointer_cast<KSOverlayErrorCoordinator>(shared_from_this());
+    std::weak_ptr<KSOverlayErrorCoordinator> weakSelf = self;
+    errorScreen_->errorDescriptor = errorDescriptor;
+    errorScreen_->delegate = self;
+    errorScreen_->setAnalyticsState(analyticsState);
+    auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(errorScreen_);
+    if (errorDescriptor && errorDescriptor->allowTapBackgroundToDismiss) {
+        overlay->tapOnBackgroundDidOccur = [weakSelf] {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->viewPresenter->hideViewController();
+            self->finish();
+        };
+    }
+    std::weak_ptr<KSErrorScreenViewController> weakScreen = errorScreen_;
+    viewPresenter->showViewController(overlay, errorDescriptor ? errorDescriptor->presentErrorScreenAnimated : true,
+                                      [weakScreen] {
+                                          if (auto screen = weakScreen.lock()) screen->view()->layoutIfNeeded();
+                                      });
+}
+
+void KSOverlayErrorCoordinator::errorScreenWillHandleAction(const std::shared_ptr<KSErrorScreenAction>& action,
+                                                            std::function<void()> completion) {
+    if (action && action->hidingPolicy == KSErrorScreenActionHidingPolicyHideBeforeHandler) {
+        viewPresenter->hideViewControllerAnimated(action->hideWithAnimation, std::move(completion));
+        return;
+    }
+    if (completion) completion();
+}
+
+void KSOverlayErrorCoordinator::errorScreenDidHandleAction(const std::shared_ptr<KSErrorScreenAction>& action) {
+    const auto policy = action ? action->hidingPolicy : KSErrorScreenActionHidingPolicyHideBeforeHandler;
+    switch (policy) {
+        case KSErrorScreenActionHidingPolicyHideBeforeHandler:
+            finish();
+            break;
+        case KSErrorScreenActionHidingPolicyHideAfterHandler:
+            viewPresenter->hideViewControllerAnimated(action->hideWithAnimation, nullptr);
+            finish();
+            break;
+        case KSErrorScreenActionHidingPolicyKeepShown:
+            break;
+        default:
+            finish();
+            break;
+    }
+}
+
+void KSOverlayErrorCoordinator::finish() {
+    if (!finishFlow) return;
+    auto callback = finishFlow;
+    callback();
+}
+
+}  // namespace kestrune
