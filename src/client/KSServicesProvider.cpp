@@ -1,5 +1,15 @@
 #include "client/KSServicesProvider.h"
 
+#include "services/KSApplicationSwitchRequester.h"
+#include "services/KSUSBDevicesDiscoverer.h"
+#include "services/KSWANStatusRequester.h"
+#include "services/KSHarbexStatusLEDRequester.h"
+#include "services/KSHarbexStatusLEDChanger.h"
+#include "services/KSHandsetsDiscoverer.h"
+#include "services/KSNodeRenamer.h"
+#include "services/KSNodeTypeChanger.h"
+#include "services/KSDeviceIconsCache.h"
+
 #include "services/KSMeshelInfoProvider.h"
 #include "services/KSMeshelRenamingInfoRequester.h"
 #include "services/KSTopologyDiscoverer.h"
@@ -40,6 +50,42 @@ std::shared_ptr<KSMeshelRenamingInfoRequester> KSServicesProvider::meshelNameReq
 }
 
 // --- device services ---
+
+std::shared_ptr<KSApplicationSwitchRequester> KSServicesProvider::applicationSwitchRequester() {
+    return lazy(applicationSwitchRequester_, [this] { return std::make_shared<KSApplicationSwitchRequester>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSUSBDevicesDiscoverer> KSServicesProvider::usbDevicesDiscoverer() {
+    return lazy(usbDevicesDiscoverer_, [this] { return std::make_shared<KSUSBDevicesDiscoverer>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSWANStatusRequester> KSServicesProvider::wanStatusRequester() {
+    return lazy(wanStatusRequester_, [this] { return std::make_shared<KSWANStatusRequester>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHarbexStatusLEDRequester> KSServicesProvider::harbexStatusLEDRequester() {
+    return lazy(harbexStatusLEDRequester_, [this] { return std::make_shared<KSHarbexStatusLEDRequester>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHarbexStatusLEDChanger> KSServicesProvider::harbexStatusLEDChanger() {
+    return lazy(harbexStatusLEDChanger_, [this] { return std::make_shared<KSHarbexStatusLEDChanger>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHandsetsDiscoverer> KSServicesProvider::handsetsDiscoverer() {
+    return lazy(handsetsDiscoverer_, [this] { return std::make_shared<KSHandsetsDiscoverer>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSNodeRenamer> KSServicesProvider::nodeRenamer() {
+    return lazy(nodeRenamer_, [this] { return std::make_shared<KSNodeRenamer>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSNodeTypeChanger> KSServicesProvider::nodeTypeChanger() {
+    return lazy(nodeTypeChanger_, [this] { return std::make_shared<KSNodeTypeChanger>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
+    return lazy(deviceIconsCache_, [] { return std::make_shared<KSDeviceIconsCache>(); });
+}
 
 // --- flow services ---
 

@@ -27,6 +27,15 @@ public:
     std::shared_ptr<class KSMeshelRenamingInfoRequester> meshelNameRequester();
 
     // --- device services ---
+    std::shared_ptr<class KSApplicationSwitchRequester> applicationSwitchRequester();
+    std::shared_ptr<class KSUSBDevicesDiscoverer> usbDevicesDiscoverer();
+    std::shared_ptr<class KSWANStatusRequester> wanStatusRequester();
+    std::shared_ptr<class KSHarbexStatusLEDRequester> harbexStatusLEDRequester();
+    std::shared_ptr<class KSHarbexStatusLEDChanger> harbexStatusLEDChanger();
+    std::shared_ptr<class KSHandsetsDiscoverer> handsetsDiscoverer();
+    std::shared_ptr<class KSNodeRenamer> nodeRenamer();
+    std::shared_ptr<class KSNodeTypeChanger> nodeTypeChanger();
+    std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache();
 
     // --- flow services ---
 
@@ -52,6 +61,15 @@ private:
     std::shared_ptr<class KSMeshelRenamingInfoRequester> meshelNameRequester_;
 
     // fields: device services
+    std::shared_ptr<class KSApplicationSwitchRequester> applicationSwitchRequester_;
+    std::shared_ptr<class KSUSBDevicesDiscoverer> usbDevicesDiscoverer_;
+    std::shared_ptr<class KSWANStatusRequester> wanStatusRequester_;
+    std::shared_ptr<class KSHarbexStatusLEDRequester> harbexStatusLEDRequester_;
+    std::shared_ptr<class KSHarbexStatusLEDChanger> harbexStatusLEDChanger_;
+    std::shared_ptr<class KSHandsetsDiscoverer> handsetsDiscoverer_;
+    std::shared_ptr<class KSNodeRenamer> nodeRenamer_;
+    std::shared_ptr<class KSNodeTypeChanger> nodeTypeChanger_;
+    std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
 };

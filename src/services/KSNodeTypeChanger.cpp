@@ -1,0 +1,23 @@
+#include "services/KSNodeTypeChanger.h"
+
+#include "platform/foundation/DispatchQueue.h"
+#include "requests/common/KSRequestSetDeviceType.h"
+
+namespace kestrune {
+
+void KSNodeTypeChanger::changeNodeTypeWithKey(const std::string& key, const std::string& typeToSet,
+                                              std::function<void()> successHandler,
+                                              std::function<void(KSUILayerError)> failureHandler) {
+    auto request = std::make_shared<KSRequestSetDeviceType>(connector_, key, typeToSet);
+    request->performRequestWithCompletion([request, successHandler, failureHandler](std::int64_t result) {
+        if (result == KSRequestResultSucceeded) {
+            platform::DispatchQueue::main()->after(kSuccessDelay, [successHandler] {
+                if (successHandler) successHandler();
+            });
+        } else if (failureHandler) {
+            failureHandler(uiLayerErrorFromRequestResult(result));
+        }
+    });
+}
+
+}  // namespace kestrune
