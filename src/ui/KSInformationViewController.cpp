@@ -87,7 +87,12 @@ bool KSSafariCoordinator::isWebAddress(const std::string& url) {
 
 void KSSafariCoordinator::start() {
     if (!viewPresenter || !isWebAddress(url)) return;
-    auto page = platform::SafariViewController::make(url);
+    // The scheme is written in lower case for the page; the rest of the address is kept as given.
+    std::string address = url;
+    for (std::size_t i = 0; i < address.size() && address[i] != ':'; ++i) {
+        address[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(address[i])));
+    }
+    auto page = platform::SafariViewController::make(address);
     if (!page) return;
     page->setDelegate(std::static_pointer_cast<KSSafariCoordinator>(shared_from_this()));
     viewPresenter->showViewController(page);

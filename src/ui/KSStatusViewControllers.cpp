@@ -48,7 +48,10 @@ void KSActivityViewController::viewDidLoad() {
         KSRoundCornersButton::applyStyle(KSButtonStylePrimary, *cancel);
     }
     if (auto image = activityImageView()) {
-        auto path = KSCommonViewControllersFactory::bundle().pathForResource("loader", "gif");
+        // The spinner ships in the image catalogue under "loader"; a plain resource file of that name wins.
+        auto& bundle = KSCommonViewControllersFactory::bundle();
+        auto path = bundle.pathForResource("loader", "gif");
+        if (!path) path = bundle.imagePath("loader");
         image->setImage(path ? animatedImageWithAnimatedGIFURL(*path) : nullptr);
         if (image->image()) image->startAnimating();
     }
