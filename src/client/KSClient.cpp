@@ -1,6 +1,10 @@
 #include "client/KSClient.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/KSAppearance.h"
+#include "ui/KSBaseCoordinator.h"
+#include "ui/KSViewPresenterFactory.h"
 #include "support/KSAnalytics.h"
 #include "support/KSLogger.h"
 
@@ -83,6 +87,127 @@ bool KSClient::wlanSetupSupported() const { return supported(&KSVersionManager::
 bool KSClient::boosterSetupSupported() const { return supported(&KSVersionManager::boosterSetupSupported); }
 bool KSClient::deviceListFlowSupported() const { return supported(&KSVersionManager::deviceListFlowSupported); }
 bool KSClient::wlanTestFlowSupported() const { return supported(&KSVersionManager::wlanTestFlowSupported); }
+
+namespace {
+
+// Per flow: the launch call and its log line, the cancel call and its log line, whether a launch resets the
+// session. The lines name the public call they belong to.
+struct FlowTexts {
+    const char* launchFunction;
+    const char* launch;
+    const char* cancelFunction;
+    const char* cancel;
+    bool resetsSession;
+};
+
+FlowTexts textsFor(KSClientFlow flow) {
+    switch (flow) {
+        case KSClientFlow::WLANSetup:
+            return {"KSClient::launchWLANSetupWithNavigationController", "Launching WLAN setup wizard %@",
+                    "KSClient::cancelWLANSetup", "Cancelling WLAN setup wizard", true};
+        case KSClientFlow::BoosterSetup:
+            return {"KSClient::launchBoosterSetupWithNavigationController", "Launching Booster setup wizard %@",
+                    "KSClient::cancelBoosterSetup", "Cancelling Skyrel setup wizard", false};
+        case KSClientFlow::DeviceList:
+            return {"KSClient::launchDeviceListFlowWithNavigationController", "Launching Device List flow %@",
+                    "KSClient::cancelDeviceListFlow", "Cancelling Device List flow", true};
+        case KSClientFlow::WLANTest:
+            return {"KSClient::launchWLANTestFlowWithNavigationController", "Launching WLAN-Test flow %@",
+                    "KSClient::cancelWLANTestFlow", "Cancelling WLAN-Test flow", false};
+    }
+    return {"", "", "", "", false};
+}
+
+void logAs(const char* function, const std::string& text) {
+    auto logger = KSLogger::sharedInstance();
+    if (logger->wantsLevel(KSLogLevelDebug)) logger->logWithLevel(KSLogLevelDebug, function, text);
+}
+
+}  // namespace
+
+std::shared_ptr<KSCoordinator> KSClient::rootCoordinator(KSClientFlow flow) const {
+    std::lock_guard lock(mutex_);
+    auto found = rootCoordinators_.find(flow);
+    return found == rootCoordinators_.end() ? nullptr : found->second;
+}
+
+void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
+                          std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot) {
+    const FlowTexts texts = textsFor(flow);
+    logAs(texts.launchFunction, KSFormat(texts.launch, frameworkVersion()));
+    if (texts.resetsSession) services_->session()->reset();
+    services_->gatewayConnector()->startWLANMonitoring();
+    std::shared_ptr<platform::ViewController> remembered =
+        navigationController ? navigationController->visibleViewController() : nullptr;
+    auto presenter = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(navigationController);
+    KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
+    {
+        std::lock_guard lock(mutex_);
+        rootCoordinators_[flow] = root.coordinator;
+    }
+    std::weak_ptr<KSClient> weakClient = weak_from_this();
+    if (root.setFinishFlow) {
+        root.setFinishFlow([weakClient] {
+            if (auto client = weakClient.lock()) client->runTeardown();
+        });
+    }
+
+    std::weak_ptr<platform::NavigationController> weakNavigation = navigationController;
+    std::weak_ptr<platform::ViewController> weakRemembered = remembered;
+    services_->teardownService()->setTeardownAction([weakClient, weakNavigation, weakRemembered, flow,
+                                                     completionHandler] {
+        KSAnalytics::sharedInstance()->reset();
+        auto client = weakClient.lock();
+        if (!client) {
+            if (completionHandler) completionHandler();
+            return;
+        }
+        client->services_->gatewayConnector()->stopWLANMonitoring();
+        auto finish = [weakClient, weakNavigation, weakRemembered, flow, completionHandler] {
+            auto navigation = weakNavigation.lock();
+            auto remembered = weakRemembered.lock();
+            if (navigation && remembered) navigation->popToViewController(remembered, false);
+            if (auto client = weakClient.lock()) {
+                std::shared_ptr<KSCoordinator> dropped;  // released outside the lock
+                {
+                    std::lock_guard lock(client->mutex_);
+                    auto found = client->rootCoordinators_.find(flow);
+                    if (found != client->rootCoordinators_.end()) {
+                        dropped = std::move(found->second);
+                        client->rootCoordinators_.erase(found);
+                    }
+                }
+                client->services_->teardownService()->setTeardownAction(nullptr);
+            }
+            if (completionHandler) completionHandler();
+        };
+        auto navigation = weakNavigation.lock();
+        if (navigation && navigation->presentedViewController()) {
+            navigation->dismiss(false, finish);
+        } else {
+            finish();
+        }
+    });
+
+    if (root.coordinator) root.coordinator->start();
+    if (navigationController) KSAppearance::setupNavigationBarAppearance(navigationController->navigationBar());
+}
+
+void KSClient::runTeardown() {
+    auto teardown = services_->teardownService()->teardownAction();
+    if (teardown) teardown();
+}
+
+void KSClient::cancelFlow(KSClientFlow flow) {
+    const FlowTexts texts = textsFor(flow);
+    logAs(texts.cancelFunction, texts.cancel);
+    runTeardown();
+}
+
+void KSClient::cancelWLANSetup() { cancelFlow(KSClientFlow::WLANSetup); }
+void KSClient::cancelBoosterSetup() { cancelFlow(KSClientFlow::BoosterSetup); }
+void KSClient::cancelDeviceListFlow() { cancelFlow(KSClientFlow::DeviceList); }
+void KSClient::cancelWLANTestFlow() { cancelFlow(KSClientFlow::WLANTest); }
 
 void KSClient::remoteAccessStateChanged(std::int64_t port) {
     KSLogDebug("Remote access state changed to port %ld", port);

@@ -11,6 +11,7 @@
 // Every call is made on the main thread.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,7 +21,27 @@
 #include "client/KSVersionManager.h"
 #include "support/KSHostProtocols.h"
 
+namespace platform {
+class NavigationController;
+class ViewController;
+}  // namespace platform
+
 namespace kestrune {
+
+class KSCoordinator;
+class KSViewPresenterProtocol;
+
+/// The four flows the host can launch; they share one teardown slot.
+enum class KSClientFlow { WLANSetup, BoosterSetup, DeviceList, WLANTest };
+
+/// The root coordinator of a launched flow, and how to hand it its finishFlow callback (whatever the
+/// callback's argument, the client ignores it).
+struct KSFlowRoot {
+    std::shared_ptr<KSCoordinator> coordinator;
+    std::function<void(std::function<void()> finishFlow)> setFinishFlow;
+};
+using KSFlowRootFactory = std::function<KSFlowRoot(std::shared_ptr<KSViewPresenterProtocol> presenter,
+                                                   std::shared_ptr<KSServicesProvider> services)>;
 
 class KSClient : public std::enable_shared_from_this<KSClient> {
 public:
@@ -47,18 +68,36 @@ public:
     bool deviceListFlowSupported() const;
     bool wlanTestFlowSupported() const;
 
+    /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's).
+    void cancelWLANSetup();
+    void cancelBoosterSetup();
+    void cancelDeviceListFlow();
+    void cancelWLANTestFlow();
+
     void remoteAccessStateChanged(std::int64_t port);
     std::int64_t remoteTunnelPort() const;
 
     const std::shared_ptr<KSServicesProvider>& services() const { return services_; }
     std::shared_ptr<KSVersionManager> versionManager() const;
+    /// The root coordinator of a running flow, or null.
+    std::shared_ptr<KSCoordinator> rootCoordinator(KSClientFlow flow) const;
+
+    /// The launch steps every flow shares: log, session reset (extender setup and device list), Wi-Fi
+    /// monitoring, remember the visible screen, a push presenter on the host's navigation controller, the root
+    /// coordinator from `makeRoot`, its finishFlow, the teardown in the slot, start, the navigation bar's look.
+    /// The public launch calls use it with their flow's root coordinator.
+    void launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
+                    std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot);
 
 private:
+    void cancelFlow(KSClientFlow flow);
+    void runTeardown();
     bool supported(bool (KSVersionManager::*flag)() const) const;
 
     mutable std::recursive_mutex mutex_;  // the client's own lock, around the delegate
     std::weak_ptr<KSClientDelegate> clientDelegate_;
     std::shared_ptr<KSVersionManager> versionManager_;
+    std::map<KSClientFlow, std::shared_ptr<KSCoordinator>> rootCoordinators_;
     const std::shared_ptr<KSServicesProvider> services_;
 };
 
