@@ -148,8 +148,8 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
     });
     services.add("Devices.Device.{key}:set", [&home](const GatewayCall& call) {
         const json* inner = at(call.parameters, "parameters");
-        const json* name = at(inner ? *inner : json(), "Name");
-        const json* type = at(inner ? *inner : json(), "DeviceType");
+        const json* name = inner ? at(*inner, "Name") : nullptr;
+        const json* type = inner ? at(*inner, "DeviceType") : nullptr;
         if ((!name || !name->is_string()) && (!type || !type->is_string())) {
             return GatewayAnswer::error(200, errorcode::kInvalidParameter, "Invalid parameter",
                                         "expected parameters.parameters.Name or .DeviceType");
