@@ -1,6 +1,8 @@
 #include "client/KSClient.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Image.h"
+#include "services/KSDeviceIconsCache.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/KSAppearance.h"
 #include "ui/KSBaseCoordinator.h"
@@ -52,6 +54,19 @@ std::shared_ptr<KSClientDelegate> KSClient::clientDelegate() const {
 void KSClient::setClientDelegate(const std::shared_ptr<KSClientDelegate>& delegate) {
     std::lock_guard lock(mutex_);
     clientDelegate_ = delegate;
+    auto iconsCache = services_->deviceIconsCache();
+    if (delegate && delegate->respondsToIconForDeviceType()) {
+        std::weak_ptr<KSClientDelegate> weakDelegate = delegate;
+        iconsCache->setIconForTopologyNode([weakDelegate](const std::string& deviceType) {
+            auto host = weakDelegate.lock();
+            std::shared_ptr<platform::Image> icon = host ? host->iconForDeviceType(deviceType) : nullptr;
+            KSLogDebug("Icon provider returned %@ for device type '%@'",
+                       icon ? icon->describe() : std::string("(null)"), deviceType);
+            return icon;
+        });
+    } else {
+        iconsCache->setIconForTopologyNode(nullptr);
+    }
     services_->gatewayConnector()->setClientDelegate(delegate);
 }
 
@@ -162,6 +177,7 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
             if (completionHandler) completionHandler();
             return;
         }
+        client->services_->deviceIconsCache()->resetCache();
         client->services_->gatewayConnector()->stopWLANMonitoring();
         auto finish = [weakClient, weakNavigation, weakRemembered, flow, completionHandler] {
             auto navigation = weakNavigation.lock();

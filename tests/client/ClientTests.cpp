@@ -3,6 +3,8 @@
 #include "client/KSClient.h"
 #include "client/KSMeshelInfo.h"
 #include "client/KSServicesProvider.h"
+#include "platform/ui/Image.h"
+#include "services/KSDeviceIconsCache.h"
 #include "gateway/KSGatewaySettings.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "support/KSLogger.h"
@@ -154,6 +156,43 @@ TEST(ClientMeshelInfoTest, Description) {
     EXPECT_EQ(KSMeshelInfo::linkQualityToString(1), "poor");
     EXPECT_NE(info.description().find("name = Living room, linkQuality = poor"), std::string::npos);
     EXPECT_EQ(info.description().rfind("<KSMeshelInfo: 0x", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct IconDelegate : kestrune::KSClientDelegate {
+    bool answers = true;
+    int asked = 0;
+    bool respondsToIconForDeviceType() const override { return answers; }
+    std::shared_ptr<platform::Image> iconForDeviceType(const std::string& type) override {
+        ++asked;
+        return platform::Image::hostImage("host-" + type);
+    }
+};
+
+TEST_F(ClientTest, IconsComeFromADelegateThatAnswersThem) {
+    auto cache = client->services()->deviceIconsCache();
+    auto silent = std::make_shared<IconDelegate>();
+    silent->answers = false;
+    client->setClientDelegate(silent);
+    EXPECT_FALSE(cache->iconForTopologyNode());
+    auto fallback = cache->iconForDeviceType("laptop");
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(silent->asked, 0);
+
+    auto host = std::make_shared<IconDelegate>();
+    client->setClientDelegate(host);
+    cache->resetCache();
+    auto icon = cache->iconForDeviceType("laptop");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->name(), "host-laptop");
+    EXPECT_EQ(host->asked, 1);
+    EXPECT_TRUE(logger->has("Icon provider returned"));
+    host.reset();  // held weakly: the callback answers nothing, the fallback shows
+    cache->resetCache();
+    EXPECT_TRUE(cache->iconForDeviceType("laptop"));
 }
 
 }  // namespace
