@@ -282,4 +282,42 @@ TEST_F(ServiceMeshelInfoOverHTTPTest, RenamingInfoOfAPairedExtender) {
               nullptr);
 }
 
+// --- a home with extenders in every state ---
+
+class ServiceBusyHomeTest : public GatewayFixture {
+protected:
+    void SetUp() override {
+        sim.start("busy-home");
+        GatewayFixture::SetUp();
+    }
+};
+
+TEST_F(ServiceBusyHomeTest, ExtendersPairedSyncedDiscoveredAndOffline) {
+    auto request = std::make_shared<KSRequestTopology>(connector);
+    ASSERT_EQ(run(request), KSRequestResultSucceeded);
+    const KSTopologyOverview overview(request);
+    EXPECT_EQ(namesOf(overview.meshels()), Names({"Meshel living room", "Meshel office"}));
+    EXPECT_EQ(namesOf(overview.pairedMeshels()), Names({"Meshel living room", "Meshel office", "Meshel garage"}));
+    EXPECT_EQ(namesOf(overview.offlineMeshels()), Names({"Meshel attic", "Meshel garage"}));
+    EXPECT_EQ(namesOf(overview.networkDevices()),
+              Names({"Harbex", "Meshel living room", "Meshel office", "Meshel attic", "Meshel garage"}));
+    EXPECT_EQ(namesOf(overview.otherOfflineDevices()), Names({"Old laptop", "Garage sensor"}));
+    EXPECT_EQ(request->allMeshelNodes().size(), 4u);
+    for (const auto& list : {overview.connectedDevicesViaEthernet(), overview.connectedDevicesViaWLAN(),
+                             overview.harbex()->connectedDevices()}) {
+        for (const auto& node : list) {
+            EXPECT_NE(node->name(), "harbex-nas");
+            EXPECT_TRUE(node->name().has_value());  // nameless nodes are never collected
+        }
+    }
+    EXPECT_EQ(overview.findTopologyNodeByKey(std::string("02:00:00:00:00:99"), KSTopologyNodeKeyTypeNodeKey), nullptr);
+    EXPECT_EQ(overview.findTopologyNodeByKey(std::string("192.168.1.2"), KSTopologyNodeKeyTypeIPv4Address)->name(),
+              "harbex-nas");
+
+    const auto info = KSMeshelInfoProvider::mapTopologyNodesToMeshelInfo(overview.pairedMeshels());
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[2].name(), "Meshel garage");
+    EXPECT_EQ(info[2].linkQuality(), KSMeshelInfoLinkQualityPoor);
+}
+
 }  // namespace
