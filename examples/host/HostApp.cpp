@@ -203,6 +203,21 @@ void HostApp::printSupport() {
 void HostApp::showHomeScreen() {
     home_ = std::make_shared<HostHomeScreen>();
     home_->setInfoLines(supportLines());
+    std::weak_ptr<HostHomeScreen> weakHome = home_;
+    std::vector<HostHomeScreen::Action> actions;
+    actions.push_back({"Extender information", [weakHome] {
+                           KSClient::sharedInstance()->checkMeshelInfoWithCompletionHandler(
+                               [weakHome](const std::vector<KSMeshelInfo>& extenders) {
+                                   auto home = weakHome.lock();
+                                   if (!home) return;
+                                   std::vector<std::string> lines{"Extenders: " + std::to_string(extenders.size())};
+                                   for (const auto& e : extenders)
+                                       lines.push_back("  " + e.name() + ": link " +
+                                                       KSMeshelInfo::linkQualityToString(e.linkQuality()));
+                                   home->setResultLines(lines);
+                               });
+                       }});
+    home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
 #include "services/KSDeviceIconsCache.h"
+#include "services/KSMeshelInfoProvider.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/KSAppearance.h"
 #include "ui/KSBaseCoordinator.h"
@@ -224,6 +225,11 @@ void KSClient::cancelWLANSetup() { cancelFlow(KSClientFlow::WLANSetup); }
 void KSClient::cancelBoosterSetup() { cancelFlow(KSClientFlow::BoosterSetup); }
 void KSClient::cancelDeviceListFlow() { cancelFlow(KSClientFlow::DeviceList); }
 void KSClient::cancelWLANTestFlow() { cancelFlow(KSClientFlow::WLANTest); }
+
+void KSClient::checkMeshelInfoWithCompletionHandler(
+    std::function<void(const std::vector<KSMeshelInfo>&)> completionHandler) {
+    services_->meshelInfoProvider()->requestInfoWithCompletionHandler(std::move(completionHandler));
+}
 
 void KSClient::remoteAccessStateChanged(std::int64_t port) {
     KSLogDebug("Remote access state changed to port %ld", port);

@@ -16,7 +16,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "client/KSMeshelInfo.h"
 #include "client/KSServicesProvider.h"
 #include "client/KSVersionManager.h"
 #include "support/KSHostProtocols.h"
@@ -67,6 +69,10 @@ public:
     bool boosterSetupSupported() const;
     bool deviceListFlowSupported() const;
     bool wlanTestFlowSupported() const;
+
+    /// The paired extenders with their link quality, on the main thread (an empty list when the gateway
+    /// cannot be read).
+    void checkMeshelInfoWithCompletionHandler(std::function<void(const std::vector<KSMeshelInfo>&)> completionHandler);
 
     /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's).
     void cancelWLANSetup();

@@ -33,10 +33,10 @@ std::string runScript(const std::vector<std::string>& args, const std::string& s
 
 TEST(HostScriptTest, ShowsWhatTheGatewaySupportsAndAnswersCommands) {
     const std::string transcript = runScript({"--model", "1", "--firmware", "10.00.16"}, R"(# a comment
-screen
 tap 7
-wait 5
 frobnicate
+tap Extender information
+wait 1
 quit
 screen
 )");
@@ -48,7 +48,13 @@ Wi-Fi extender setup supported: yes
 Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
-> screen
+[1] ( Extender information )
+> tap 7
+refused: no element numbered 7
+> frobnicate
+unknown command: frobnicate (help lists the commands)
+> tap Extender information
+> wait 1
 == Kestrune host ==
 Kestrune 1.0.0
 Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
@@ -56,11 +62,10 @@ Wi-Fi extender setup supported: yes
 Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
-> tap 7
-refused: no element numbered 7
-> wait 5
-> frobnicate
-unknown command: frobnicate (help lists the commands)
+[1] ( Extender information )
+Extenders: 2
+  Meshel living room: link good
+  Meshel office: link good
 > quit
 )");
 }
