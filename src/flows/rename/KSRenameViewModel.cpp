@@ -1,0 +1,81 @@
+#include "flows/rename/KSRenameViewModel.h"
+
+#include "client/KSServicesProvider.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "services/KSNodeRenamer.h"
+#include "ui/KSCommonViewControllersFactory.h"
+
+namespace kestrune {
+
+KSRenameCheckResult KSRenameViewModel::checkRulesForName(const std::string& newName) const {
+    if (!renameLogic) return KSRenameLogicProtocol::checkCommonRules(newName, name);
+    return renameLogic->checkRulesForName(newName, name);
+}
+
+std::optional<std::string> KSRenameViewModel::warningTextForCheckResult(KSRenameCheckResult result) {
+    if (result == KSRenameCheckResultTooLong) {
+        return KSCommonViewControllersFactory::localizedString("deviceDetailsRenameTooLong");
+    }
+    if (result == KSRenameCheckResultInvalidCharacters) {
+        return KSCommonViewControllersFactory::localizedString("deviceDetailsRenameInvalidName");
+    }
+    return std::nullopt;
+}
+
+std::string KSRenameViewModel::viewControllerTitle() const {
+    return KSCommonViewControllersFactory::localizedString("topologyNodeRenameVCTitle");
+}
+std::string KSRenameViewModel::doneTitle() const { return KSCommonViewControllersFactory::localizedString("txtDone"); }
+std::string KSRenameViewModel::cancelTitle() const {
+    return KSCommonViewControllersFactory::localizedString("txtCancel");
+}
+
+void KSRenameViewModel::changeNameTo(const std::string& newName) {
+    auto owner = delegate.lock();
+    if (!owner || changeInProgress_) return;
+    changeInProgress_ = true;
+    std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
+    owner->renameTableViewModelShowActivityWithCompletion([self = shared_from_this(), newName] {
+        // The delayed dispatch keeps the model alive until it runs.
+        platform::DispatchQueue::main()->after(kRenameDelay, [self, newName] { self->sendRename(newName); });
+    });
+}
+
+void KSRenameViewModel::sendRename(const std::string& newName) {
+    auto renamer = services ? services->nodeRenamer() : nullptr;
+    std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
+    auto finish = [weakSelf](std::function<void(KSRenameViewModelDelegate&)> report) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        auto owner = self->delegate.lock();
+        if (!owner) {
+            self->changeInProgress_ = false;
+            return;
+        }
+        owner->renameTableViewModelHideActivityWithCompletion([weakSelf, report] {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->changeInProgress_ = false;
+            if (auto owner = self->delegate.lock()) report(*owner);
+        });
+    };
+    if (!renamer) {
+        finish([newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(KSUILayerErrorOther, newName); });
+        return;
+    }
+    renamer->renameNodeWithKey(
+        nodeKey, newName,
+        [finish, newName] { finish([newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelDidUpdateWithName(newName); }); },
+        [finish, newName](KSUILayerError error) {
+            finish([error, newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(error, newName); });
+        });
+}
+
+void KSRenameViewModel::cancelDidPress() {
+    auto owner = delegate.lock();
+    if (owner && owner->respondsToWizardNavigation(KSWizardNavigationCall::Cancel)) {
+        owner->wizardNavigationCancelDidPress();
+    }
+}
+
+}  // namespace kestrune
