@@ -33,12 +33,10 @@ void KSConfirmationViewController::loadView() {
     questionLabel_ = label;
     std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
     topButton_ = addButton(*root, "topButton", weakSelf, [](platform::ViewController& vc) {
-        auto& self = static_cast<KSConfirmationViewController&>(vc);
-        if (self.viewModel) self.handlePressWithDescriptor(self.viewModel->topButtonDescriptor);
+        static_cast<KSConfirmationViewController&>(vc).onTopDidPress();
     });
     bottomButton_ = addButton(*root, "bottomButton", weakSelf, [](platform::ViewController& vc) {
-        auto& self = static_cast<KSConfirmationViewController&>(vc);
-        if (self.viewModel) self.handlePressWithDescriptor(self.viewModel->bottomButtonDescriptor);
+        static_cast<KSConfirmationViewController&>(vc).onBottomDidPress();
     });
     setView(root);
 }
@@ -57,6 +55,14 @@ void KSConfirmationViewController::viewDidLoad() {
 
 void KSConfirmationViewController::viewDidAppear(bool) {
     if (ks_isNotEmpty(analyticsState_)) KSAnalytics::sharedInstance()->reportState(analyticsState_);
+}
+
+void KSConfirmationViewController::onTopDidPress() {
+    if (viewModel) handlePressWithDescriptor(viewModel->topButtonDescriptor);
+}
+
+void KSConfirmationViewController::onBottomDidPress() {
+    if (viewModel) handlePressWithDescriptor(viewModel->bottomButtonDescriptor);
 }
 
 void KSConfirmationViewController::handlePressWithDescriptor(const KSButtonDescriptor& descriptor) {

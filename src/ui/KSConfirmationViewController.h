@@ -47,6 +47,10 @@ public:
     void viewDidAppear(bool animated) override;
     std::optional<std::string> analyticsState() const override { return analyticsState_; }
     void setAnalyticsState(std::optional<std::string> state) { analyticsState_ = std::move(state); }
+    /// The top and bottom buttons' actions: the press of that button's descriptor.
+    void onTopDidPress();
+    void onBottomDidPress();
+    /// Reports the descriptor's analytics action in this screen's state, then hands it to the press handler.
     void handlePressWithDescriptor(const KSButtonDescriptor& descriptor);
 
     std::shared_ptr<KSConfirmationViewModel> viewModel;

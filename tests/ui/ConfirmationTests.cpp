@@ -1,5 +1,6 @@
-// The confirmation dialog: which buttons it shows for a configurator, what each press reports, and that its
-// coordinator ends with the answer only once the overlay is gone.
+// The confirmation questions: the stop-installation question (report, hide, confirm, removal in order) and
+// the confirmation dialog (which buttons it shows, what each press reports, and that its coordinator ends
+// with the answer only once the overlay is gone).
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,4 +110,38 @@ TEST_F(UIConfirmationDialog, ScreenWithoutHandlerOrCoordinatorStaysSafe) {
     screen->confirmationResultHandler = nullptr;
     screen->onCancelDidPress();
     EXPECT_EQ(listener->events.back(), "action Vpn/DeleteProfile/Cancel");
+}
+
+TEST_F(UIFoundationFixture, UIStopInstallationReportsFirstAndConfirmsBeforeTheRemoval) {
+    struct Case {
+        const char* button;
+        const char* action;
+        int confirmations;
+    };
+    for (const auto& c : {Case{"Continue installation", "Continue", 0}, Case{"Stop installation", "Stop", 1}}) {
+        auto base = std::make_shared<KSBaseCoordinator>();
+        listener->events.clear();
+        KSAnalytics::sharedInstance()->reset();
+        int confirmations = 0;
+        std::size_t childrenWhenConfirmed = 0;
+        KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
+            nav, base, "SkyrelInstallation/CancelInstallationConfirmation", [&] {
+                ++confirmations;
+                childrenWhenConfirmed = base->childCoordinators().size();
+            });
+        settle();
+        ASSERT_EQ(base->childCoordinators().size(), 1u) << c.button;
+        ASSERT_TRUE(ui.tapButton(c.button));
+        EXPECT_TRUE(nav->presentedViewController()) << c.button << ": reported while the overlay is still up";
+        EXPECT_EQ(listener->events.back(),
+                  std::string("action SkyrelInstallation/CancelInstallationConfirmation/") + c.action);
+        EXPECT_EQ(base->childCoordinators().size(), 1u) << c.button << ": ends only after the hide";
+        settle();
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << c.button;
+        EXPECT_EQ(confirmations, c.confirmations) << c.button;
+        if (c.confirmations) {
+            EXPECT_EQ(childrenWhenConfirmed, 1u) << "confirmed before the removal";
+        }
+        EXPECT_TRUE(base->childCoordinators().empty()) << c.button;
+    }
 }
