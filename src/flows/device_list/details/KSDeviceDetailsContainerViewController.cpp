@@ -1,0 +1,23 @@
+#include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
+
+#include "ui/KSCommonViewControllersFactory.h"
+
+namespace kestrune {
+
+void KSDeviceDetailsContainerViewController::viewDidLoad() {
+    std::weak_ptr<KSDeviceDetailsContainerViewController> weakSelf =
+        std::static_pointer_cast<KSDeviceDetailsContainerViewController>(shared_from_this());
+    backBarButtonItem_ = KSBarButtonItem::make();
+    backBarButtonItem_->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
+    backBarButtonItem_->setAction([weakSelf](platform::BarButtonItem&) {
+        auto self = weakSelf.lock();
+        if (self && self->onBackDidPress) {
+            auto callback = self->onBackDidPress;
+            callback();
+        }
+    });
+    navigationItem()->setHidesBackButton(true);
+    navigationItem()->setLeftBarButtonItem(backBarButtonItem_);
+}
+
+}  // namespace kestrune
