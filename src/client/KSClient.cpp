@@ -1,5 +1,7 @@
 #include "client/KSClient.h"
 
+#include "flows/device_list/KSDLLandingViewCoordinator.h"
+
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
 #include "services/KSDeviceIconsCache.h"
@@ -224,6 +226,18 @@ void KSClient::cancelFlow(KSClientFlow flow) {
 void KSClient::cancelWLANSetup() { cancelFlow(KSClientFlow::WLANSetup); }
 void KSClient::cancelBoosterSetup() { cancelFlow(KSClientFlow::BoosterSetup); }
 void KSClient::cancelDeviceListFlow() { cancelFlow(KSClientFlow::DeviceList); }
+
+void KSClient::launchDeviceListFlowWithNavigationController(
+    const std::shared_ptr<platform::NavigationController>& navigationController, std::function<void()> completionHandler) {
+    launchFlow(KSClientFlow::DeviceList, navigationController, std::move(completionHandler),
+               [](std::shared_ptr<KSViewPresenterProtocol> presenter, std::shared_ptr<KSServicesProvider> services) {
+                   auto root = std::make_shared<KSDLLandingViewCoordinator>(std::move(presenter), std::move(services));
+                   std::weak_ptr<KSDLLandingViewCoordinator> weak = root;
+                   return KSFlowRoot{root, [weak](std::function<void()> finish) {
+                                         if (auto landing = weak.lock()) landing->finishFlow = std::move(finish);
+                                     }};
+               });
+}
 void KSClient::cancelWLANTestFlow() { cancelFlow(KSClientFlow::WLANTest); }
 
 void KSClient::checkMeshelInfoWithCompletionHandler(

@@ -74,6 +74,12 @@ public:
     /// cannot be read).
     void checkMeshelInfoWithCompletionHandler(std::function<void(const std::vector<KSMeshelInfo>&)> completionHandler);
 
+    /// Pushes the device list on the host's navigation controller; `completionHandler` runs once, after the
+    /// flow has been torn down (back, swipe back or a cancel).
+    void launchDeviceListFlowWithNavigationController(
+        const std::shared_ptr<platform::NavigationController>& navigationController,
+        std::function<void()> completionHandler);
+
     /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's).
     void cancelWLANSetup();
     void cancelBoosterSetup();

@@ -1,0 +1,74 @@
+#pragma once
+// The landing's state machine and its full refresh: the activity screen, then 0.5 s later the discovery chain
+// (topology; storage devices and application switch where the gateway supports them; handsets), ending in the
+// list (state 2) or, when the topology cannot be read, one of the two error screens (3 not on Wi-Fi, 4 other).
+//
+//   auto model = std::make_shared<KSDLLandingViewModel>(services);
+//   model->stateDidChangeHandler = [weakCoordinator](KSDLLandingState state) { ... show the child ... };
+//   model->shouldPreventDeviceListRefresh = [weakCoordinator] { ... true while a sub-flow runs ... };
+//   model->refreshDeviceList();
+//
+// Traps:
+// - Only the topology step can fail the chain; failed storage, application switch and handset steps give
+//   nullopt, KSDeviceListApplicationSwitchResultFailed and nullopt, and the chain goes on.
+// - The delayed chain holds the model weakly and does nothing once endFlow() was called (the flow is over).
+// - Two full refreshes within 0.5 s both run their chains; the later ones' final state change is a no-op.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "client/KSServicesProvider.h"
+#include "flows/device_list/KSDeviceListOverview.h"
+#include "flows/device_list/KSDeviceListTypes.h"
+#include "gateway/KSCancelableOperationProtocol.h"
+#include "gateway/KSRequestResult.h"
+
+namespace kestrune {
+
+class KSDLLandingViewModel : public std::enable_shared_from_this<KSDLLandingViewModel> {
+public:
+    /// The wait between the activity screen and the first request of a full refresh.
+    static constexpr double kDiscoveryDelay = 0.5;
+
+    explicit KSDLLandingViewModel(std::shared_ptr<KSServicesProvider> services) : services(std::move(services)) {}
+
+    const std::shared_ptr<KSServicesProvider> services;
+
+    KSDLLandingState state() const { return state_; }
+    /// A new value is stored and handed to stateDidChangeHandler; an equal one does nothing.
+    void setState(KSDLLandingState state);
+
+    void refreshDeviceList();
+    void cancelRefreshOperation();
+    void processError(KSUILayerError error);
+    /// The flow is over: a pending delayed chain, and any later refresh, does nothing.
+    void endFlow();
+    bool flowEnded() const { return flowEnded_; }
+
+    // --- results of the last chain ---
+    const std::shared_ptr<KSTopologyOverview>& topologyOverview() const { return topologyOverview_; }
+    const std::optional<KSUSBDeviceList>& usbDevices() const { return usbDevices_; }
+    const std::optional<KSHandsetInformationList>& handsets() const { return handsets_; }
+    KSDeviceListApplicationSwitchResult applicationSwitchResult() const { return applicationSwitchResult_; }
+
+    std::function<void()> onBackDidPress;
+    std::function<void()> onGroupingDidPress;
+    std::function<void(KSDLLandingState)> stateDidChangeHandler;
+    std::function<bool()> shouldPreventDeviceListRefresh;
+
+    void requestTopology();
+    void requestUSBDevices();
+    void requestApplicationSwitch();
+    void requestHandsets();
+
+private:
+    KSDLLandingState state_ = KSDLLandingStateInitial;
+    bool flowEnded_ = false;
+    std::shared_ptr<KSTopologyOverview> topologyOverview_;
+    std::optional<KSUSBDeviceList> usbDevices_;
+    std::optional<KSHandsetInformationList> handsets_;
+    KSDeviceListApplicationSwitchResult applicationSwitchResult_ = KSDeviceListApplicationSwitchResultOff;
+    std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,60 @@
+#include "flows/device_list/KSDLViewControllersFactory.h"
+
+#include <mutex>
+
+#include "flows/device_list/KSDLGroupingViewController.h"
+#include "flows/device_list/KSDLLandingViewController.h"
+#include "flows/device_list/KSDeviceListErrorViewController.h"
+#include "flows/device_list/KSDeviceListViewController.h"
+#include "platform/ui/ViewController.h"
+
+namespace kestrune {
+
+platform::Bundle& KSDLViewControllersFactory::bundle() { return platform::Bundle::framework(); }
+
+void KSDLViewControllersFactory::registerDeviceListScreens() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::Storyboard::registerMaker(kStoryboardName, "DeviceListLanding",
+                                            [] { return std::make_shared<KSDLLandingViewController>(); });
+        platform::Storyboard::registerMaker(kStoryboardName, "DeviceList",
+                                            [] { return std::make_shared<KSDeviceListViewController>(); });
+        platform::Storyboard::registerMaker(kStoryboardName, "ErrorView",
+                                            [] { return std::make_shared<KSDeviceListErrorViewController>(); });
+        platform::Storyboard::registerMaker(kStoryboardName, "GroupingType",
+                                            [] { return std::make_shared<KSDLGroupingViewController>(); });
+    });
+}
+
+std::shared_ptr<platform::Storyboard> KSDLViewControllersFactory::storyboard() {
+    registerDeviceListScreens();
+    return platform::Storyboard::named(kStoryboardName);
+}
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> instantiate(const char* identifier) {
+    auto storyboard = KSDLViewControllersFactory::storyboard();
+    return storyboard ? std::dynamic_pointer_cast<T>(storyboard->instantiateViewController(identifier)) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<KSDLLandingViewController> KSDLViewControllersFactory::landingViewController() {
+    return instantiate<KSDLLandingViewController>("DeviceListLanding");
+}
+
+std::shared_ptr<KSDeviceListViewController> KSDLViewControllersFactory::deviceListViewController() {
+    return instantiate<KSDeviceListViewController>("DeviceList");
+}
+
+std::shared_ptr<KSDeviceListErrorViewController> KSDLViewControllersFactory::errorViewController() {
+    return instantiate<KSDeviceListErrorViewController>("ErrorView");
+}
+
+std::shared_ptr<KSDLGroupingViewController> KSDLViewControllersFactory::groupingTypeViewController() {
+    return instantiate<KSDLGroupingViewController>("GroupingType");
+}
+
+}  // namespace kestrune

@@ -1,0 +1,367 @@
+#include "flows/device_list/KSDeviceListViewModel.h"
+
+#include "flows/device_list/KSConnectedDevicePlaceholderTableViewCell.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "services/KSApplicationSwitchRequester.h"
+#include "services/KSHandsetsDiscoverer.h"
+#include "services/KSTopologyDiscoverer.h"
+#include "services/KSUSBDevicesDiscoverer.h"
+#include "ui/KSCommonViewControllersFactory.h"
+
+namespace kestrune {
+namespace {
+
+std::string text(const char* key) { return KSCommonViewControllersFactory::localizedString(key); }
+
+}  // namespace
+
+std::shared_ptr<KSDeviceListViewModel> KSDeviceListViewModel::make(
+    std::shared_ptr<KSTopologyOverview> overview, std::optional<KSUSBDeviceList> usbDevices,
+    std::optional<KSHandsetInformationList> handsets, KSDeviceListApplicationSwitchResult applicationSwitchResult,
+    std::shared_ptr<KSServicesProvider> services) {
+    return std::make_shared<KSDeviceListViewModel>(std::move(overview), std::move(usbDevices), std::move(handsets),
+                                                   applicationSwitchResult, std::move(services));
+}
+
+KSDeviceListViewModel::KSDeviceListViewModel(std::shared_ptr<KSTopologyOverview> overview,
+                                             std::optional<KSUSBDeviceList> usbDevices,
+                                             std::optional<KSHandsetInformationList> handsets,
+                                             KSDeviceListApplicationSwitchResult applicationSwitchResult,
+                                             std::shared_ptr<KSServicesProvider> services)
+    : services(std::move(services)) {
+    const std::int64_t stored = platform::UserDefaults::standard().integerForKey(kKSDeviceListGroupingDefaultsKey);
+    groupingType_ = stored >= 0 && KSDeviceListViewGroupingValueIsValid(static_cast<std::uint64_t>(stored))
+                        ? static_cast<KSDeviceListViewGrouping>(stored)
+                        : KSDeviceListViewGroupingConnectionType;
+    operationQueue_.setName("com.quillon.kestrune.deviceListOverview");
+    operationQueue_.setMaxConcurrentOperationCount(1);
+    deviceListOverview_ = std::make_shared<KSDeviceListOverview>(std::move(overview), std::move(usbDevices),
+                                                                 std::move(handsets), applicationSwitchResult);
+    refreshTableModel();
+}
+
+KSDeviceListViewModel::~KSDeviceListViewModel() {
+    invalidateTimer();
+    cancelOperation();
+}
+
+// --- grouping and search ---
+
+void KSDeviceListViewModel::setGroupingType(KSDeviceListViewGrouping grouping) {
+    if (grouping == groupingType_) return;
+    groupingType_ = grouping;
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setInteger(static_cast<std::int64_t>(grouping), kKSDeviceListGroupingDefaultsKey);
+    defaults.synchronize();
+    refreshTableModel();
+    if (onModelDidChange) onModelDidChange();
+}
+
+void KSDeviceListViewModel::applyFilterString(const std::optional<std::string>& filterString) {
+    if (filterString == filterString_) return;
+    filterString_ = filterString;
+    const auto& current = *deviceListOverview_;
+    buildDeviceListOverview(current.topologyOverview(), current.usbDevices(), current.handsets(),
+                            current.applicationSwitchResult(), filterString_);
+}
+
+void KSDeviceListViewModel::buildDeviceListOverview(std::shared_ptr<KSTopologyOverview> overview,
+                                                    std::optional<KSUSBDeviceList> usbDevices,
+                                                    std::optional<KSHandsetInformationList> handsets,
+                                                    KSDeviceListApplicationSwitchResult applicationSwitch,
+                                                    std::optional<std::string> filter) {
+    // Builds that have not started are dropped; a running one still lands before the new one (one at a time).
+    operationQueue_.cancelAllOperations();
+    auto weak = weakSelf();
+    operationQueue_.addOperationWithBlock([weak, overview = std::move(overview), usbDevices = std::move(usbDevices),
+                                           handsets = std::move(handsets), applicationSwitch,
+                                           filter = std::move(filter)]() mutable {
+        auto built = std::make_shared<KSDeviceListOverview>(std::move(overview), std::move(usbDevices),
+                                                            std::move(handsets), applicationSwitch, std::move(filter));
+        platform::DispatchQueue::main()->async([weak, built] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->deviceListOverview_ = built;
+            self->refreshTableModel();
+            if (self->onModelDidChange) self->onModelDidChange();
+            self->scheduleRefreshingOfDeviceList();
+        });
+    });
+}
+
+// --- silent refresh ---
+
+void KSDeviceListViewModel::setListVisible(bool visible) { listVisible_ = visible; }
+
+bool KSDeviceListViewModel::isRefreshScheduled() const { return refreshTimer_ && refreshTimer_->isValid(); }
+
+void KSDeviceListViewModel::scheduleRefreshingOfDeviceList() {
+    invalidateTimer();
+    if (!listVisible_) return;
+    auto weak = weakSelf();
+    refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weak](platform::Timer&) {
+        if (auto self = weak.lock()) self->refreshDeviceList();
+    });
+}
+
+void KSDeviceListViewModel::cancelRefreshingOfDeviceList() {
+    invalidateTimer();
+    cancelOperation();
+}
+
+void KSDeviceListViewModel::invalidateTimer() {
+    if (refreshTimer_) refreshTimer_->invalidate();
+    refreshTimer_.reset();
+}
+
+void KSDeviceListViewModel::cancelOperation() {
+    if (auto token = operationToken_.lock()) token->cancel();
+    operationToken_.reset();
+}
+
+void KSDeviceListViewModel::refreshDeviceList() {
+    invalidateTimer();
+    cancelOperation();
+    if (!services) return;
+    auto weak = weakSelf();
+    operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
+        [weak](const std::shared_ptr<KSTopologyOverview>& overview) {
+            if (auto self = weak.lock()) self->requestUSBDevicesWithTopologyOverview(overview);
+        },
+        [weak](KSUILayerError) {
+            auto self = weak.lock();
+            if (self && self->deviceListErrorHandler) self->deviceListErrorHandler();
+        });
+}
+
+void KSDeviceListViewModel::requestUSBDevicesWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview) {
+    auto discoverer = services->usbDevicesDiscoverer();
+    if (!discoverer->isSupported()) {
+        requestApplicationSwitchWithTopologyOverview(std::move(overview), std::nullopt);
+        return;
+    }
+    auto weak = weakSelf();
+    operationToken_ = discoverer->discoverUSBDevicesWithSuccessHandler(
+        [weak, overview](std::vector<KSUSBDevice> devices) {
+            if (auto self = weak.lock()) self->requestApplicationSwitchWithTopologyOverview(overview, std::move(devices));
+        },
+        [weak, overview](KSUILayerError) {
+            if (auto self = weak.lock()) self->requestApplicationSwitchWithTopologyOverview(overview, std::nullopt);
+        });
+}
+
+void KSDeviceListViewModel::requestApplicationSwitchWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
+                                                                         std::optional<KSUSBDeviceList> usbDevices) {
+    auto requester = services->applicationSwitchRequester();
+    if (!requester->isSupported()) {
+        requestHandsetsWithTopologyOverview(std::move(overview), std::move(usbDevices),
+                                            KSDeviceListApplicationSwitchResultNotSupported);
+        return;
+    }
+    auto weak = weakSelf();
+    operationToken_ = requester->requestApplicationSwitchWithSuccessHandler(
+        [weak, overview, usbDevices](KSApplicationSwitchState state) {
+            if (auto self = weak.lock())
+                self->requestHandsetsWithTopologyOverview(overview, usbDevices,
+                                                          state == KSApplicationSwitchStateOn
+                                                              ? KSDeviceListApplicationSwitchResultOn
+                                                              : KSDeviceListApplicationSwitchResultOff);
+        },
+        [weak, overview, usbDevices](KSUILayerError) {
+            if (auto self = weak.lock())
+                self->requestHandsetsWithTopologyOverview(overview, usbDevices, KSDeviceListApplicationSwitchResultFailed);
+        });
+}
+
+void KSDeviceListViewModel::requestHandsetsWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
+                                                                std::optional<KSUSBDeviceList> usbDevices,
+                                                                KSDeviceListApplicationSwitchResult applicationSwitch) {
+    auto weak = weakSelf();
+    operationToken_ = services->handsetsDiscoverer()->discoverHandsetsWithSuccessHandler(
+        [weak, overview, usbDevices, applicationSwitch](std::vector<KSHandsetInformation> handsets) {
+            if (auto self = weak.lock())
+                self->buildDeviceListOverview(overview, usbDevices, std::move(handsets), applicationSwitch,
+                                              self->filterString_);
+        },
+        [weak, overview, usbDevices, applicationSwitch](KSUILayerError) {
+            if (auto self = weak.lock())
+                self->buildDeviceListOverview(overview, usbDevices, std::nullopt, applicationSwitch,
+                                              self->filterString_);
+        });
+}
+
+// --- the table ---
+
+bool KSDeviceListViewModel::usbSupported() const {
+    return services && services->usbDevicesDiscoverer()->isSupported();
+}
+
+void KSDeviceListViewModel::refreshTableModel() {
+    tableModel_.clear();
+    const auto& overview = *deviceListOverview_;
+    const bool filtering = activeFilter();
+    // A list with rows, or one placeholder row when not filtering (no section when filtering).
+    auto addSection = [&](std::int64_t sectionId, std::size_t rows, bool placeholderWhenEmpty) {
+        if (rows == 0) {
+            if (placeholderWhenEmpty && !filtering)
+                tableModel_.addSectionWithId(sectionId)->addCellWithId(KSDeviceListCellIdPlaceholder);
+            return KSTableModel::Section{};
+        }
+        auto section = tableModel_.addSectionWithId(sectionId);
+        section->setCellIds(std::vector<std::int64_t>(rows, KSDeviceListCellIdDevice));
+        return section;
+    };
+    if (groupingType_ == KSDeviceListViewGroupingConnectionType) {
+        addSection(KSDeviceListSectionIdGateway, overview.harbex() ? 1 : 0, true);
+        if (overview.connectedHandsets())
+            addSection(KSDeviceListSectionIdDECTTelephones, overview.connectedHandsets()->size(), true);
+        if (usbSupported()) {
+            if (overview.connectedUSBDevices()) {
+                addSection(KSDeviceListSectionIdUSB, overview.connectedUSBDevices()->size(), true);
+            } else if (overview.applicationSwitchResult() < KSDeviceListApplicationSwitchResultNotSupported) {
+                tableModel_.addSectionWithId(KSDeviceListSectionIdUSB)->addCellWithId(KSDeviceListCellIdMessage);
+            }
+        }
+        addSection(KSDeviceListSectionIdCable, overview.connectedDevicesViaEthernet().size(), true);
+        addSection(KSDeviceListSectionIdWLAN, overview.connectedDevicesViaWLAN().size(), true);
+        addSection(KSDeviceListSectionIdVPN, overview.connectedVPNDevices().size(), false);
+        addSection(KSDeviceListSectionIdAllOffline, overview.allOfflineDevices().size(), false);
+    } else if (groupingType_ == KSDeviceListViewGroupingNetworkDevice) {
+        addSection(KSDeviceListSectionIdNetworkDevices, overview.networkDevices().size(), true);
+        const auto& all = overview.allNetworkDevices();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const std::size_t rows = all[i]->connectedItems().size();
+            if (rows == 0 && filtering) continue;
+            auto section = tableModel_.addSectionWithId(KSDeviceListSectionIdConnectedToNetworkDevice);
+            section->setTag(static_cast<std::int64_t>(i));
+            if (rows == 0) section->addCellWithId(KSDeviceListCellIdPlaceholder);
+            else section->setCellIds(std::vector<std::int64_t>(rows, KSDeviceListCellIdDevice));
+        }
+        addSection(KSDeviceListSectionIdOtherOffline, overview.otherOfflineDevices().size(), false);
+    }
+}
+
+const KSDeviceListItemList* KSDeviceListViewModel::listForSection(const KSTableModelSection& section) const {
+    const auto& overview = *deviceListOverview_;
+    switch (section.sectionId()) {
+        case KSDeviceListSectionIdCable:
+            return &overview.connectedDevicesViaEthernet();
+        case KSDeviceListSectionIdWLAN:
+            return &overview.connectedDevicesViaWLAN();
+        case KSDeviceListSectionIdVPN:
+            return &overview.connectedVPNDevices();
+        case KSDeviceListSectionIdGuest:
+            return &overview.connectedGuestDevices();
+        case KSDeviceListSectionIdNetworkDevices:
+            return &overview.networkDevices();
+        case KSDeviceListSectionIdConnectedToNetworkDevice: {
+            const auto& all = overview.allNetworkDevices();
+            if (section.tag() < 0 || static_cast<std::size_t>(section.tag()) >= all.size()) return nullptr;
+            return &all[static_cast<std::size_t>(section.tag())]->connectedItems();
+        }
+        case KSDeviceListSectionIdUSB:
+            return overview.connectedUSBDevices() ? &*overview.connectedUSBDevices() : nullptr;
+        case KSDeviceListSectionIdDECTTelephones:
+            return overview.connectedHandsets() ? &*overview.connectedHandsets() : nullptr;
+        case KSDeviceListSectionIdAllOffline:
+            return &overview.allOfflineDevices();
+        case KSDeviceListSectionIdOtherOffline:
+            return &overview.otherOfflineDevices();
+        default:
+            return nullptr;
+    }
+}
+
+std::optional<std::string> KSDeviceListViewModel::titleForSection(std::int64_t sectionIndex) const {
+    auto section = tableModel_.sectionForIndex(sectionIndex);
+    if (!section) return std::nullopt;
+    switch (section->sectionId()) {
+        case KSDeviceListSectionIdGateway:
+            return text("deviceListHarbexCategory");
+        case KSDeviceListSectionIdCable:
+            return text("deviceListCableConnectionCategory");
+        case KSDeviceListSectionIdWLAN:
+            return text("deviceListWLANConnectionCategory");
+        case KSDeviceListSectionIdVPN:
+            return text("deviceListVPNCategory");
+        case KSDeviceListSectionIdGuest:
+            return text("deviceListGuestNetworkCategory");
+        case KSDeviceListSectionIdNetworkDevices:
+            return text("deviceListNetworkDevicesCategory");
+        case KSDeviceListSectionIdConnectedToNetworkDevice: {
+            const auto& all = deviceListOverview_->allNetworkDevices();
+            if (section->tag() < 0 || static_cast<std::size_t>(section->tag()) >= all.size()) return std::nullopt;
+            return platform::formatLocalized(text("deviceListConnectedToCategory"),
+                                             {all[static_cast<std::size_t>(section->tag())]->title()});
+        }
+        case KSDeviceListSectionIdUSB: {
+            const bool zenith = services && services->gatewayConnector()->gatewayType() == 1;
+            return text(zenith ? "deviceListUSBCategoryHxZenith" : "deviceListUSBCategory");
+        }
+        case KSDeviceListSectionIdDECTTelephones:
+            return text("deviceListTelephonesDECTCategory");
+        case KSDeviceListSectionIdAllOffline:
+        case KSDeviceListSectionIdOtherOffline:
+            return text("deviceListNotConnectedCategory");
+        default:
+            return std::nullopt;
+    }
+}
+
+std::shared_ptr<KSDeviceListItem> KSDeviceListViewModel::itemForIndexPath(const platform::IndexPath& indexPath) const {
+    auto section = tableModel_.sectionForIndex(indexPath.section);
+    if (!section) return nullptr;
+    if (section->sectionId() == KSDeviceListSectionIdGateway) return deviceListOverview_->harbex();
+    const auto* list = listForSection(*section);
+    if (!list || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= list->size()) return nullptr;
+    return (*list)[static_cast<std::size_t>(indexPath.row)];
+}
+
+std::optional<std::string> KSDeviceListViewModel::reuseIdentifierForIndexPath(const platform::IndexPath& indexPath) const {
+    switch (tableModel_.cellIdForIndexPath(indexPath)) {
+        case KSDeviceListCellIdDevice:
+            return std::string(kKSDeviceListDeviceCellId);
+        case KSDeviceListCellIdPlaceholder:
+        case KSDeviceListCellIdMessage:
+            return std::string(kKSDeviceListPlaceholderCellId);
+        default:
+            return std::nullopt;
+    }
+}
+
+double KSDeviceListViewModel::heightForRowAtIndexPath(const platform::IndexPath& indexPath) const {
+    return tableModel_.cellIdForIndexPath(indexPath) == KSDeviceListCellIdMessage ? kAutomaticDimension : 0.0;
+}
+
+const std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator>& KSDeviceListViewModel::deviceCellConfigurator() {
+    if (!deviceCellConfigurator_)
+        deviceCellConfigurator_ = std::make_shared<KSConnectedDeviceTableViewCellConfigurator>(services);
+    return deviceCellConfigurator_;
+}
+
+void KSDeviceListViewModel::setupCell(const std::shared_ptr<platform::TableViewCell>& cell,
+                                      const platform::IndexPath& indexPath) {
+    switch (tableModel_.cellIdForIndexPath(indexPath)) {
+        case KSDeviceListCellIdPlaceholder:
+            KSConnectedDevicePlaceholderCellConfigurator::configureCell(cell);
+            break;
+        case KSDeviceListCellIdDevice:
+            deviceCellConfigurator()->configureCell(cell, itemForIndexPath(indexPath));
+            break;
+        case KSDeviceListCellIdMessage:
+            if (tableModel_.sectionIdForIndex(indexPath.section) == KSDeviceListSectionIdUSB) {
+                const auto result = deviceListOverview_->applicationSwitchResult();
+                if (result == KSDeviceListApplicationSwitchResultOff)
+                    KSConnectedDeviceMessageCellConfigurator::configureCell(cell, text("deviceListUSBMessageAppSwitchOff"));
+                else if (result == KSDeviceListApplicationSwitchResultOn || result == KSDeviceListApplicationSwitchResultFailed)
+                    KSConnectedDeviceMessageCellConfigurator::configureCell(cell, text("deviceListUSBMessageAppSwitchOn"));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace kestrune
