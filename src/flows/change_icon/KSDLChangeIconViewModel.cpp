@@ -1,0 +1,110 @@
+#include "flows/change_icon/KSDLChangeIconViewModel.h"
+
+#include "client/KSServicesProvider.h"
+#include "services/KSDeviceIconsCache.h"
+#include "services/KSNodeTypeChanger.h"
+
+namespace kestrune {
+
+KSDLChangeIconViewModel::KSDLChangeIconViewModel(std::string deviceKey, std::string deviceType,
+                                                 std::shared_ptr<KSServicesProvider> services)
+    : deviceKey(std::move(deviceKey)), initialDeviceType(std::move(deviceType)), services(std::move(services)) {
+    selectedIndex = findSelectedIndex();
+}
+
+std::shared_ptr<KSDeviceIconsCache> KSDLChangeIconViewModel::iconsCache() const {
+    return services ? services->deviceIconsCache() : nullptr;
+}
+
+std::int64_t KSDLChangeIconViewModel::numberOfIcons() const {
+    auto cache = iconsCache();
+    return cache ? static_cast<std::int64_t>(cache->deviceTypes().size()) : 0;
+}
+
+std::int64_t KSDLChangeIconViewModel::findSelectedIndex() const {
+    auto cache = iconsCache();
+    if (!cache) return 0;
+    auto index = cache->deviceIndexForDeviceType(initialDeviceType);
+    if (index == KSDeviceIconsCache::kNotFound) index = cache->deviceIndexForDeviceType(std::string(kKSDeviceIconDefaultType));
+    return index == KSDeviceIconsCache::kNotFound ? 0 : static_cast<std::int64_t>(index);
+}
+
+std::shared_ptr<platform::Image> KSDLChangeIconViewModel::iconForIndexPath(const platform::IndexPath& indexPath) const {
+    auto cache = iconsCache();
+    return cache ? cache->iconForDeviceTypeWithIndex(static_cast<std::uint64_t>(indexPath.item())) : nullptr;
+}
+
+std::optional<std::string> KSDLChangeIconViewModel::analyticsIconNameForIndexPath(
+    const platform::IndexPath& indexPath) const {
+    auto cache = iconsCache();
+    return cache ? cache->analyticsDeviceTypeByIndex(static_cast<std::uint64_t>(indexPath.item())) : std::nullopt;
+}
+
+void KSDLChangeIconViewModel::selectIconAtIndexPath(const platform::IndexPath& indexPath) {
+    if (saving_) return;
+    selectedIndex = indexPath.item();
+    saveSelectedIcon();
+}
+
+void KSDLChangeIconViewModel::saveSelectedIcon() {
+    if (saving_) return;
+    auto owner = delegate.lock();
+    if (!owner) return;
+    auto cache = iconsCache();
+    const auto key = cache ? cache->deviceTypeByIndex(static_cast<std::uint64_t>(selectedIndex)) : std::nullopt;
+    if (!key || *key == initialDeviceType) {
+        owner->changeIconViewModelStateWasChangedWithDeviceType(std::nullopt);
+        return;
+    }
+    saving_ = true;
+    std::weak_ptr<KSDLChangeIconViewModel> weakSelf = shared_from_this();
+    const std::string type = *key;
+    owner->changeIconViewModelShowActivityWithCompletion([weakSelf, type] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        auto finish = [weakSelf](std::function<void(KSDLChangeIconViewModelDelegate&)> report) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            auto owner = self->delegate.lock();
+            if (!owner) {
+                self->saving_ = false;
+                return;
+            }
+            owner->changeIconViewModelHideActivityWithCompletion([weakSelf, report] {
+                auto self = weakSelf.lock();
+                if (!self) return;
+                self->saving_ = false;
+                if (auto owner = self->delegate.lock()) report(*owner);
+            });
+        };
+        auto changer = self->services ? self->services->nodeTypeChanger() : nullptr;
+        if (!changer) {
+            finish([](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
+            return;
+        }
+        changer->changeNodeTypeWithKey(
+            self->deviceKey, type,
+            [finish, type] {
+                finish([type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
+            },
+            [finish](KSUILayerError error) {
+                finish([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
+            });
+    });
+}
+
+void KSDLChangeIconViewModel::resetSelectedIcon() {
+    selectedIndex = findSelectedIndex();
+    if (onModelDidChange) {
+        auto callback = onModelDidChange;
+        callback();
+    }
+}
+
+void KSDLChangeIconViewModel::backButtonDidPress() {
+    if (saving_) return;
+    auto owner = delegate.lock();
+    if (owner && owner->respondsToWizardNavigation(KSWizardNavigationCall::Back)) owner->wizardNavigationBackDidPress();
+}
+
+}  // namespace kestrune
