@@ -22,6 +22,7 @@ void KSConnectedDevicePlaceholderTableViewCell::prepareForReuse() {
 void KSConnectedDevicePlaceholderCellConfigurator::configureCell(const std::shared_ptr<platform::TableViewCell>& cell) {
     auto placeholder = std::dynamic_pointer_cast<KSConnectedDevicePlaceholderTableViewCell>(cell);
     if (!placeholder) return;
+    placeholder->attachContentView();
     placeholder->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     if (auto label = placeholder->placeholderLabel())
         label->setText(KSCommonViewControllersFactory::localizedString("deviceListNoConnectedDevices"));
@@ -31,11 +32,16 @@ void KSConnectedDeviceMessageCellConfigurator::configureCell(const std::shared_p
                                                              const std::string& message) {
     auto placeholder = std::dynamic_pointer_cast<KSConnectedDevicePlaceholderTableViewCell>(cell);
     if (!placeholder) return;
+    placeholder->attachContentView();
     placeholder->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     if (auto label = placeholder->placeholderLabel()) {
         label->setNumberOfLines(0);
         label->setText(message);
     }
+}
+
+void KSConnectedDevicePlaceholderTableViewCell::attachContentView() {
+    if (contentView()->superview().get() != this) addSubview(contentView());
 }
 
 }  // namespace kestrune

@@ -19,6 +19,8 @@ class KSConnectedDevicePlaceholderTableViewCell : public platform::TableViewCell
 public:
     KSConnectedDevicePlaceholderTableViewCell();
     void prepareForReuse() override;
+    /// Puts the content view (which holds the outlets) into the cell; the configurators call it.
+    void attachContentView();
     std::shared_ptr<platform::Label> placeholderLabel() const { return placeholderLabel_.lock(); }
 
 private:

@@ -43,4 +43,8 @@ void KSConnectedDeviceTableViewCell::prepareForReuse() {
     setAccessoryType(platform::TableViewCellAccessoryType::None);
 }
 
+void KSConnectedDeviceTableViewCell::attachContentView() {
+    if (contentView()->superview().get() != this) addSubview(contentView());
+}
+
 }  // namespace kestrune

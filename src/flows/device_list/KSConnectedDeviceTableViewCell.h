@@ -18,6 +18,8 @@ class KSConnectedDeviceTableViewCell : public platform::TableViewCell {
 public:
     KSConnectedDeviceTableViewCell();
     void prepareForReuse() override;
+    /// Puts the content view (which holds the outlets) into the cell; the configurators call it.
+    void attachContentView();
 
     std::shared_ptr<platform::ImageView> deviceIconImageView() const { return deviceIconImageView_.lock(); }
     std::shared_ptr<platform::Label> deviceTitleLabel() const { return deviceTitleLabel_.lock(); }

@@ -10,6 +10,7 @@ void KSConnectedDeviceTableViewCellConfigurator::configureCell(const std::shared
                                                                const std::shared_ptr<KSDeviceListItem>& item) const {
     auto deviceCell = std::dynamic_pointer_cast<KSConnectedDeviceTableViewCell>(cell);
     if (!deviceCell || !item) return;
+    deviceCell->attachContentView();
     if (auto title = deviceCell->deviceTitleLabel()) title->setText(item->title());
     if (auto icon = deviceCell->deviceIconImageView()) {
         icon->setAlpha(deviceImageViewAlphaForItem(*item));

@@ -1,0 +1,183 @@
+#include <algorithm>
+
+#include "DeviceListTestSupport.h"
+#include "flows/device_list/KSDeviceListErrorViewController.h"
+#include "services/KSNodeRenamer.h"
+#include "ui/KSStatusViewControllers.h"
+
+using namespace kestrune;
+using namespace devicelist;
+using gatewaysim::Fault;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kTypicalHomeByConnection = {
+    "# Harbex", "Harbex",
+    "# Telephones", "Telephone port 1", "Kitchen phone",
+    "# USB and SD storage", "Holiday photos", "Camera card",
+    "# Connected by cable", "Vidora TV box", "Meshel office", "Game console", "Desktop PC",
+    "# Connected by Wi-Fi", "Tablet", "Printer", "Kitchen speaker", "Doorbell camera", "Thermostat", "My phone",
+    "Work laptop", "E-reader", "Meshel living room", "Kitchen tablet", "Bedroom speaker", "Skyrel", "Visitor phone",
+    "# Connected by VPN", "alice",
+    "# Not connected", "Old laptop",
+};
+
+class DeviceListFlowTest : public DeviceListFixture {
+public:
+    std::vector<std::string> callNames() const {
+        std::vector<std::string> names;
+        for (const auto& r : sim.requestLog()) names.push_back(r.callName);
+        return names;
+    }
+    bool called(const std::string& name) const {
+        auto names = callNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
+TEST_F(DeviceListFlowTest, WholeWalkGroupingSearchRefreshAndTeardown) {
+    launch();
+    EXPECT_TRUE(childIs<KSActivityViewController>());
+    EXPECT_FALSE(landing()->groupingBarButtonItem()->isEnabled());
+    // The first request goes out 0.5 s after the activity screen.
+    env.runUntilIdle();
+    EXPECT_EQ(sim.requestCount(), 0u);
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    EXPECT_TRUE(landing()->groupingBarButtonItem()->isEnabled());
+    EXPECT_EQ(ui.title(), "My devices");
+    EXPECT_EQ(listLines(), kTypicalHomeByConnection);
+
+    // Search narrows by case-insensitive substring; clearing shows everything again.
+    ASSERT_TRUE(ui.search("SPEAKER"));
+    env.runUntilIdle();
+    EXPECT_EQ(listLines(), Lines({"# Connected by Wi-Fi", "Kitchen speaker", "Bedroom speaker"}));
+    ASSERT_TRUE(ui.search("nothing like this"));
+    env.runUntilIdle();
+    EXPECT_TRUE(listLines().empty());
+    ASSERT_TRUE(list()->tableView()->backgroundView());
+    ASSERT_TRUE(ui.cancelSearch());
+    env.runUntilIdle();
+    EXPECT_EQ(listLines(), kTypicalHomeByConnection);
+    EXPECT_FALSE(list()->tableView()->backgroundView());
+
+    // A rename on the gateway shows after the silent refresh, 5 s after the last build, in place.
+    auto screenBefore = list();
+    auto printer = list()->viewModel->deviceListOverview()->connectedDevicesViaWLAN().at(1);
+    bool renamed = false;
+    client->services()->nodeRenamer()->renameNodeWithKey(*printer->topologyNode()->key(), "Office printer",
+                                                         [&] { renamed = true; }, nullptr);
+    ASSERT_TRUE(env.runUntil([&] { return renamed; }));
+    EXPECT_TRUE(list()->viewModel->isRefreshScheduled());
+    env.fastForwardBy(4.9);
+    EXPECT_EQ(listLines().at(15), "Printer");
+    env.fastForwardBy(0.2);
+    ASSERT_TRUE(env.runUntil([&] { return listLines().at(15) == "Office printer"; }));
+    EXPECT_EQ(list(), screenBefore);
+
+    // The grouping chooser: by network device.
+    ASSERT_TRUE(ui.tapBarItem("Grouping"));
+    env.fastForwardBy(1.0);
+    EXPECT_FALSE(list()->viewModel->isRefreshScheduled());
+    ASSERT_TRUE(ui.tapButton("By network device"));
+    ASSERT_TRUE(ui.tapButton("Done"));
+    env.fastForwardBy(1.0);
+    EXPECT_TRUE(list()->viewModel->isRefreshScheduled());
+    const Lines byDevice = listLines();
+    ASSERT_GE(byDevice.size(), 5u);
+    EXPECT_EQ(Lines(byDevice.begin(), byDevice.begin() + 5),
+              Lines({"# Network devices", "Harbex", "Meshel living room", "Meshel office", "# Connected to Harbex"}));
+    // The gateway's section leads with handsets, storage and VPN clients.
+    EXPECT_EQ(Lines(byDevice.begin() + 5, byDevice.begin() + 10),
+              Lines({"Telephone port 1", "Kitchen phone", "Holiday photos", "Camera card", "alice"}));
+    EXPECT_NE(std::find(byDevice.begin(), byDevice.end(), "# Connected to Meshel living room"), byDevice.end());
+
+    // Back ends the flow: the host gets its screen back and the completion once.
+    ASSERT_TRUE(ui.tapBarItem("Back"));
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_FALSE(client->rootCoordinator(KSClientFlow::DeviceList));
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 1);
+
+    EXPECT_EQ(recorder->events,
+              Lines({"state DeviceList", "action DeviceList/ActivateSearch", "action DeviceList/CancelSearch",
+                     "action DeviceList/ChangeGrouping", "state DeviceList/ChangeGrouping",
+                     "action DeviceList/ChangeGrouping/GroupByNetworkDevice", "action DeviceList/ChangeGrouping/Done"}));
+
+    // A new launch keeps the grouping chosen before.
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    EXPECT_EQ(list()->viewModel->groupingType(), KSDeviceListViewGroupingNetworkDevice);
+    EXPECT_EQ(listLines().at(0), "# Network devices");
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("com.quillon.lindhaven.deviceListGrouping"), 1);
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(DeviceListFlowTest, TheDelayedDiscoveryDoesNothingOnceTheFlowHasEnded) {
+    launch();
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 1);
+    env.fastForwardBy(10.0);
+    EXPECT_EQ(sim.requestCount(), 0u);
+}
+
+TEST_F(DeviceListFlowTest, NotOnWiFiShowsItsScreenWithOpenSettings) {
+    platform::SimulatedNetwork::cellularOnly({"127.0.0.1"});
+    sim.injectFault(Fault::dropConnection(20).includingLogin());
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListErrorViewController>());
+    auto texts = ui.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Not connected to your Wi-Fi"), texts.end());
+    EXPECT_FALSE(landing()->groupingBarButtonItem()->isEnabled());
+    ASSERT_TRUE(ui.tapButton("Open settings"));
+    EXPECT_EQ(platform::Application::shared().openedURLs(), std::vector<std::string>({"app-settings:"}));
+    EXPECT_TRUE(childIs<KSDeviceListErrorViewController>());
+    EXPECT_EQ(recorder->events, Lines({"state DeviceListErrorNotConnectedToWLAN",
+                                       "action DeviceListErrorNotConnectedToWLAN/OpenSystemSettings"}));
+}
+
+TEST_F(DeviceListFlowTest, NetworkErrorScreenRetriesOnceTheFaultIsGone) {
+    sim.injectFault(Fault::httpStatus(500, 100).on("Devices.Device.HGW:topology"));
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListErrorViewController>());
+    auto texts = ui.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Connection failed"), texts.end());
+    sim.clearFaults();
+    ASSERT_TRUE(ui.tapButton("Try again"));
+    EXPECT_TRUE(childIs<KSActivityViewController>());
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    EXPECT_EQ(listLines(), kTypicalHomeByConnection);
+    EXPECT_EQ(recorder->events, Lines({"state DeviceListErrorNoInternet", "action DeviceListErrorNoInternet/Retry",
+                                       "state DeviceList"}));
+}
+
+TEST_F(DeviceListFlowTest, FailedSideCallsLeaveTheirSectionsOut) {
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    std::vector<std::string> side;
+    for (const auto& name : callNames())
+        if (name != "sah.Device.Information:createContext" && name != "Devices.Device.HGW:topology") side.push_back(name);
+    ASSERT_FALSE(side.empty());
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    // Every call after the topology fails: no handsets, no storage list; the application switch failed too,
+    // so the storage section shows its message row.
+    for (const auto& name : side) sim.injectFault(Fault::httpStatus(500, 100).on(name));
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>(120));
+    const Lines lines = listLines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "# Telephones"), lines.end());
+    auto usb = std::find(lines.begin(), lines.end(), "# USB and SD storage");
+    ASSERT_NE(usb, lines.end());
+    EXPECT_EQ(*(usb + 1), "Storage devices could not be read.");
+    EXPECT_EQ(list()->viewModel->deviceListOverview()->applicationSwitchResult(), KSDeviceListApplicationSwitchResultFailed);
+}
+
+}  // namespace
