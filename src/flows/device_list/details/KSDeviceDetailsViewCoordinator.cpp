@@ -1,0 +1,170 @@
+#include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
+
+#include "client/KSServicesProvider.h"
+#include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
+#include "flows/device_list/details/KSDeviceDetailsScreens.h"
+#include "flows/device_list/details/KSDetailsConnectionLost.h"
+#include "flows/rename/KSRenameViewCoordinator.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/NavigationController.h"
+#include "support/KSAnalytics.h"
+#include "support/KSText.h"
+#include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSInformationViewController.h"
+#include "ui/KSOverlayViewController.h"
+#include "ui/KSViewControllerExtensions.h"
+#include "ui/KSViewPresenterFactory.h"
+
+namespace kestrune {
+
+KSDeviceDetailsViewCoordinator::KSDeviceDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
+                                                               std::shared_ptr<KSTopologyNode> topologyNode,
+                                                               std::shared_ptr<KSServicesProvider> services)
+    : viewPresenter(std::move(viewPresenter)), services(std::move(services)), node(std::move(topologyNode)) {
+    viewMode = node ? viewModeForTopologyNode(*node) : 0;
+    if (this->services) {
+        topologyObserver = std::make_shared<KSTopologyObserver>(this->services->gatewayConnector());
+        topologyObserver->setName("KSDeviceDetailsViewCoordinator");
+    }
+}
+
+KSDeviceDetailsViewCoordinator::~KSDeviceDetailsViewCoordinator() {
+    if (topologyObserver) topologyObserver->stop();
+}
+
+std::uint64_t KSDeviceDetailsViewCoordinator::viewModeForTopologyNode(const KSTopologyNode& node) {
+    return !node.isActive() && node.deviceType() == KSTopologyNodeDeviceTypeMeshel ? 1 : 0;
+}
+
+void KSDeviceDetailsViewCoordinator::start() {
+    containerViewController = KSDeviceDetailsScreens::deviceDetailsContainerViewController();
+    if (!containerViewController || !node || !viewPresenter) return;
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    containerViewController->onSwipeToBackDidOccur = [weakSelf] {
+        if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultClosed);
+    };
+    containerViewController->onBackDidPress = [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->viewPresenter->hideViewControllerAnimated(true, [weakSelf] {
+            if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultClosed);
+        });
+    };
+    updateTitle(node->name());
+    buildContent();
+    viewPresenter->showViewController(containerViewController);
+    if (topologyObserver) {
+        topologyObserver->setDelegate(std::static_pointer_cast<KSDeviceDetailsViewCoordinator>(shared_from_this()));
+        topologyObserver->startReceivingUpdatesBySkippingInitialRequest(true);
+    }
+}
+
+void KSDeviceDetailsViewCoordinator::finish(std::uint64_t result) {
+    if (finished_) return;
+    finished_ = true;
+    if (topologyObserver) topologyObserver->stop();
+    if (finishFlow) {
+        auto callback = finishFlow;
+        callback(result);
+    }
+}
+
+void KSDeviceDetailsViewCoordinator::updateTitle(const std::optional<std::string>& name) {
+    if (containerViewController) containerViewController->setTitle(name);
+}
+
+void KSDeviceDetailsViewCoordinator::buildContent() {
+    auto screen = KSDeviceDetailsScreens::deviceDetailsViewController();
+    if (!screen || !node) return;
+    auto model = KSTopologyNodeDetailsViewModel::make(*node, services, kAnalyticsState);
+    model->delegate = std::static_pointer_cast<KSDeviceDetailsViewCoordinator>(shared_from_this());
+    screen->viewModel = model;
+    activeNodeViewModel = model;
+    ks_removeFromParent(currentContentViewController.lock());
+    ks_addChildViewController(containerViewController, screen);
+    currentContentViewController = screen;
+}
+
+void KSDeviceDetailsViewCoordinator::topologyObserverDidUpdateWithTopologyOverview(
+    const std::shared_ptr<KSTopologyOverview>& overview) {
+    if (connectionLostShown_ || finished_ || !overview || !node) return;
+    std::shared_ptr<KSTopologyNode> found = node->key() == std::optional<std::string>("HGW")
+                                                ? overview->harbex()
+                                                : overview->findTopologyNodeByKey(node->key(), KSTopologyNodeKeyTypeNodeKey);
+    if (!found) return showConnectionLost();
+    const auto mode = viewModeForTopologyNode(*found);
+    node = found;
+    if (mode != viewMode) {
+        viewMode = mode;
+        buildContent();
+    } else if (auto model = activeNodeViewModel.lock()) {
+        model->updateTopologyNode(*found);
+    }
+    updateTitle(found->name());
+}
+
+void KSDeviceDetailsViewCoordinator::topologyObserverDidReceiveError(KSUILayerError) { showConnectionLost(); }
+
+void KSDeviceDetailsViewCoordinator::showConnectionLost() {
+    if (connectionLostShown_ || finished_ || !containerViewController) return;
+    connectionLostShown_ = true;
+    // One overlay: polling pauses while it is up (the flow ends on its only action).
+    if (topologyObserver) topologyObserver->stop();
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    KSDetailsConnectionLost::show(*this, containerViewController, viewPresenter, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultConnectionLost);
+    });
+}
+
+void KSDeviceDetailsViewCoordinator::showRenameWithCurrentName(const std::string& currentName,
+                                                               const std::string& deviceKey,
+                                                               NameCompletion completion) {
+    auto configurator = KSRenameViewConfigurator::configuratorForDeviceListFlowWithNodeKey(deviceKey, currentName);
+    auto rename = std::make_shared<KSRenameViewCoordinator>(viewPresenter, services, configurator);
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    std::weak_ptr<KSRenameViewCoordinator> weakChild = rename;
+    rename->finishFlow = [weakSelf, weakChild, completion](std::optional<std::string> name) {
+        auto self = weakSelf.lock();
+        auto child = weakChild.lock();
+        if (!self || !child) return;
+        self->removeChildCoordinator(child);
+        if (ks_isNotEmpty(name)) self->updateTitle(name);
+        if (completion) completion(name);
+    };
+    addChildCoordinator(rename);
+    rename->start();
+}
+
+void KSDeviceDetailsViewCoordinator::showChangeTypeWithCurrentType(const std::string& currentType,
+                                                                   const std::string& deviceKey,
+                                                                   NameCompletion completion) {
+    auto icon = std::make_shared<KSDLChangeIconViewCoordinator>(viewPresenter, deviceKey, currentType, services);
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    std::weak_ptr<KSDLChangeIconViewCoordinator> weakChild = icon;
+    icon->finishFlow = [weakSelf, weakChild, completion](std::optional<std::string> type) {
+        auto self = weakSelf.lock();
+        auto child = weakChild.lock();
+        if (!self || !child) return;
+        self->removeChildCoordinator(child);
+        if (completion) completion(type);
+    };
+    addChildCoordinator(icon);
+    icon->start();
+}
+
+void KSDeviceDetailsViewCoordinator::showHelp(const std::string& address) {
+    if (!KSSafariCoordinator::isWebAddress(address) || !containerViewController) return;
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
+    auto safari = std::make_shared<KSSafariCoordinator>(address, presenter);
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    std::weak_ptr<KSSafariCoordinator> weakChild = safari;
+    safari->finishFlow = [weakSelf, weakChild] {
+        auto self = weakSelf.lock();
+        auto child = weakChild.lock();
+        if (self && child) self->removeChildCoordinator(child);
+    };
+    addChildCoordinator(safari);
+    safari->start();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,89 @@
+#pragma once
+// The details step of one topology node (gateway, extender, booster, set-top box or any device): the details
+// container with the node's table, kept current by a topology observer of its own (first poll 5 s after
+// start), with renaming, the icon choice and help pages as child steps.
+//
+//   auto details = std::make_shared<KSDeviceDetailsViewCoordinator>(pushPresenter, node, services);
+//   details->finishFlow = [weakSelf, weakDetails](std::uint64_t result) { ... 0 closed, 1 connection lost ... };
+//   addChildCoordinator(details);
+//   details->start();
+//
+// The node is found again in each update: the gateway ("HGW") as the overview's gateway, any other node by
+// its key. A node missing from an update, or an observer error, shows the connection-lost overlay once (the
+// observer stops while it is up); its OK closes whatever child step is on top, pops the details and ends the
+// step with 1.
+//
+// Left out here: the LED behaviour rows of extenders and boosters open nothing yet, and an inactive extender
+// shows the node details (not the offline-extender screen); both belong to the extender and booster flows.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
+#include "flows/device_list/details/KSTopologyNodeDetailsViewModel.h"
+#include "services/KSTopologyObserver.h"
+#include "ui/KSBaseCoordinator.h"
+#include "ui/KSViewPresenter.h"
+
+namespace kestrune {
+
+class KSServicesProvider;
+
+enum KSDeviceDetailsResult : std::uint64_t {
+    KSDeviceDetailsResultClosed = 0,
+    KSDeviceDetailsResultConnectionLost = 1,
+    KSDeviceDetailsResultUnpaired = 2,
+};
+
+class KSDeviceDetailsViewCoordinator : public KSBaseCoordinator,
+                                       public KSTopologyObserverProtocol,
+                                       public KSTopologyNodeDetailsViewModelDelegate {
+public:
+    static constexpr const char* kAnalyticsState = "DeviceList/DeviceDetails";
+    static constexpr const char* kConnectionLostState = "DeviceList/DeviceDetails/ConnectionLost";
+
+    KSDeviceDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
+                                   std::shared_ptr<KSTopologyNode> topologyNode,
+                                   std::shared_ptr<KSServicesProvider> services);
+    ~KSDeviceDetailsViewCoordinator() override;
+
+    /// 1 for an inactive extender, else 0.
+    static std::uint64_t viewModeForTopologyNode(const KSTopologyNode& node);
+
+    void start() override;
+
+    // --- KSTopologyObserverProtocol ---
+    void topologyObserverDidUpdateWithTopologyOverview(const std::shared_ptr<KSTopologyOverview>& overview) override;
+    void topologyObserverDidReceiveError(KSUILayerError error) override;
+
+    // --- KSTopologyNodeDetailsViewModelDelegate ---
+    void showRenameWithCurrentName(const std::string& currentName, const std::string& deviceKey,
+                                   NameCompletion completion) override;
+    void showChangeTypeWithCurrentType(const std::string& currentType, const std::string& deviceKey,
+                                       NameCompletion completion) override;
+    void showHelp(const std::string& address) override;
+    void showMZLedBehaviour() override {}
+    void showHXLedBehaviour() override {}
+
+    std::function<void(std::uint64_t)> finishFlow;
+    const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
+    const std::shared_ptr<KSServicesProvider> services;
+    std::shared_ptr<KSTopologyNode> node;
+    std::shared_ptr<KSDeviceDetailsContainerViewController> containerViewController;
+    std::shared_ptr<KSTopologyObserver> topologyObserver;
+    std::weak_ptr<platform::ViewController> currentContentViewController;
+    std::weak_ptr<KSTopologyNodeDetailsViewModel> activeNodeViewModel;
+    std::uint64_t viewMode = 0;
+    bool isConnectionLostShown() const { return connectionLostShown_; }
+
+private:
+    void buildContent();
+    void updateTitle(const std::optional<std::string>& name);
+    void showConnectionLost();
+    void finish(std::uint64_t result);
+
+    bool connectionLostShown_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace kestrune
