@@ -217,6 +217,9 @@ void HostApp::showHomeScreen() {
                                    home->setResultLines(lines);
                                });
                        }});
+    actions.push_back({"Device list", [this] {
+                           KSClient::sharedInstance()->launchDeviceListFlowWithNavigationController(navigation_, [] {});
+                       }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
