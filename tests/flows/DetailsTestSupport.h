@@ -77,6 +77,12 @@ public:
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
+    /// The details container's own Back bar item.
+    bool tapBackItem() {
+        for (const auto& e : ui.barItems())
+            if (e.kind == platform::UIElement::Kind::BarItem && e.text == "Back") return ui.tap(e.number);
+        return false;
+    }
     std::vector<std::string> events() const { return recorder->events; }
     bool reported(const std::string& event) const {
         for (const auto& e : recorder->events)

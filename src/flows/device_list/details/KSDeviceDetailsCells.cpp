@@ -222,16 +222,26 @@ void KSStorageCellConfigurator::configureCell(const std::shared_ptr<platform::Ta
     storage->storageProgressView->setProgress(progress);
 }
 
+namespace {
+/// A new cell whose content view is in its view tree (what the driver and the renderer read).
+template <typename Cell>
+std::shared_ptr<platform::TableViewCell> attached() {
+    auto cell = std::make_shared<Cell>();
+    cell->addSubview(cell->contentView());
+    return cell;
+}
+}  // namespace
+
 void ks_registerDeviceDetailsCells(platform::TableView& table) {
     table.registerCell(KSDLDeviceInformationTableViewCell::kReuseIdentifier,
-                       [] { return std::make_shared<KSDLDeviceInformationTableViewCell>(); });
-    table.registerCell(KSDeviceTypeTableViewCell::kReuseIdentifier, [] { return std::make_shared<KSDeviceTypeTableViewCell>(); });
-    table.registerCell(KSDeviceIconTableViewCell::kReuseIdentifier, [] { return std::make_shared<KSDeviceIconTableViewCell>(); });
+                       attached<KSDLDeviceInformationTableViewCell>);
+    table.registerCell(KSDeviceTypeTableViewCell::kReuseIdentifier, attached<KSDeviceTypeTableViewCell>);
+    table.registerCell(KSDeviceIconTableViewCell::kReuseIdentifier, attached<KSDeviceIconTableViewCell>);
     table.registerCell(KSDeviceSwitchTableViewCell::kReuseIdentifier,
-                       [] { return std::make_shared<KSDeviceSwitchTableViewCell>(); });
+                       attached<KSDeviceSwitchTableViewCell>);
     table.registerCell(KSConnectionStateCardTableViewCell::kReuseIdentifier,
-                       [] { return std::make_shared<KSConnectionStateCardTableViewCell>(); });
-    table.registerCell(KSStorageTableViewCell::kReuseIdentifier, [] { return std::make_shared<KSStorageTableViewCell>(); });
+                       attached<KSConnectionStateCardTableViewCell>);
+    table.registerCell(KSStorageTableViewCell::kReuseIdentifier, attached<KSStorageTableViewCell>);
 }
 
 }  // namespace kestrune

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include "flows/DetailsTestSupport.h"
+#include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
+#include "flows/device_list/details/KSDeviceDetailsCells.h"
+#include "flows/device_list/details/KSDeviceDetailsViewController.h"
+#include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSHandsetDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSStaticDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSTopologyNodeDetailsViewModel.h"
+#include "gatewaysim/Fault.h"
+#include "flows/rename/KSRenameViewController.h"
+#include "platform/ui/Application.h"
+
+using namespace kestrune;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class DetailsNodeTest : public details::DetailsFixture {
+public:
+    std::shared_ptr<KSDeviceDetailsViewCoordinator> step;
+    std::optional<std::uint64_t> result;
+
+    void open(const std::shared_ptr<KSTopologyNode>& node) {
+        ASSERT_TRUE(node);
+        step = std::make_shared<KSDeviceDetailsViewCoordinator>(presenter(), node, services());
+        step->finishFlow = [this](std::uint64_t r) { result = r; };
+        step->start();
+        settle();
+    }
+    std::shared_ptr<KSTopologyNodeDetailsViewModel> model() const { return step->activeNodeViewModel.lock(); }
+};
+
+TEST_F(DetailsNodeTest, SectionsAndRowsOfEachKindOfNode) {
+    struct Case {
+        const char* name;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"Tablet",
+         {"# Configuration", "Name | Tablet", "Icon", "# Information", "IP address | 192.168.1.22",
+          "IPv6 address | -", "MAC address | DC:A9:04:61:30:06", "Connected to | Harbex", "Wi-Fi | 2.4 GHz"}},
+        {"Desktop PC",
+         {"# Configuration", "Name | Desktop PC", "Icon", "# Information", "IP address | 192.168.1.61",
+          "IPv6 address | -", "MAC address | B8:27:EB:52:A3:0E", "Connected to | Harbex", "Ethernet | Port 5"}},
+        {"Harbex",
+         {"# Information", "Harbex Zenith", "IP address | 192.168.1.1", "External IPv4 address | 203.0.113.10",
+          "# Help", "Help with your Harbex Zenith"}},
+        {"Meshel living room",
+         {"# Configuration", "Name | Meshel living room", "Icon", "# Information", "Meshel",
+          "IP address | 192.168.1.40", "IPv6 address | -", "MAC address | 3C:58:5D:10:20:01", "Connected to | Harbex",
+          "Wi-Fi | 5 GHz", "# Help", "What the lights mean", "Help with your Meshel"}},
+        {"Skyrel",
+         {"# Information", "Skyrel", "IP address | 192.168.1.45", "IPv6 address | -", "MAC address | 00:1E:42:33:44:55",
+          "Connected to | Harbex", "Wi-Fi | 5 GHz", "# Help", "What the lights mean", "Help with your Skyrel"}},
+        {"Old laptop",
+         {"Offline | This device is not connected to your home network right now.", "# Configuration",
+          "Name | Old laptop", "Icon", "# Information", "Last seen | 12/20/25, 6:30 PM",
+          "MAC address | 00:26:BB:19:82:0B"}},
+    };
+    for (const auto& c : cases) {
+        open(nodeNamed(c.name));
+        EXPECT_EQ(ui.title(), c.name);
+        EXPECT_EQ(lines(), c.lines) << c.name;
+        // The table and its model agree on every count.
+        auto table = std::dynamic_pointer_cast<KSDeviceDetailsViewController>(step->currentContentViewController.lock());
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->tableView()->numberOfSections(), model()->numberOfSections());
+        for (std::int64_t s = 0; s < model()->numberOfSections(); ++s)
+            EXPECT_EQ(table->tableView()->numberOfRows(s), model()->numberOfRowsInSection(s)) << c.name;
+        ASSERT_TRUE(tapBackItem());
+        settle();
+        ASSERT_EQ(result, std::optional<std::uint64_t>(0)) << c.name;
+        result.reset();
+    }
+    EXPECT_TRUE(reported("state DeviceList/DeviceDetails"));
+    EXPECT_EQ(platform::UIReport::count("tableUpdate"), 0u);
+}
+
+TEST_F(DetailsNodeTest, CopyTakesTheValueWithoutFallbackOrWrapping) {
+    open(nodeNamed("Tablet"));
+    ASSERT_TRUE(ui.copyRow(1, 0)) << ui.lastFailure();
+    EXPECT_EQ(platform::Pasteboard::general().string(), "192.168.1.22");
+    EXPECT_FALSE(ui.copyRow(0, 0));  // configuration rows offer no Copy
+    EXPECT_EQ(KSTopologyNodeInformationSectionModel::wrapIPv6Address("fe80::1"), "fe80:\u200B:\u200B1");
+}
+
+TEST_F(DetailsNodeTest, ANodeThatLeavesTheTopologyGivesOneConnectionLostOverlayAndResultOne) {
+    // A device the gateway does not list (any more): the first poll, 5 s after start, misses it.
+    auto ghost = KSTopologyNode::withDictionary({{"Key", "AA:BB:CC:DD:EE:FF"}, {"Name", "Gone phone"}, {"Active", true}});
+    open(ghost);
+    EXPECT_EQ(ui.title(), "Gone phone");
+    env.fastForwardBy(5.0);
+    settle();
+    EXPECT_TRUE(ui.find("OK").has_value());
+    EXPECT_TRUE(hasText("Connection lost"));
+    EXPECT_TRUE(reported("state DeviceList/DeviceDetails/ConnectionLost"));
+    // Later polls do not stack a second overlay.
+    const auto topologyCalls = sim.requestLog().size();
+    env.fastForwardBy(20.0);
+    settle();
+    EXPECT_EQ(sim.requestLog().size(), topologyCalls);
+    EXPECT_FALSE(result.has_value());
+    ASSERT_TRUE(ui.tapButton("OK"));
+    settle();
+    EXPECT_EQ(result, std::optional<std::uint64_t>(1));
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_TRUE(reported("action DeviceList/DeviceDetails/ConnectionLost/OK"));
+}
+
+TEST_F(DetailsNodeTest, ConnectionLostWhileRenameIsOnTopReturnsToTheList) {
+    auto ghost = KSTopologyNode::withDictionary({{"Key", "AA:BB:CC:DD:EE:FF"}, {"Name", "Gone-phone"}, {"Active", true}});
+    open(ghost);
+    ASSERT_TRUE(ui.tapRowWithText("Name")) << ui.lastFailure();
+    settle();
+    EXPECT_EQ(ui.title(), "Name");
+    env.fastForwardBy(5.0);
+    settle();
+    ASSERT_TRUE(ui.tapButton("OK")) << ui.lastFailure();
+    settle();
+    EXPECT_EQ(result, std::optional<std::uint64_t>(1));
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_TRUE(step->childCoordinators().empty());
+}
+
+TEST_F(DetailsNodeTest, AnObserverErrorAlsoRaisesTheOverlay) {
+    open(nodeNamed("Tablet"));
+    sim.injectFault(gatewaysim::Fault::httpStatus(500, 10).on("Devices.Device.HGW:topology"));
+    env.runUntilAdvancing([&] { return ui.find("OK").has_value(); }, 60);
+    settle();
+    ASSERT_TRUE(ui.tapButton("OK"));
+    settle();
+    EXPECT_EQ(result, std::optional<std::uint64_t>(1));
+}
+
+TEST_F(DetailsNodeTest, RenameFromTheDetailsChangesTitleAndRowAndTheNextPollKeepsIt) {
+    open(nodeNamed("Tablet"));
+    ASSERT_TRUE(ui.tapRowWithText("Name"));
+    settle();
+    ASSERT_TRUE(ui.clearText(KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.typeText("Tablet-2", KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.tapBarItem("Done"));
+    settle(3);
+    EXPECT_EQ(ui.title(), "Tablet-2");
+    EXPECT_EQ(lines().at(1), "Name | Tablet-2");
+    env.fastForwardBy(5.0);
+    settle(2);
+    EXPECT_EQ(ui.title(), "Tablet-2");
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(reported("action DeviceList/DeviceDetails/ChangeName"));
+}
+
+TEST_F(DetailsNodeTest, GoingOfflineInsertsTheCardAndTableAndModelAgree) {
+    auto tablet = nodeNamed("Tablet");
+    open(tablet);
+    platform::JSON offline = tablet->nodeDictionary();
+    offline["Active"] = false;
+    offline["LastConnection"] = "2025-12-31T22:15:00Z";
+    model()->updateTopologyNode(*KSTopologyNode::withDictionary(offline));
+    env.runUntilIdle();
+    auto table = std::dynamic_pointer_cast<KSDeviceDetailsViewController>(step->currentContentViewController.lock());
+    ASSERT_EQ(table->tableView()->numberOfSections(), model()->numberOfSections());
+    for (std::int64_t s = 0; s < model()->numberOfSections(); ++s)
+        EXPECT_EQ(table->tableView()->numberOfRows(s), model()->numberOfRowsInSection(s));
+    EXPECT_EQ(platform::UIReport::count("tableUpdate"), 0u);
+    EXPECT_EQ(lines().front(), "Offline | This device is not connected to your home network right now.");
+    // Back online: the card goes with an animated section delete (rows unchanged elsewhere).
+    model()->updateTopologyNode(*KSTopologyNode::withDictionary(offline));
+    model()->updateTopologyNode(*tablet);
+    settle(1.5);
+    EXPECT_EQ(lines().front(), "# Configuration");
+    EXPECT_EQ(platform::UIReport::count("tableUpdate"), 0u);
+}
+
+TEST_F(DetailsNodeTest, ExternalAddressAndStatusLEDArePolledEveryFiveSeconds) {
+    services()->session()->setSetHarbexStatusLED(true);
+    open(nodeNamed("Harbex"));
+    const auto count = [&](const char* call) {
+        int n = 0;
+        for (const auto& r : sim.requestLog()) n += r.callName == call ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("NMC:getWANStatus"), 1);
+    EXPECT_EQ(count("NMC/Led:get"), 1);
+    env.fastForwardBy(5.0);
+    settle(0.1);
+    EXPECT_EQ(count("NMC:getWANStatus"), 2);
+    EXPECT_EQ(count("NMC/Led:get"), 2);
+    env.fastForwardBy(5.0);
+    settle(0.1);
+    EXPECT_EQ(count("NMC:getWANStatus"), 3);
+    EXPECT_EQ(count("NMC/Led:get"), 3);
+    EXPECT_EQ(services()->session()->externalIPv4Address(), std::optional<std::string>("203.0.113.10"));
+
+    // The scenario's LED switches itself off: the switch reads off, and is enabled after the first answer.
+    // The scenario's LED switches itself off: the switch reads off, and is enabled after the first answer.
+    const auto ledSwitch = [&]() -> std::shared_ptr<platform::Switch> {
+        auto table = std::dynamic_pointer_cast<KSDeviceDetailsViewController>(step->currentContentViewController.lock());
+        for (const auto& cell : table->tableView()->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<KSDeviceSwitchTableViewCell>(cell)) return c->keySwitch;
+        return nullptr;
+    };
+    ASSERT_TRUE(ledSwitch());
+    EXPECT_FALSE(ledSwitch()->isOn());
+    EXPECT_TRUE(ledSwitch()->isEnabled());
+
+    // A refused change puts the switch back to the gateway's value.
+    sim.injectFault(gatewaysim::Fault::httpStatus(500, 10).on("NMC/Led:set"));
+    ASSERT_TRUE(ledSwitch()->userToggle());
+    EXPECT_TRUE(ledSwitch()->isOn());
+    env.runUntilAdvancing([&] { return ledSwitch() && !ledSwitch()->isOn(); }, 60);
+    settle();
+    EXPECT_FALSE(ledSwitch()->isOn());
+    EXPECT_TRUE(reported("action DeviceList/DeviceDetails/StatusLEDOn"));
+
+    // An accepted change stays, and the next reads confirm it.
+    sim.clearFaults();
+    ASSERT_TRUE(ledSwitch()->userToggle());
+    settle(12);
+    EXPECT_TRUE(ledSwitch()->isOn());
+}
+
+// --- handsets, storage, VPN ---
+
+TEST_F(DetailsNodeTest, HandsetStorageAndVPNDetails) {
+    auto phones = handsets();
+    ASSERT_FALSE(phones.empty());
+    std::optional<KSHandsetInformation> dect, analog;
+    for (const auto& h : phones) {
+        if (h.name() == "Kitchen phone") dect = h;
+        if (h.line() == std::optional<std::string>("Account1")) analog = h;
+    }
+    ASSERT_TRUE(dect && analog);
+    int ended = 0;
+    auto openHandset = [&](const KSHandsetInformation& h) {
+        auto handset = std::make_shared<KSHandsetDetailsViewCoordinator>(presenter(), h, services());
+        handset->finishFlow = [&](std::uint64_t) { ++ended; };
+        handset->start();
+        settle();
+        return handset;
+    };
+    auto handsetStep = openHandset(*dect);
+    EXPECT_EQ(ui.title(), "Kitchen phone");
+    EXPECT_EQ(lines(), (Lines{"# Information", "Name | Kitchen phone", "Device type | DECT handset",
+                              "External number | +33 1 23 45 67 89", "Internal number | 202"}));
+    env.fastForwardBy(5.0);  // the first handset poll finds it again
+    settle(2);
+    EXPECT_EQ(ui.title(), "Kitchen phone");
+    ASSERT_TRUE(tapBackItem());
+    settle();
+    EXPECT_EQ(ended, 1);
+    handsetStep = openHandset(*analog);
+    EXPECT_EQ(lines().size(), 4u);  // no name row for an analog port
+    EXPECT_EQ(lines().at(1), "Device type | Telephone");
+    ASSERT_TRUE(tapBackItem());
+    settle();
+
+    auto disks = storage();
+    ASSERT_EQ(disks.size(), 2u);
+    auto usb = std::make_shared<KSUSBNodeDetailsViewCoordinator>(presenter(), disks[0]);
+    usb->start();
+    settle();
+    EXPECT_EQ(ui.title(), "Holiday photos");
+    EXPECT_EQ(lines(), (Lines{"# Information", "Name | Holiday photos", "Device type | USB disk",
+                              "Capacity | 32 GB | Used | 19.2 GB | Available | 12.8 GB"}));
+    ASSERT_TRUE(tapBackItem());
+    settle();
+
+    auto vpnNodes = overview()->connectedDevicesViaVPN();
+    ASSERT_EQ(vpnNodes.size(), 1u);
+    auto vpn = std::make_shared<KSVPNNodeDetailsViewCoordinator>(presenter(), vpnNodes[0]);
+    vpn->start();
+    settle();
+    EXPECT_EQ(ui.title(), "alice");
+    EXPECT_EQ(lines().at(1), "User name | alice");
+    EXPECT_EQ(lines().size(), 3u);
+}
+
+TEST(DetailsStorage, KilobytesInDecimalUnits) {
+    struct Case {
+        std::int64_t kb;
+        const char* text;
+    };
+    const Case cases[] = {{0, "Zero KB"}, {1, "1 KB"}, {1000000, "1.02 GB"}, {31250000, "32 GB"}, {500, "512 KB"},
+                          {2000, "2 MB"}};
+    for (const auto& c : cases) EXPECT_EQ(KSStorageCellConfigurator::convertKilobytesIntoString(c.kb), c.text) << c.kb;
+}
+
+}  // namespace
