@@ -49,6 +49,7 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
+[2] ( Device list )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -63,6 +64,7 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
+[2] ( Device list )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good
