@@ -288,3 +288,48 @@ TEST(DetailsStorage, KilobytesInDecimalUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- from the device list: a tapped row opens its details, and the list answers the result ---
+
+class DetailsFromListTest : public details::DetailsFixture {};
+
+TEST_F(DetailsFromListTest, ListToDetailsToRenameAndBackShowsTheNewName) {
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    settle();
+    ASSERT_TRUE(ui.tapRowWithText("Tablet")) << ui.lastFailure();
+    settle();
+    ASSERT_EQ(ui.title(), "Tablet");
+    ASSERT_TRUE(ui.tapRowWithText("Name"));
+    settle();
+    ASSERT_TRUE(ui.clearText(KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.typeText("Tablet-2", KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.tapBarItem("Done"));
+    settle(3);
+    EXPECT_EQ(ui.title(), "Tablet-2");
+    ASSERT_TRUE(tapBackItem());
+    settle();
+    // Closed with 0: the list screen stays and refreshes silently.
+    EXPECT_TRUE(childIs<KSDeviceListViewController>());
+    env.runUntilAdvancing([&] { return hasText("Tablet-2"); }, 30);
+    EXPECT_TRUE(hasText("Tablet-2"));
+}
+
+TEST_F(DetailsFromListTest, HandsetStorageAndVPNRowsOpenTheirDetails) {
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    settle();
+    for (const char* row : {"Kitchen phone", "Holiday photos", "alice"}) {
+        ASSERT_TRUE(ui.tapRowWithText(row)) << row << ": " << ui.lastFailure();
+        settle();
+        EXPECT_EQ(ui.title(), row);
+        EXPECT_FALSE(lines().empty());
+        ASSERT_TRUE(tapBackItem()) << row;
+        settle();
+        EXPECT_TRUE(childIs<KSDeviceListViewController>()) << row;
+    }
+}
+
+}  // namespace

@@ -54,10 +54,13 @@ std::shared_ptr<platform::CollectionViewCell> KSDLChangeIconViewController::cell
     return cell;
 }
 
-bool KSDLChangeIconViewController::shouldSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) {
-    // A tap on the item itself acts as a tap on its button; the selection is the model's to show.
+bool KSDLChangeIconViewController::shouldSelectItem(platform::CollectionView&, const platform::IndexPath&) {
+    return viewModel && !viewModel->isSaving();
+}
+
+void KSDLChangeIconViewController::didSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) {
+    // A tap on the item acts as a tap on its button.
     cellDidPress(indexPath.item());
-    return false;
 }
 
 void KSDLChangeIconViewController::cellDidPress(std::int64_t row) {

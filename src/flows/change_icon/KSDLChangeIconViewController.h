@@ -29,6 +29,7 @@ public:
     std::int64_t numberOfItems(platform::CollectionView&, std::int64_t) override;
     std::shared_ptr<platform::CollectionViewCell> cellForItem(platform::CollectionView&, const platform::IndexPath&) override;
     bool shouldSelectItem(platform::CollectionView&, const platform::IndexPath&) override;
+    void didSelectItem(platform::CollectionView&, const platform::IndexPath&) override;
     void cellDidPress(std::int64_t row);
 
     std::shared_ptr<KSDLChangeIconViewModel> viewModel;
