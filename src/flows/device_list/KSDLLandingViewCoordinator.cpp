@@ -8,20 +8,11 @@
 #include "platform/ui/Application.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSStatusViewControllers.h"
+#include "ui/KSSystem.h"
 #include "ui/KSViewControllerExtensions.h"
 #include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
-namespace {
-
-// The phone's settings, where the user joins the home Wi-Fi.
-void openSystemSettings() {
-    auto& application = platform::Application::shared();
-    const std::string url = platform::Application::kOpenSettingsURLString;
-    if (application.canOpenURL(url)) application.openURL(url);
-}
-
-}  // namespace
 
 KSDLLandingViewCoordinator::~KSDLLandingViewCoordinator() {
     if (auto model = landingViewModel_.lock()) model->endFlow();
@@ -113,7 +104,7 @@ std::shared_ptr<platform::ViewController> KSDLLandingViewCoordinator::createAndC
                                                                                            : "txtNoInternetConnection");
     auto model = std::make_shared<KSDeviceListErrorViewModel>(
         title, details, notConnectedToWLAN ? "DeviceListErrorNotConnectedToWLAN" : "DeviceListErrorNoInternet");
-    model->onSettingsDidPressHandler = [] { openSystemSettings(); };
+    model->onSettingsDidPressHandler = [] { KSSystem::openSystemSettings(); };
     auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
     model->onRetryDidPressHandler = [weak] {
         if (auto self = weak.lock()) self->fullRefresh();
