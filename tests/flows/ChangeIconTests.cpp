@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/DetailsTestSupport.h"
+#include "flows/change_icon/KSColoredSectionsCollectionViewFlowLayout.h"
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
 #include "gatewaysim/Fault.h"
 #include "services/KSDeviceIconsCache.h"
@@ -121,6 +122,55 @@ TEST_F(ChangeIconTest, BackAndSwipeBackEndWithNothing) {
     settle();
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(ChangeIconLayout, CorrectedItemsAndSectionDecorations) {
+    KSColoredSectionsCollectionViewFlowLayout layout;
+    layout.itemSize = {60, 60};
+    layout.minimumInteritemSpacing = 10;
+    layout.minimumLineSpacing = 10;
+    layout.sectionInset = {0, 10, 0, 10};
+    layout.prepare(220, {5, 0});  // three icons a row: two rows
+    EXPECT_EQ(layout.collectionViewContentSize().height, 130 + 48);
+    const auto all = layout.layoutAttributesForElementsInRect({0, 0, 220, 1000});
+    int cells = 0, backgrounds = 0, tops = 0, bottoms = 0;
+    for (const auto& a : all) {
+        if (a.category == KSColoredViewLayoutAttributes::Category::Cell) {
+            ++cells;
+            if (a.indexPath.item() == 0) {
+                EXPECT_EQ(a.frame.origin.y, 24);
+            }
+            if (a.indexPath.item() == 3) {
+                EXPECT_EQ(a.frame.origin.y, 94);
+            }
+        } else if (a.kind == KSColoredSectionsCollectionViewFlowLayout::kSectionBackground) {
+            ++backgrounds;
+            EXPECT_EQ(a.zIndex, -2);
+            EXPECT_EQ(a.frame.size.width, 220);
+        } else if (a.kind == KSColoredSectionsCollectionViewFlowLayout::kSectionTopSeparator) {
+            ++tops;
+            EXPECT_EQ(a.frame.origin.y, 0);
+            EXPECT_EQ(a.frame.size.height, 1);
+        } else if (a.kind == KSColoredSectionsCollectionViewFlowLayout::kSectionBottomSeparator) {
+            ++bottoms;
+            EXPECT_EQ(a.frame.origin.y, 94 + 60 + 24 - 1);
+        }
+    }
+    EXPECT_EQ(cells, 5);
+    EXPECT_EQ(backgrounds, 2);  // one per row start
+    EXPECT_EQ(tops, 1);
+    EXPECT_EQ(bottoms, 1);
+    EXPECT_FALSE(layout.layoutAttributesForDecorationViewOfKind("other", platform::IndexPath::forItem(0, 0)));
+
+    KSColoredSectionsCollectionViewFlowLayout empty;
+    empty.prepare(220, {0});
+    EXPECT_EQ(empty.collectionViewContentSize().height, 0);
+    EXPECT_TRUE(empty.layoutAttributesForElementsInRect({0, 0, 220, 100}).empty());
 }
 
 }  // namespace
