@@ -106,7 +106,9 @@ public:
     bool warningShown() const { return !screen()->warningContainerView()->isHidden(); }
     void type(const std::string& text) {
         ASSERT_TRUE(ui.clearText(KSRenameViewController::kNameFieldId)) << ui.lastFailure();
-        if (!text.empty()) ASSERT_TRUE(ui.typeText(text, KSRenameViewController::kNameFieldId)) << ui.lastFailure();
+        if (!text.empty()) {
+            ASSERT_TRUE(ui.typeText(text, KSRenameViewController::kNameFieldId)) << ui.lastFailure();
+        }
     }
 };
 
@@ -137,14 +139,16 @@ TEST_F(RenameStepTest, WarningsWhileTypingAndAfterDone) {
         } else {
             type(s.text);  // clearing first: an emptied field resets the warning
         }
-        if (s.pressDone) ASSERT_TRUE(ui.tapBarItem("Done")) << ui.lastFailure();
+        if (s.pressDone) {
+            ASSERT_TRUE(ui.tapBarItem("Done")) << ui.lastFailure();
+        }
         EXPECT_EQ(warningShown(), s.warning) << s.what;
     }
     EXPECT_FALSE(result.has_value());
 }
 
 TEST_F(RenameStepTest, UnchangedOrEmptyNameEndsWithNothingAndSendsNothing) {
-    for (const std::string text : {std::string("Tablet"), std::string()}) {
+    for (const std::string& text : {std::string("Tablet"), std::string()}) {
         result.reset();
         startRename("00:11:22:33:44:01", "Tablet");
         sim.clearRequestLog();
@@ -220,6 +224,23 @@ TEST_F(RenameStepTest, HandsetTakesAnyCharactersAndSwipeBackEndsWithNothing) {
     settle();
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
+}
+
+TEST_F(RenameStepTest, WithAModalPresenterTheScreenComesInItsOwnNavigationAndCancelEndsWithNothing) {
+    auto configurator = KSRenameViewConfigurator::configuratorForMeshelInstallationCompleteFlowWithNodeKey("K", "Meshel");
+    step = std::make_shared<KSRenameViewCoordinator>(
+        KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(nav), services(), configurator);
+    step->finishFlow = [this](std::optional<std::string> n) { result = n; };
+    step->start();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController()));
+    EXPECT_TRUE(reported("state MeshelInstallation/InstallationComplete/ChangeName"));
+    ASSERT_TRUE(ui.tapBarItem("Cancel")) << ui.lastFailure();
+    settle();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_TRUE(reported("action MeshelInstallation/InstallationComplete/ChangeName/Cancel"));
 }
 
 }  // namespace
