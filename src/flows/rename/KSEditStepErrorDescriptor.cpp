@@ -1,6 +1,6 @@
 #include "flows/rename/KSEditStepErrorDescriptor.h"
 
-#include "platform/ui/Application.h"
+#include "ui/KSSystem.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 
@@ -36,11 +36,6 @@ std::shared_ptr<KSErrorScreenDescriptor> KSEditStepErrorDescriptor::make(KSUILay
     return descriptor;
 }
 
-void KSEditStepErrorDescriptor::openSystemSettings() {
-    auto& application = platform::Application::shared();
-    if (application.canOpenURL(platform::Application::kOpenSettingsURLString)) {
-        application.openURL(platform::Application::kOpenSettingsURLString);
-    }
-}
+void KSEditStepErrorDescriptor::openSystemSettings() { KSSystem::openSystemSettings(); }
 
 }  // namespace kestrune
