@@ -137,10 +137,11 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
     return options;
 }
 
-HostApp::HostApp(HostOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+HostApp::HostApp(HostOptions options, std::ostream& out, std::shared_ptr<KSClient> client)
+    : options_(std::move(options)), client_(client ? std::move(client) : KSClient::sharedInstance()), out_(out) {}
 
 HostApp::~HostApp() {
-    auto client = KSClient::sharedInstance();
+    auto client = this->client();
     client->setClientLogger(nullptr);
     client->setClientListener(nullptr);
     client->setClientDelegate(nullptr);
@@ -167,7 +168,7 @@ bool HostApp::start(std::string* error) {
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
              << '\n';
     }
-    auto client = KSClient::sharedInstance();
+    auto client = this->client();
     auto logger = std::make_shared<FileLogger>(options_.logFile);
     auto listener = std::make_shared<ScreenListener>(out_);
     auto delegate = std::make_shared<HostDelegate>(options_.tunnelPort);
@@ -183,7 +184,7 @@ bool HostApp::start(std::string* error) {
 }
 
 std::vector<std::string> HostApp::supportLines() const {
-    auto client = KSClient::sharedInstance();
+    auto client = this->client();
     auto yesNo = [](bool b) { return std::string(b ? "yes" : "no"); };
     return {
         "Kestrune " + KSClient::frameworkVersion().value_or("(unknown version)"),
@@ -205,8 +206,11 @@ void HostApp::showHomeScreen() {
     home_->setInfoLines(supportLines());
     std::weak_ptr<HostHomeScreen> weakHome = home_;
     std::vector<HostHomeScreen::Action> actions;
-    actions.push_back({"Extender information", [weakHome] {
-                           KSClient::sharedInstance()->checkMeshelInfoWithCompletionHandler(
+    std::weak_ptr<KSClient> weakClient = client_;
+    actions.push_back({"Extender information", [weakHome, weakClient] {
+                           auto client = weakClient.lock();
+                           if (!client) return;
+                           client->checkMeshelInfoWithCompletionHandler(
                                [weakHome](const std::vector<KSMeshelInfo>& extenders) {
                                    auto home = weakHome.lock();
                                    if (!home) return;
@@ -217,9 +221,7 @@ void HostApp::showHomeScreen() {
                                    home->setResultLines(lines);
                                });
                        }});
-    actions.push_back({"Device list", [this] {
-                           KSClient::sharedInstance()->launchDeviceListFlowWithNavigationController(navigation_, [] {});
-                       }});
+    actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);

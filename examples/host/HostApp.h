@@ -16,6 +16,10 @@ namespace platform {
 class NavigationController;
 }
 
+namespace kestrune {
+class KSClient;
+}
+
 namespace kestrune::host {
 
 class HostHomeScreen;
@@ -39,7 +43,9 @@ std::string usage();
 
 class HostApp {
 public:
-    HostApp(HostOptions options, std::ostream& out);
+    /// The host of the program uses the client singleton; tests hand in a fresh client per run, since a client
+    /// keeps its gateway for life.
+    HostApp(HostOptions options, std::ostream& out, std::shared_ptr<KSClient> client = nullptr);
     ~HostApp();
 
     /// Starts the simulated gateway if needed and hands everything over to the library.
@@ -52,8 +58,10 @@ public:
 
 private:
     HostOptions options_;
+    std::shared_ptr<KSClient> client_;
     std::ostream& out_;
     std::vector<std::string> supportLines() const;
+    const std::shared_ptr<KSClient>& client() const { return client_; }
 
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
     std::shared_ptr<platform::NavigationController> navigation_;

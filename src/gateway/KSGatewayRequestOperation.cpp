@@ -61,6 +61,11 @@ void KSGatewayRequestOperation::start() {
     setOperationState(KSOperationStateStart);
 }
 
+void KSGatewayRequestOperation::setAnswerInspector(std::function<void(const platform::JSON&)> inspector) {
+    std::lock_guard lock(mutex_);
+    answerInspector_ = std::move(inspector);
+}
+
 void KSGatewayRequestOperation::finish() {
     auto keepAlive = weak_from_this().lock();
     if (isExecuting()) setExecuting(false);
@@ -150,9 +155,11 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
     KSLogDebug("%@: ready to request flow", name());
     auto connector = connector_.lock();
     std::optional<platform::URLRequest> request;
+    std::function<void(const platform::JSON&)> inspector;
     {
         std::lock_guard lock(mutex_);
         request = request_;
+        inspector = answerInspector_;
     }
     if (!connector || !request) {
         exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
@@ -164,8 +171,8 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
                request->url() ? request->url()->absoluteString() : std::string("(null)"), headers,
                request->httpBody());
     auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
-    connector->requestSender()->sendHTTPRequest(*request, [self](std::uint64_t result,
-                                                                 std::optional<platform::JSON> answer) {
+    connector->requestSender()->sendHTTPRequest(*request, inspector, [self](std::uint64_t result,
+                                                                            std::optional<platform::JSON> answer) {
         KSLogDebug("%@: request returned result: %@", self->name(), stringFromGatewayRequestOperationResult(result));
         if (self->isCancelled()) {
             // The answer of a call cancelled while in flight is dropped, whatever it says.

@@ -42,6 +42,8 @@ public:
 
     void start() override;
     void finish();
+    /// Sees each parsed answer before anything of it is logged (secrets are registered there).
+    void setAnswerInspector(std::function<void(const platform::JSON&)> inspector);
 
     std::uint64_t operationState() const { return operationState_.load(); }
     std::uint64_t retryCount() const { return retryCount_.load(); }
@@ -69,6 +71,7 @@ private:
     const double customHttpTimeout_;
     std::atomic<std::uint64_t> operationState_{KSOperationStateStart};
     std::shared_ptr<platform::DispatchQueue> worker_;
+    std::function<void(const platform::JSON&)> answerInspector_;  // guarded by mutex_
 };
 
 }  // namespace kestrune

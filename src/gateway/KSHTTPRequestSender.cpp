@@ -10,11 +10,19 @@ KSHTTPRequestSender::KSHTTPRequestSender(std::shared_ptr<platform::URLSession> u
                                          std::weak_ptr<KSGatewayConnector> connector)
     : urlSession_(std::move(urlSession)), connector_(std::move(connector)) {}
 
-void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request, Completion completion) {
+void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request,
+                                          std::function<void(const platform::JSON&)> inspector, Completion completion) {
     std::weak_ptr<KSHTTPRequestSender> weak = weak_from_this();
     auto task = urlSession_->dataTaskWithRequest(
-        request, [weak, completion](std::optional<std::string> data, std::shared_ptr<platform::URLResponse> response,
-                                    std::optional<platform::URLError> error) {
+        request, [weak, inspector, completion](std::optional<std::string> data,
+                                               std::shared_ptr<platform::URLResponse> response,
+                                               std::optional<platform::URLError> error) {
+            // The answer is parsed once, before anything of it is logged, so that the request can register the
+            // secrets it carries first.
+            std::string parseError;
+            std::optional<platform::JSON> parsed;
+            if (data && !data->empty()) parsed = platform::JSONSerialization::JSONObjectWithData(*data, &parseError);
+            if (parsed && inspector) inspector(*parsed);
             KSLogDebug("Response: %@", response ? response->description() : std::string("(null)"));
             KSLogDebug("ResponseError: %@", error ? std::optional<std::string>(error->localizedDescription) : std::nullopt);
             KSLogDebug("Data: %@", data);
@@ -57,14 +65,12 @@ void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request, C
             }
             if (http->statusCode() == 200 && data && !data->empty()) {
                 KSLogDebug("HTTP response 200, parsing data");
-                std::string parseError;
-                auto json = platform::JSONSerialization::JSONObjectWithData(*data, &parseError);
-                if (!json) {
+                if (!parsed) {
                     KSLogInfo("Could not parse JSON response. Error (%@)", parseError);
                     return done(KSGatewayRequestOperationResultFailedParseResult);
                 }
                 KSLogDebug("Response JSON parsed succesfully, request succeeded");
-                if (completion) completion(KSGatewayRequestOperationResultSucceeded, std::move(json));
+                if (completion) completion(KSGatewayRequestOperationResultSucceeded, std::move(parsed));
                 return;
             }
             KSLogDebug("HTTP response %ld not handled", http->statusCode());

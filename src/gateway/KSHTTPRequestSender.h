@@ -3,6 +3,7 @@
 // transport failure (split by whether the gateway is reachable over Wi-Fi), a body that is no JSON, any other
 // status. The completion runs on the URL session's queue.
 #include <functional>
+#include <string>
 #include <memory>
 #include <optional>
 
@@ -24,7 +25,9 @@ public:
 
     KSHTTPRequestSender(std::shared_ptr<platform::URLSession> urlSession, std::weak_ptr<KSGatewayConnector> connector);
 
-    void sendHTTPRequest(const platform::URLRequest& request, Completion completion);
+    /// `inspector` (may be null) sees a parsed answer before any line about it is logged.
+    void sendHTTPRequest(const platform::URLRequest& request, std::function<void(const platform::JSON&)> inspector,
+                         Completion completion);
 
 private:
     std::shared_ptr<platform::URLSession> urlSession_;

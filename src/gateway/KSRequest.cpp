@@ -71,6 +71,10 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
                 if (completion) completion(result);
             });
         });
+    std::weak_ptr<KSRequest> weakSelf = self;
+    operation->setAnswerInspector([weakSelf](const platform::JSON& answer) {
+        if (auto request = weakSelf.lock()) request->registerSecretsInResponse(answer);
+    });
     {
         std::lock_guard lock(mutex_);
         if (requestOperation_) {  // a racing second call got here first

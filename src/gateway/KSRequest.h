@@ -48,6 +48,9 @@ public:
     virtual std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) = 0;
     /// Reads the parsed answer into the subclass's members; false fails the call with FailedParseResponse.
     virtual bool processResponse(const platform::JSON& response) = 0;
+    /// Called with the parsed answer as it arrives, before any of it is logged: a call whose answer carries
+    /// secrets (Wi-Fi keys, VPN passwords) registers them with the logger here. Runs on the URL session's queue.
+    virtual void registerSecretsInResponse(const platform::JSON& response) {}
 
     void performRequestWithCompletion(Completion completion);
     void cancelRequest();

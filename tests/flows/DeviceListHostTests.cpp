@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "HostApp.h"
+#include "client/KSClient.h"
 #include "HostConsole.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
@@ -29,7 +30,7 @@ TEST(DeviceListHostTest, ScriptWalksTheListGroupingAndSearch) {
     ASSERT_TRUE(options) << error;
     std::ostringstream out;
     {
-        HostApp app(*options, out);
+        HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
         ASSERT_TRUE(app.start(&error)) << error;
         app.showHomeScreen();
         HostConsole console(out, &env);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "HostApp.h"
+#include "client/KSClient.h"
 #include "HostConsole.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
@@ -28,7 +29,7 @@ TEST(RenameHostTest, ScriptWalksListDetailsRenameAndBack) {
     ASSERT_TRUE(options) << error;
     std::ostringstream out;
     {
-        HostApp app(*options, out);
+        HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
         ASSERT_TRUE(app.start(&error)) << error;
         app.showHomeScreen();
 
@@ -41,11 +42,6 @@ TEST(RenameHostTest, ScriptWalksListDetailsRenameAndBack) {
     platform::UserDefaults::setStandardFilePath("");
     std::filesystem::remove(defaults);
     const std::string transcript = out.str();
-    // The host drives the process-wide client: after another host walk in the same process the list opens
-    // on the not-on-Wi-Fi screen (the client keeps that walk's idea of the Wi-Fi). Run alone, the walk runs.
-    if (transcript.find("DeviceListErrorNotConnectedToWLAN") != std::string::npos) {
-        GTEST_SKIP() << "another host walk ran earlier in this process";
-    }
     for (const char* expected : {"== Tablet ==", "-- Configuration --", "Name | Tablet", "== Name ==",
                                  "Renaming...", "== Tablet-2 ==", "Name | Tablet-2",
                                  "[analytics] state Internet/Harbex/DeviceList/DeviceDetails",

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "HostApp.h"
+#include "client/KSClient.h"
 #include "HostConsole.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/ui/Window.h"
@@ -21,7 +22,7 @@ std::string runScript(const std::vector<std::string>& args, const std::string& s
     EXPECT_TRUE(options) << error;
     std::ostringstream out;
     {
-        HostApp app(*options, out);
+        HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
         EXPECT_TRUE(app.start(&error)) << error;
         app.showHomeScreen();
         HostConsole console(out, &env);

@@ -125,16 +125,16 @@ TEST_F(RequestSafetyTest, WifiAndVPNSecretsNeverReachALogLine) {
                                               "newWep-Key",        "vpn-Pass\"word/9",   "vpn-Pass\\\"word",
                                               "psk-Secret-77"};
     std::size_t checked = 0;
+    std::size_t answerDumps = 0;
     for (const auto& line : logger->snapshot()) {
-        // The HTTP sender dumps each raw answer before the request class has read it: it cannot know a
-        // secret that only the answer carries. Those lines are left out until that dump can be masked too.
-        if (line.find("KSHTTPRequestSender::") != std::string::npos && line.find(". Data: ") != std::string::npos) {
-            continue;
-        }
+        // The raw answer dumps too: the request registers the answer's secrets before they are written.
+        if (line.find("KSHTTPRequestSender::") != std::string::npos && line.find(". Data: ") != std::string::npos)
+            ++answerDumps;
         ++checked;
         for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
     }
     EXPECT_GT(checked, 20u);
+    EXPECT_GT(answerDumps, 0u);
 }
 
 }  // namespace

@@ -65,13 +65,17 @@ bool KSRequestGetWLANConfig::readBand(const platform::JSON& response, int index)
     return ok;
 }
 
-bool KSRequestGetWLANConfig::processResponse(const platform::JSON& response) {
-    // The answer carries both bands' keys: mask them before anything is logged.
+void KSRequestGetWLANConfig::registerSecretsInResponse(const platform::JSON& response) {
+    // The answer carries both bands' keys.
     for (const char* interface : kInterfaces) {
         const platform::JSON* vap = platform::objectForKeyList(response, {"status", "wlanvap", interface});
         KSRequestCatalogue::maskSecret(platform::objectForKeyList(vap, {"Security", "KeyPassPhrase"}));
         KSRequestCatalogue::maskSecret(platform::objectForKeyList(vap, {"Security", "WEPKey"}));
     }
+}
+
+bool KSRequestGetWLANConfig::processResponse(const platform::JSON& response) {
+    registerSecretsInResponse(response);  // also when the answer did not come through the pipeline
     KSLogDebug("Response dict: %@", KSRequestCatalogue::dump(response));
     if (!readBand(response, 0)) {
         KSLogInfo("Could not retrieve wl0 (2.4 ghz) status");

@@ -32,6 +32,7 @@ public:
     const char* className() const override { return "KSRequestGetWLANConfig"; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
+    void registerSecretsInResponse(const platform::JSON& response) override;
 
     std::string wl0_SSID() const { return band(0).SSID; }
     bool wl0_SSIDAdvertisementEnabled() const { return band(0).SSIDAdvertisementEnabled; }

@@ -45,12 +45,15 @@ std::optional<platform::URLRequest> KSRequestVPNGetConfig::generateURLRequestWit
     return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
-bool KSRequestVPNGetConfig::processResponse(const platform::JSON& response) {
-    // Mask the secrets before the answer reaches any log line.
+void KSRequestVPNGetConfig::registerSecretsInResponse(const platform::JSON& response) {
     if (const auto peek = KSRequestCatalogue::operatorInnerAnswer(response, true)) {
         KSRequestCatalogue::maskSecret(platform::member(*peek, "password"));
         KSRequestCatalogue::maskSecret(platform::member(*peek, "presharedkey"));
     }
+}
+
+bool KSRequestVPNGetConfig::processResponse(const platform::JSON& response) {
+    registerSecretsInResponse(response);  // also when the answer did not come through the pipeline
     KSLogDebug("Response dict (raw): %@", KSRequestCatalogue::dump(response));
     const auto inner = KSRequestCatalogue::operatorInnerAnswer(response);
     if (!inner) return false;

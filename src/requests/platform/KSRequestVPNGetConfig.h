@@ -23,6 +23,7 @@ public:
     const char* className() const override { return "KSRequestVPNGetConfig"; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
+    void registerSecretsInResponse(const platform::JSON& response) override;
 
     bool enabled() const { return enabled_.load(); }
     std::optional<std::string> username() const;
