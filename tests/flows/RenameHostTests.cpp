@@ -1,47 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-#include <unistd.h>
-
-#include "HostApp.h"
-#include "client/KSClient.h"
-#include "HostConsole.h"
-#include "platform/foundation/NetworkReachability.h"
-#include "platform/foundation/TaskEnvironment.h"
-#include "platform/foundation/UserDefaults.h"
-
-using namespace kestrune::host;
+#include "support/HostScript.h"
 
 namespace {
 
 // List to details to rename and back, through the terminal host in script mode.
 TEST(RenameHostTest, ScriptWalksListDetailsRenameAndBack) {
-    platform::TaskEnvironment env;
-    platform::ScopedSimulatedNetwork network;
-    platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
-    const auto defaults =
-        std::filesystem::temp_directory_path() / ("kestrune-details-host-" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(defaults);
-    platform::UserDefaults::setStandardFilePath(defaults.string());
-    std::string error;
-    auto options = parseOptions({"--model", "1", "--firmware", "R4.2.1"}, &error);
-    ASSERT_TRUE(options) << error;
-    std::ostringstream out;
-    {
-        HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
-        ASSERT_TRUE(app.start(&error)) << error;
-        app.showHomeScreen();
-
-        HostConsole console(out, &env);
-        // "tap 1" is the details' own Back item.
-        std::istringstream in("tap Device list\nwait 2\ntap Tablet\nwait 1\ntap Name\nwait 1\nclear\ntype Tablet-2\n"
-                              "tap Done\nwait 4\ntap 1\nwait 6\ntap Back\nwait 1\nquit\n");
-        EXPECT_EQ(console.runScript(in), 0);
-    }
-    platform::UserDefaults::setStandardFilePath("");
-    std::filesystem::remove(defaults);
-    const std::string transcript = out.str();
+    // "tap 1" is the details' own Back item.
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--model", "1", "--firmware", "R4.2.1"},
+        "tap Device list\nwait 2\ntap Tablet\nwait 1\ntap Name\nwait 1\nclear\ntype Tablet-2\n"
+        "tap Done\nwait 4\ntap 1\nwait 6\ntap Back\nwait 1\nquit\n");
     for (const char* expected : {"== Tablet ==", "-- Configuration --", "Name | Tablet", "== Name ==",
                                  "Renaming...", "== Tablet-2 ==", "Name | Tablet-2",
                                  "[analytics] state Internet/Harbex/DeviceList/DeviceDetails",

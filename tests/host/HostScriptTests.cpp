@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "HostApp.h"
+#include "support/HostScript.h"
 #include "client/KSClient.h"
 #include "HostConsole.h"
 #include "platform/foundation/TaskEnvironment.h"
@@ -13,23 +14,8 @@ using namespace kestrune::host;
 
 namespace {
 
-// Runs the host in script mode, as `kestrune-host --script -` does, and answers its transcript with the
-// simulator's port replaced by PORT.
 std::string runScript(const std::vector<std::string>& args, const std::string& script) {
-    platform::TaskEnvironment env;
-    std::string error;
-    auto options = parseOptions(args, &error);
-    EXPECT_TRUE(options) << error;
-    std::ostringstream out;
-    {
-        HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
-        EXPECT_TRUE(app.start(&error)) << error;
-        app.showHomeScreen();
-        HostConsole console(out, &env);
-        std::istringstream in(script);
-        EXPECT_EQ(console.runScript(in), 0);
-    }
-    return std::regex_replace(out.str(), std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
+    return kestrune::testing::runHostScript(args, script);
 }
 
 TEST(HostScriptTest, ShowsWhatTheGatewaySupportsAndAnswersCommands) {
