@@ -6,6 +6,8 @@
 #include "flows/device_list/KSDLLandingViewController.h"
 #include "flows/device_list/KSDeviceListErrorViewController.h"
 #include "flows/device_list/KSDeviceListViewController.h"
+#include "flows/device_list/details/KSDLDeviceDetailsViewController.h"
+#include "flows/device_list/details/KSDLVPNDeviceDetailsViewController.h"
 #include "platform/ui/ViewController.h"
 
 namespace kestrune {
@@ -23,6 +25,10 @@ void KSDLViewControllersFactory::registerDeviceListScreens() {
                                             [] { return std::make_shared<KSDeviceListErrorViewController>(); });
         platform::Storyboard::registerMaker(kStoryboardName, "GroupingType",
                                             [] { return std::make_shared<KSDLGroupingViewController>(); });
+        platform::Storyboard::registerMaker(kStoryboardName, "deviceDetails",
+                                            [] { return std::make_shared<KSDLDeviceDetailsViewController>(); });
+        platform::Storyboard::registerMaker(kStoryboardName, "vpnDeviceDetails",
+                                            [] { return std::make_shared<KSDLVPNDeviceDetailsViewController>(); });
     });
 }
 
@@ -55,6 +61,14 @@ std::shared_ptr<KSDeviceListErrorViewController> KSDLViewControllersFactory::err
 
 std::shared_ptr<KSDLGroupingViewController> KSDLViewControllersFactory::groupingTypeViewController() {
     return instantiate<KSDLGroupingViewController>("GroupingType");
+}
+
+std::shared_ptr<KSDLDeviceDetailsViewController> KSDLViewControllersFactory::deviceDetailsViewController() {
+    return instantiate<KSDLDeviceDetailsViewController>("deviceDetails");
+}
+
+std::shared_ptr<KSDLVPNDeviceDetailsViewController> KSDLViewControllersFactory::vpnDeviceDetailsViewController() {
+    return instantiate<KSDLVPNDeviceDetailsViewController>("vpnDeviceDetails");
 }
 
 }  // namespace kestrune
