@@ -13,14 +13,22 @@ namespace kestrune {
 
 namespace {
 constexpr double kNoHeight = std::numeric_limits<double>::min();
+
+/// A new cell whose content view is in its view tree.
+template <typename Cell>
+std::shared_ptr<platform::TableViewCell> attached() {
+    auto cell = std::make_shared<Cell>();
+    cell->addSubview(cell->contentView());
+    return cell;
 }
+}  // namespace
 
 void KSDLDeviceDetailsViewController::viewDidLoad() {
     auto table = tableView();
     table->registerCell(KSDLDeviceInformationTableViewCell::kReuseIdentifier,
-                        [] { return std::make_shared<KSDLDeviceInformationTableViewCell>(); });
+                        attached<KSDLDeviceInformationTableViewCell>);
     table->registerCell(KSDLDeviceIconTableViewCell::kReuseIdentifier,
-                        [] { return std::make_shared<KSDLDeviceIconTableViewCell>(); });
+                        attached<KSDLDeviceIconTableViewCell>);
     table->setEstimatedRowHeight(kEstimatedRowHeight);
     std::weak_ptr<KSDLDeviceDetailsViewController> weakSelf =
         std::static_pointer_cast<KSDLDeviceDetailsViewController>(shared_from_this());

@@ -13,12 +13,17 @@ namespace kestrune {
 namespace {
 constexpr double kNoHeight = std::numeric_limits<double>::min();
 std::string text(const char* key) { return KSCommonViewControllersFactory::localizedString(key); }
+std::shared_ptr<platform::TableViewCell> makeInfoCell() {
+    auto cell = std::make_shared<KSDLVPNDeviceDetailsInfoTableViewCell>();
+    cell->addSubview(cell->contentView());  // in the view tree, as the layout file puts it
+    return cell;
+}
 }  // namespace
 
 void KSDLVPNDeviceDetailsViewController::viewDidLoad() {
     auto table = tableView();
     table->registerCell(KSDLVPNDeviceDetailsInfoTableViewCell::kReuseIdentifier,
-                        [] { return std::make_shared<KSDLVPNDeviceDetailsInfoTableViewCell>(); });
+                        makeInfoCell);
     tableModel.clear();
     tableModel.addCellId(KSDLVPNDeviceDetailsCellIdUsername);
     tableModel.addCellId(KSDLVPNDeviceDetailsCellIdIPv4);
