@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "flows/rename/KSEditStepActivity.h"
 #include "flows/rename/KSEditStepErrorDescriptor.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -66,32 +67,17 @@ void KSDLChangeIconViewCoordinator::changeIconViewModelStateWasChangedWithDevice
 }
 
 void KSDLChangeIconViewCoordinator::changeIconViewModelShowActivityWithCompletion(std::function<void()> completion) {
-    auto activity = KSCommonViewControllersFactory::activityViewController();
-    if (!activity || !iconViewController) {
-        if (completion) completion();
-        return;
-    }
-    activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"));
-    activity->setAnalyticsState(std::string(kActivityState));
-    auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    activityViewController = overlay;
-    iconViewController->present(overlay, true, [completion] {
-        if (completion) completion();
-    });
+    activityViewController = ks_presentEditStepActivity(iconViewController, KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"), std::string(kActivityState), std::move(completion));
 }
 
 void KSDLChangeIconViewCoordinator::changeIconViewModelHideActivityWithCompletion(std::function<void()> completion) {
-    auto overlay = activityViewController;
-    if (!overlay || !overlay->presentingViewController()) {
-        activityViewController = nullptr;
-        if (completion) completion();
-        return;
-    }
     std::weak_ptr<KSDLChangeIconViewCoordinator> weakSelf = weakFromThisAs<KSDLChangeIconViewCoordinator>();
-    overlay->dismiss(true, [weakSelf, completion] {
-        if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
-        if (completion) completion();
-    });
+    ks_dismissEditStepActivity(
+        activityViewController,
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
+        },
+        std::move(completion));
 }
 
 void KSDLChangeIconViewCoordinator::changeIconViewModelShowError(KSUILayerError error) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "flows/rename/KSEditStepActivity.h"
 #include "flows/rename/KSEditStepErrorDescriptor.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -69,36 +70,17 @@ void KSRenameViewCoordinator::renameTableViewModelDidUpdateWithName(const std::s
 }
 
 void KSRenameViewCoordinator::renameTableViewModelShowActivityWithCompletion(std::function<void()> completion) {
-    auto activity = KSCommonViewControllersFactory::activityViewController();
-    if (!activity || !renameViewController) {
-        if (completion) completion();
-        return;
-    }
-    activity->setActivityDescription(configurator->renamingActivityTitle);
-    activity->setAnalyticsState(configurator->analyticsStateForActivityView);
-    auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    activityViewController = overlay;
-    renameViewController->present(overlay, true, [completion] {
-        if (completion) completion();
-    });
+    activityViewController = ks_presentEditStepActivity(renameViewController, configurator->renamingActivityTitle, configurator->analyticsStateForActivityView, std::move(completion));
 }
 
 void KSRenameViewCoordinator::renameTableViewModelHideActivityWithCompletion(std::function<void()> completion) {
-    if (!activityViewController) {
-        if (completion) completion();
-        return;
-    }
     std::weak_ptr<KSRenameViewCoordinator> weakSelf = weakFromThisAs<KSRenameViewCoordinator>();
-    auto overlay = activityViewController;
-    if (!overlay->presentingViewController()) {  // already gone (the step was left under it)
-        activityViewController = nullptr;
-        if (completion) completion();
-        return;
-    }
-    overlay->dismiss(true, [weakSelf, completion] {
-        if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
-        if (completion) completion();
-    });
+    ks_dismissEditStepActivity(
+        activityViewController,
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
+        },
+        std::move(completion));
 }
 
 void KSRenameViewCoordinator::renameTableViewModelShowError(KSUILayerError error, const std::string& name) {

@@ -3,6 +3,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
 #include "flows/device_list/KSDLViewControllersFactory.h"
+#include "flows/rename/KSEditStepActivity.h"
 #include "flows/device_list/KSDeviceListItem.h"
 #include "flows/device_list/details/KSDLDeviceDetailsViewController.h"
 #include "flows/device_list/details/KSDLVPNDeviceDetailsViewController.h"
@@ -115,32 +116,17 @@ void KSDLDeviceDetailsViewCoordinator::deviceDetailsRefreshError() {
 }
 
 void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconShowActivityWithCompletion(std::function<void()> completion) {
-    auto activity = KSCommonViewControllersFactory::activityViewController();
-    if (!activity || !containerViewController) {
-        if (completion) completion();
-        return;
-    }
-    activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"));
-    activity->setAnalyticsState(std::string(kChangingIconState));
-    auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    activityViewController = overlay;
-    containerViewController->present(overlay, true, [completion] {
-        if (completion) completion();
-    });
+    activityViewController = ks_presentEditStepActivity(containerViewController, KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"), std::string(kChangingIconState), std::move(completion));
 }
 
 void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconHideActivityWithCompletion(std::function<void()> completion) {
-    auto overlay = activityViewController;
-    if (!overlay || !overlay->presentingViewController()) {
-        activityViewController = nullptr;
-        if (completion) completion();
-        return;
-    }
     std::weak_ptr<KSDLDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDLDeviceDetailsViewCoordinator>();
-    overlay->dismiss(true, [weakSelf, completion] {
-        if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
-        if (completion) completion();
-    });
+    ks_dismissEditStepActivity(
+        activityViewController,
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
+        },
+        std::move(completion));
 }
 
 void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconShowError(KSUILayerError error) {
