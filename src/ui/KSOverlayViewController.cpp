@@ -1,5 +1,7 @@
 #include "ui/KSOverlayViewController.h"
 
+#include "ui/KSViewPresenterFactory.h"
+
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSViewControllerExtensions.h"
@@ -113,6 +115,24 @@ void KSErrorScreenViewController::actionButtonDidPress(platform::Button& button)
 }
 
 // --- error coordinator ---
+
+std::shared_ptr<KSOverlayErrorCoordinator> KSOverlayErrorCoordinator::runAsChild(
+    KSBaseCoordinator& parent, std::shared_ptr<KSErrorScreenDescriptor> errorDescriptor,
+    const std::shared_ptr<platform::ViewController>& presentingScreen, std::optional<std::string> analyticsState) {
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(presentingScreen);
+    auto overlay = std::make_shared<KSOverlayErrorCoordinator>(std::move(errorDescriptor), presenter,
+                                                               std::move(analyticsState));
+    std::weak_ptr<KSBaseCoordinator> weakParent = parent.shared_from_this();
+    std::weak_ptr<KSOverlayErrorCoordinator> weakOverlay = overlay;
+    overlay->finishFlow = [weakParent, weakOverlay] {
+        auto owner = weakParent.lock();
+        auto child = weakOverlay.lock();
+        if (owner && child) owner->removeChildCoordinator(child);
+    };
+    parent.addChildCoordinator(overlay);
+    overlay->start();
+    return overlay;
+}
 
 void KSOverlayErrorCoordinator::start() {
     errorScreen_ = KSCommonViewControllersFactory::errorViewController();

@@ -180,6 +180,13 @@ public:
           errorDescriptor(std::move(errorDescriptor)),
           analyticsState(std::move(analyticsState)) {}
 
+    /// Shows `errorDescriptor` in an overlay presented modally over `presentingScreen`, as a child of `parent`
+    /// that leaves the parent's children when it finishes. Answers the started coordinator.
+    static std::shared_ptr<KSOverlayErrorCoordinator> runAsChild(KSBaseCoordinator& parent,
+                                                                 std::shared_ptr<KSErrorScreenDescriptor> errorDescriptor,
+                                                                 const std::shared_ptr<platform::ViewController>& presentingScreen,
+                                                                 std::optional<std::string> analyticsState);
+
     void start() override;
     void errorScreenWillHandleAction(const std::shared_ptr<KSErrorScreenAction>& action,
                                      std::function<void()> completion) override;

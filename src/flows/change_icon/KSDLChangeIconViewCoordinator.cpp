@@ -91,17 +91,7 @@ void KSDLChangeIconViewCoordinator::changeIconViewModelShowError(KSUILayerError 
         [weakModel] {
             if (auto model = weakModel.lock()) model->resetSelectedIcon();
         });
-    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(iconViewController);
-    auto overlay = std::make_shared<KSOverlayErrorCoordinator>(descriptor, presenter, std::string(kErrorState));
-    std::weak_ptr<KSDLChangeIconViewCoordinator> weakSelf = weakFromThisAs<KSDLChangeIconViewCoordinator>();
-    std::weak_ptr<KSOverlayErrorCoordinator> weakOverlay = overlay;
-    overlay->finishFlow = [weakSelf, weakOverlay] {
-        auto self = weakSelf.lock();
-        auto child = weakOverlay.lock();
-        if (self && child) self->removeChildCoordinator(child);
-    };
-    addChildCoordinator(overlay);
-    overlay->start();
+    KSOverlayErrorCoordinator::runAsChild(*this, descriptor, iconViewController, std::string(kErrorState));
 }
 
 }  // namespace kestrune

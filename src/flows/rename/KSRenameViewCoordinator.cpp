@@ -91,18 +91,7 @@ void KSRenameViewCoordinator::renameTableViewModelShowError(KSUILayerError error
                                                           if (auto model = weakModel.lock()) model->changeNameTo(name);
                                                       },
                                                       nullptr);
-    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(renameViewController);
-    auto overlay = std::make_shared<KSOverlayErrorCoordinator>(descriptor, presenter,
-                                                               configurator->analyticsStateForErrorView);
-    std::weak_ptr<KSRenameViewCoordinator> weakSelf = weakFromThisAs<KSRenameViewCoordinator>();
-    std::weak_ptr<KSOverlayErrorCoordinator> weakOverlay = overlay;
-    overlay->finishFlow = [weakSelf, weakOverlay] {
-        auto self = weakSelf.lock();
-        auto child = weakOverlay.lock();
-        if (self && child) self->removeChildCoordinator(child);
-    };
-    addChildCoordinator(overlay);
-    overlay->start();
+    KSOverlayErrorCoordinator::runAsChild(*this, descriptor, renameViewController, configurator->analyticsStateForErrorView);
 }
 
 }  // namespace kestrune

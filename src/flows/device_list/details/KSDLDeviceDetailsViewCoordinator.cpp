@@ -140,17 +140,7 @@ void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconShowError(KSUILaye
         [weakModel] {
             if (auto model = weakModel.lock()) model->resetDeviceType();
         });
-    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
-    auto overlay = std::make_shared<KSOverlayErrorCoordinator>(descriptor, presenter, std::string(kChangingIconErrorState));
-    std::weak_ptr<KSDLDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDLDeviceDetailsViewCoordinator>();
-    std::weak_ptr<KSOverlayErrorCoordinator> weakOverlay = overlay;
-    overlay->finishFlow = [weakSelf, weakOverlay] {
-        auto self = weakSelf.lock();
-        auto child = weakOverlay.lock();
-        if (self && child) self->removeChildCoordinator(child);
-    };
-    addChildCoordinator(overlay);
-    overlay->start();
+    KSOverlayErrorCoordinator::runAsChild(*this, descriptor, containerViewController, std::string(kChangingIconErrorState));
 }
 
 }  // namespace kestrune

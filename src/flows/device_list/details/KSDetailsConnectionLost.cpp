@@ -53,16 +53,7 @@ void KSDetailsConnectionLost::show(KSBaseCoordinator& owner, const std::shared_p
     while (host->presentedViewController() && !host->presentedViewController()->isBeingDismissed()) {
         host = host->presentedViewController();
     }
-    auto modal = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(host);
-    auto overlay = std::make_shared<KSOverlayErrorCoordinator>(descriptor, modal, std::string(kAnalyticsState));
-    std::weak_ptr<KSOverlayErrorCoordinator> weakOverlay = overlay;
-    overlay->finishFlow = [weakOwner, weakOverlay] {
-        auto owner = weakOwner.lock();
-        auto child = weakOverlay.lock();
-        if (owner && child) owner->removeChildCoordinator(child);
-    };
-    owner.addChildCoordinator(overlay);
-    overlay->start();
+    KSOverlayErrorCoordinator::runAsChild(owner, descriptor, host, std::string(kAnalyticsState));
 }
 
 }  // namespace kestrune
