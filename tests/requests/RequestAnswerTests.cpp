@@ -160,6 +160,15 @@ std::vector<AnswerRow> rows() {
         {"Trunks_Empty", make<KSRequestListTrunks>(), R"({"status":[]})", true,
          [](R& r) { EXPECT_EQ(as<KSRequestListTrunks>(r).directoryNumberForLine("L"), ""); }},
         {"Groups_NoStatus", make<KSRequestListGroups>(), R"({})", false, nullptr},
+        // A refusal is a null "status" with "errors": no list, so no success with an empty one.
+        {"Handsets_Refused", make<KSRequestListHandsets>(), R"({"status":null,"errors":[{"error":13}]})", false,
+         nullptr},
+        {"Trunks_False", make<KSRequestListTrunks>(), R"({"status":false})", false, nullptr},
+        {"Groups_Object", make<KSRequestListGroups>(), R"({"status":{}})", false, nullptr},
+        {"NetworkLogs_Refused", make<KSRequestNetworkLogs>(), R"({"status":null,"errors":[]})", false, nullptr},
+        {"NextLogs_Object", make<KSRequestNextLogs>(J("[1]")), R"({"status":{"_meta":{"_uniqueid":1}}})", false,
+         nullptr},
+        {"Presence_Refused", make<KSRequestHXPresence>(), R"({"status":null,"errors":[]})", false, nullptr},
         // Wi-Fi configuration.
         {"WLAN_Good", make<KSRequestGetWLANConfig>(), kWLANGood, true,
          [](R& r) {
