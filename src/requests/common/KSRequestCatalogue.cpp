@@ -1,5 +1,8 @@
 #include "requests/common/KSRequestCatalogue.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/JSON.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
@@ -15,6 +18,20 @@ platform::JSON KSRequestCatalogue::serviceBody(const std::string& service, const
     body["method"] = method;
     body["parameters"] = std::move(parameters);
     return body;
+}
+
+std::string KSRequestCatalogue::operatorBody(const std::string& service, const std::string& method,
+                                             const std::string& parametersText) {
+    return R"({"service":")" + service + R"(","method":")" + method + R"(","parameters":)" + parametersText + "}";
+}
+
+std::optional<std::string> KSRequestCatalogue::jsonStringContent(const std::string& text) {
+    try {
+        const std::string quoted = platform::JSON(text).dump();
+        return quoted.substr(1, quoted.size() - 2);
+    } catch (const platform::JSON::exception&) {
+        return std::nullopt;  // not UTF-8
+    }
 }
 
 platform::JSON KSRequestCatalogue::objectBody(platform::JSON parameters) {

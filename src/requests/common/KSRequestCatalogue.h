@@ -33,6 +33,12 @@ public:
     /// {"service": service, "method": method, "parameters": parameters}.
     static platform::JSON serviceBody(const std::string& service, const std::string& method,
                                       platform::JSON parameters = platform::JSON::object());
+    /// The operator platform's body, a fixed text sent as it stands, "service" first:
+    /// {"service":"<service>","method":"<method>","parameters":<parametersText>}.
+    static std::string operatorBody(const std::string& service, const std::string& method,
+                                    const std::string& parametersText = "{}");
+    /// `text` JSON-escaped, as it stands between the quotes of a JSON string; null when it is not UTF-8.
+    static std::optional<std::string> jsonStringContent(const std::string& text);
     /// {"parameters": parameters}.
     static platform::JSON objectBody(platform::JSON parameters);
     /// "Devices.Device." + key, the key taken literally.

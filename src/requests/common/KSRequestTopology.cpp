@@ -1,5 +1,8 @@
 #include "requests/common/KSRequestTopology.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/JSON.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {

@@ -1,5 +1,8 @@
 #include "requests/common/KSRequestWakeOnLan.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/JSON.h"
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 

@@ -1,5 +1,8 @@
 #include "requests/platform/KSRequestVPNGetDevice.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/JSON.h"
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -21,9 +24,9 @@ std::optional<std::string> KSRequestVPNGetDevice::ipAddress() const {
 
 std::optional<platform::URLRequest> KSRequestVPNGetDevice::generateURLRequestWithURLFormatter(
     const KSURLFormatter& formatter) {
-    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kVPNService, "getDevices");
-    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
-    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+    const std::string body = KSRequestCatalogue::operatorBody(KSRequestCatalogue::kVPNService, "getDevices");
+    KSLogDebug("DICT: %@", body);
+    return makePOSTRequestWithBodyText(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
 bool KSRequestVPNGetDevice::processResponse(const platform::JSON& response) {

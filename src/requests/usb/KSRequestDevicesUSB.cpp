@@ -1,14 +1,17 @@
 #include "requests/usb/KSRequestDevicesUSB.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/JSON.h"
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
 
 std::optional<platform::URLRequest> KSRequestDevicesUSB::generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) {
-    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kStorageService, "list");
-    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
-    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+    const std::string body = KSRequestCatalogue::operatorBody(KSRequestCatalogue::kStorageService, "list");
+    KSLogDebug("DICT: %@", body);
+    return makePOSTRequestWithBodyText(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
 std::optional<std::vector<KSUSBDevice>> KSRequestDevicesUSB::usbDevices() const {
