@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "flows/DetailsTestSupport.h"
@@ -78,6 +79,18 @@ TEST_F(DetailsNodeTest, SectionsAndRowsOfEachKindOfNode) {
     }
     EXPECT_TRUE(reported("state DeviceList/DeviceDetails"));
     EXPECT_EQ(platform::UIReport::count("tableUpdate"), 0u);
+}
+
+TEST_F(DetailsNodeTest, AConnectionOfUnknownTypeShowsADashLikeEveryEmptyValue) {
+    // No "InterfaceName" nor "Layer2Interface": the link type is unknown, and the row has no key and no value.
+    open(KSTopologyNode::withDictionary({{"Key", "AA:BB:CC:00:00:01"}, {"Name", "Mystery"}, {"Active", true}}));
+    const Lines shown = lines();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "-");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ""), 0);
+    // The copy still takes the value before the fallback: nothing.
+    auto information = model()->informationSectionModel();
+    EXPECT_EQ(information->copyTextForIndex(information->numberOfCells() - 1), std::nullopt);
 }
 
 TEST_F(DetailsNodeTest, CopyTakesTheValueWithoutFallbackOrWrapping) {
