@@ -221,7 +221,11 @@ void HostApp::showHomeScreen() {
                                    home->setResultLines(lines);
                                });
                        }});
-    actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Device list", [this] {
+                           std::ostream* out = &out_;
+                           client_->launchDeviceListFlowWithNavigationController(
+                               navigation_, [out] { *out << "[host] device list ended\n"; });
+                       }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
