@@ -260,8 +260,16 @@ void HostApp::showHomeScreen() {
                                    home->setResultLines(lines);
                                });
                        }});
-    actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
-    actions.push_back({"Extender setup", [this] { client_->launchWLANSetupWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Device list", [this] {
+                           std::ostream* out = &out_;
+                           client_->launchDeviceListFlowWithNavigationController(
+                               navigation_, [out] { *out << "[host] device list ended\n"; });
+                       }});
+    actions.push_back({"Extender setup", [this] {
+                           std::ostream* out = &out_;
+                           client_->launchWLANSetupWithNavigationController(
+                               navigation_, [out] { *out << "[host] extender setup ended\n"; });
+                       }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
