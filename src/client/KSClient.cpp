@@ -1,5 +1,7 @@
 #include "client/KSClient.h"
 
+#include <nlohmann/json.hpp>
+
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
 

@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestTopology.h"
 
+#include <nlohmann/json.hpp>
+
 #include "support/KSLogger.h"
 
 namespace kestrune {
