@@ -5,7 +5,6 @@
 #include "flows/rename/KSRenameViewCoordinator.h"
 #include "platform/foundation/URL.h"
 #include "support/KSLogger.h"
-#include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSInformationViewController.h"
 #include "ui/KSViewPresenterFactory.h"
 
@@ -19,22 +18,8 @@ void KSInstallationCompleteCoordinator::start() {
     installationCompleteViewController = KSMZViewControllersFactory::installationCompleteViewController();
     if (!installationCompleteViewController) return;
     installationCompleteViewController->viewModel = model;
-    if (!preventBackNavigation) {
-        showInSwipableContainer(installationCompleteViewController);
-        return;
-    }
-    installationCompleteViewController->loadViewIfNeeded();
-    installationCompleteViewController->navigationItem()->setLeftBarButtonItems({});
-    installationCompleteViewController->navigationItem()->setRightBarButtonItems({});
-    plainContainerViewController = KSCommonViewControllersFactory::containerViewController();
-    plainContainerViewController->navigationItem()->setHidesBackButton(true);
-    plainContainerViewController->embedContentViewController(installationCompleteViewController);
-    if (viewPresenter) viewPresenter->showViewController(plainContainerViewController);
-}
-
-std::shared_ptr<platform::ViewController> KSInstallationCompleteCoordinator::shownContainer() const {
-    if (containerViewController) return containerViewController;
-    return plainContainerViewController;
+    if (preventBackNavigation) preventBackNavigationOn(*installationCompleteViewController);
+    showInSwipableContainer(installationCompleteViewController, !preventBackNavigation);
 }
 
 void KSInstallationCompleteCoordinator::installationCompleteInfoDidPress() {
@@ -43,7 +28,7 @@ void KSInstallationCompleteCoordinator::installationCompleteInfoDidPress() {
         KSLogDebug("Not a web address: %@", address);
         return;
     }
-    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(shownContainer());
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
     runSideStep(std::make_shared<KSSafariCoordinator>(address, presenter));
 }
 

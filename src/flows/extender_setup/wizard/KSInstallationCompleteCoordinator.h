@@ -4,9 +4,9 @@
 // (finishFlow(1) at once). The rename runs the rename step with the extender configurator on the wizard's
 // navigation controller.
 //
-// With preventBackNavigation (after interactive pairing) the screen has no bar items and sits in the plain
-// container with its back button hidden; otherwise Back (after the animated hide) or a completed back swipe
-// finish with Back.
+// With preventBackNavigation (after interactive pairing) the screen has no bar items, the back button is hidden
+// and the container sets no swipe callback, so the back swipe does not begin; otherwise Back (after the animated
+// hide) or a completed back swipe finish with Back.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,11 +39,6 @@ public:
 
     const bool preventBackNavigation;
     std::shared_ptr<KSInstallationCompleteViewController> installationCompleteViewController;
-    /// The plain container used when back navigation is prevented.
-    std::shared_ptr<KSContainerViewController> plainContainerViewController;
-
-private:
-    std::shared_ptr<platform::ViewController> shownContainer() const;
 };
 
 }  // namespace kestrune

@@ -16,7 +16,15 @@ void KSMZWizardStepCoordinator::showInSwipableContainer(const std::shared_ptr<pl
         };
     }
     containerViewController->embedContentViewController(screen);
+    if (hidesBackButton_) containerViewController->navigationItem()->setHidesBackButton(true);
     if (viewPresenter) viewPresenter->showViewController(containerViewController, true, std::move(shown));
+}
+
+void KSMZWizardStepCoordinator::preventBackNavigationOn(platform::ViewController& screen) {
+    screen.loadViewIfNeeded();
+    screen.navigationItem()->setLeftBarButtonItems({});
+    screen.navigationItem()->setRightBarButtonItems({});
+    hidesBackButton_ = true;
 }
 
 void KSMZWizardStepCoordinator::hideThenFinishBack() {

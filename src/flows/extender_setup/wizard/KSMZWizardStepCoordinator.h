@@ -93,6 +93,10 @@ protected:
     /// container through the presenter, animated.
     void showInSwipableContainer(const std::shared_ptr<platform::ViewController>& screen, bool swipeBack = true,
                                  std::function<void()> shown = nullptr);
+    /// For a step that offers no way back: takes the screen's bar items away before it is embedded and hides the
+    /// back button of the container that showInSwipableContainer makes next (shown without a swipe callback, the
+    /// container lets no back swipe begin).
+    void preventBackNavigationOn(platform::ViewController& screen);
     /// Back: hides the step's screen, animated, then finishFlow(0).
     void hideThenFinishBack();
     /// Cancel: the stop-installation question over `presentingScreen`; when confirmed, closeWizard().
@@ -103,6 +107,9 @@ protected:
     virtual void closeWizard() { finish(KSMZWizardStepResultCloseWizard); }
     /// Calls finishFlow (when set) with `result`, keeping this step alive through the call.
     void finish(std::uint64_t result);
+
+private:
+    bool hidesBackButton_ = false;
 };
 
 }  // namespace kestrune

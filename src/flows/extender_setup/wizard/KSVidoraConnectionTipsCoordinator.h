@@ -3,8 +3,8 @@
 // connection (usage mode 2); Next goes on to installation complete. Back hides the screen, then finishes with
 // Back; Cancel asks the stop-installation question over the container.
 //
-// With preventBackNavigation (after interactive pairing) the screen has no Back and no Cancel and sits in the
-// plain container, whose back button is hidden: Next is the only way on.
+// With preventBackNavigation (after interactive pairing) the screen has no Back and no Cancel, the back button is
+// hidden and the container sets no swipe callback, so the back swipe does not begin: Next is the only way on.
 #include <memory>
 
 #include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
@@ -29,8 +29,6 @@ public:
     void wizardNavigationNextDidPress() override;
 
     const bool preventBackNavigation;
-    /// The plain container used when back navigation is prevented.
-    std::shared_ptr<KSContainerViewController> plainContainerViewController;
 };
 
 }  // namespace kestrune
