@@ -79,6 +79,8 @@ std::string usage() {
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
            "                     [--phone-network wifi|cellular] [--script FILE|-]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
+           "started by hand on that scenario).\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -163,6 +165,16 @@ bool HostApp::start(std::string* error) {
     std::string password = options_.password.value_or("");
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
+        // A gateway-sim started by hand on the same scenario takes the same login.
+        if (!options_.user || !options_.password) {
+            try {
+                const auto scenario = gatewaysim::loadScenario(options_.scenario);
+                if (!options_.user) user = scenario.credentials.username;
+                if (!options_.password) password = scenario.credentials.password;
+            } catch (const std::exception&) {
+                // Not a scenario we can read: keep "admin" and the empty password.
+            }
+        }
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {

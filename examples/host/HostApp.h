@@ -27,8 +27,8 @@ class HostHomeScreen;
 struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
     std::string scenario = "typical-home";
-    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
-    std::optional<std::string> password;  // default: the scenario's password when simulated
+    std::optional<std::string> user;      // default: the scenario's user (else "admin" when it cannot be read)
+    std::optional<std::string> password;  // default: the scenario's password (else empty)
     std::uint64_t model = 0;
     std::string firmware = "10.01.14";
     std::int64_t tunnelPort = -1;
