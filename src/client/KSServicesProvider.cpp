@@ -15,6 +15,10 @@
 #include "services/KSTopologyDiscoverer.h"
 #include "services/KSTopologyNodeRequester.h"
 
+#include "services/booster/KSHXConfigurationChecker.h"
+#include "services/booster/KSHXDetailsRequester.h"
+#include "services/booster/KSHXPresenceChecker.h"
+
 namespace kestrune {
 
 std::shared_ptr<KSSession> KSServicesProvider::session() {
@@ -88,6 +92,19 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 }
 
 // --- flow services ---
+
+// booster
+std::shared_ptr<KSHXConfigurationChecker> KSServicesProvider::hxConfigurationChecker() {
+    return lazy(hxConfigurationChecker_, [this] { return std::make_shared<KSHXConfigurationChecker>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXDetailsRequester> KSServicesProvider::hxDetailsRequester() {
+    return lazy(hxDetailsRequester_, [this] { return std::make_shared<KSHXDetailsRequester>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXPresenceChecker> KSServicesProvider::hxPresenceChecker() {
+    return lazy(hxPresenceChecker_, [this] { return std::make_shared<KSHXPresenceChecker>(gatewayConnector()); });
+}
 
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {
     session()->updateConfigurationWithParameters(parameters);

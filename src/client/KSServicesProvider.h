@@ -39,6 +39,11 @@ public:
 
     // --- flow services ---
 
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester();
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
+
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
 
@@ -72,6 +77,11 @@ private:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
+
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
 };
 
 }  // namespace kestrune

@@ -36,7 +36,9 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
-[2] ( Device list )
+[2] ( Booster status )
+[3] ( Device list )
+[4] ( Booster )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -51,7 +53,9 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
-[2] ( Device list )
+[2] ( Booster status )
+[3] ( Device list )
+[4] ( Booster )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good
