@@ -1,6 +1,8 @@
 #include "HostApp.h"
 
 #include "HostHomeScreen.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -76,8 +78,10 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
 std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "                     [--script FILE|-]\n"
+           "                     [--phone-name NAME] [--phone-idiom phone|tablet] [--script FILE|-]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
+           "with --gateway when --scenario names the scenario that gateway runs.\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -100,6 +104,17 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             options.gateway = text;
         } else if (arg == "--scenario") {
             if (!value(&options.scenario)) return std::nullopt;
+            options.scenarioGiven = true;
+        } else if (arg == "--phone-name") {
+            if (!value(&text)) return std::nullopt;
+            options.phoneName = text;
+        } else if (arg == "--phone-idiom") {
+            if (!value(&text)) return std::nullopt;
+            if (text != "phone" && text != "tablet") {
+                *error = "--phone-idiom takes phone or tablet";
+                return std::nullopt;
+            }
+            options.phoneIdiom = text;
         } else if (arg == "--user") {
             if (!value(&text)) return std::nullopt;
             options.user = text;
@@ -147,6 +162,42 @@ HostApp::~HostApp() {
     client->setClientDelegate(nullptr);
     platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
+    if (simulatedPhone_) {
+        platform::SimulatedNetwork::reset();
+        platform::Device::current().resetForTesting();
+    }
+}
+
+namespace {
+
+/// The host part of "host", "host:port" or "[v6]:port".
+std::string hostPart(const std::string& gateway) {
+    if (!gateway.empty() && gateway.front() == '[') {
+        const auto close = gateway.find(']');
+        return close == std::string::npos ? gateway : gateway.substr(1, close - 1);
+    }
+    const auto colon = gateway.find(':');
+    if (colon == std::string::npos || gateway.find(':', colon + 1) != std::string::npos) return gateway;
+    return gateway.substr(0, colon);
+}
+
+}  // namespace
+
+void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
+    const std::string host = hostPart(KSGatewaySettings::gatewayHost());
+    if (scenario.phoneWifiAddress.empty()) {
+        platform::SimulatedNetwork::cellularOnly({host});
+    } else {
+        platform::SimulatedNetwork::onWiFi(scenario.phoneWifiAddress, {host});
+    }
+    auto& device = platform::Device::current();
+    const auto name = options_.phoneName ? *options_.phoneName : scenario.phoneName;
+    if (!name.empty()) device.setName(name);
+    const auto idiom = options_.phoneIdiom ? *options_.phoneIdiom : scenario.phoneIdiom;
+    if (!idiom.empty())
+        device.setUserInterfaceIdiom(idiom == "tablet" ? platform::UserInterfaceIdiom::Pad
+                                                       : platform::UserInterfaceIdiom::Phone);
+    simulatedPhone_ = true;
 }
 
 bool HostApp::start(std::string* error) {
@@ -154,6 +205,14 @@ bool HostApp::start(std::string* error) {
     std::string password = options_.password.value_or("");
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
+        if (options_.scenarioGiven) {
+            try {
+                simulatePhone(gatewaysim::loadScenario(options_.scenario));
+            } catch (const std::exception& e) {
+                *error = std::string("cannot read the scenario: ") + e.what();
+                return false;
+            }
+        }
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {
@@ -167,6 +226,7 @@ bool HostApp::start(std::string* error) {
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
              << '\n';
+        simulatePhone(simulator_->scenario());
     }
     auto client = this->client();
     auto logger = std::make_shared<FileLogger>(options_.logFile);
@@ -222,6 +282,7 @@ void HostApp::showHomeScreen() {
                                });
                        }});
     actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Wi-Fi test", [this] { client_->launchWLANTestFlowWithNavigationController(navigation_, [] {}); }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);

@@ -11,6 +11,7 @@
 
 namespace gatewaysim {
 class GatewaySimulator;
+struct Scenario;
 }
 namespace platform {
 class NavigationController;
@@ -27,6 +28,9 @@ class HostHomeScreen;
 struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
     std::string scenario = "typical-home";
+    bool scenarioGiven = false;           // --scenario was on the command line
+    std::optional<std::string> phoneName;   // the simulated phone's device name (default: the scenario's)
+    std::optional<std::string> phoneIdiom;  // "phone" or "tablet" (default: the scenario's)
     std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
     std::optional<std::string> password;  // default: the scenario's password when simulated
     std::uint64_t model = 0;
@@ -63,7 +67,11 @@ private:
     std::vector<std::string> supportLines() const;
     const std::shared_ptr<KSClient>& client() const { return client_; }
 
+    /// Plays the phone of `scenario`: its Wi-Fi (or none) towards the gateway's host, its name and idiom.
+    void simulatePhone(const gatewaysim::Scenario& scenario);
+
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
+    bool simulatedPhone_ = false;
     std::shared_ptr<platform::NavigationController> navigation_;
     std::shared_ptr<class HostHomeScreen> home_;
     std::shared_ptr<void> logger_;

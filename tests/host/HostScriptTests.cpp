@@ -37,6 +37,7 @@ Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Device list )
+[3] ( Wi-Fi test )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -52,6 +53,7 @@ Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Device list )
+[3] ( Wi-Fi test )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good
