@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/extender_setup/connection_test/KSConnectionTestCoordinator.h"
+#include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 #include "gatewaysim/Fault.h"
 #include "pairing/PairingTestSupport.h"
 
@@ -331,6 +333,22 @@ TEST_F(ConnectionTestTest, LeavingWhileMeasuringStopsTheTest) {
             EXPECT_EQ(ui.title(), "Host home");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PairingScreensFactory, EachCallMakesANewScreenOfItsStoryboard) {
+    auto pairing1 = kestrune::KSMZViewControllersFactory::interactivePairingViewController();
+    auto pairing2 = kestrune::KSMZViewControllersFactory::interactivePairingViewController();
+    auto test1 = kestrune::KSMZViewControllersFactory::connectionTestViewController();
+    auto test2 = kestrune::KSMZViewControllersFactory::connectionTestViewController();
+    ASSERT_TRUE(pairing1 && pairing2 && test1 && test2);
+    EXPECT_NE(pairing1, pairing2);
+    EXPECT_NE(test1, test2);
+    EXPECT_FALSE(pairing1->isViewLoaded());
+    EXPECT_FALSE(test1->isViewLoaded());
 }
 
 }  // namespace

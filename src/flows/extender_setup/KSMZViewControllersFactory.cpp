@@ -6,6 +6,8 @@
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
 #include "flows/extender_setup/KSMeshelSetupViewController.h"
+#include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
+#include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 
 namespace kestrune {
 
@@ -34,6 +36,9 @@ void KSMZViewControllersFactory::registerScreens() {
         registerScreen<KSMZSetupLandingErrorViewController>(meshel, "mzSetupLandingErrorView");
         registerScreen<KSMeshelSetupViewController>(meshel, "meshelLanding");
         registerScreen<KSMZTopologyNodesViewController>(meshel, "topologyNodes");
+        // interactive pairing and connection test
+        registerScreen<KSMZInteractivePairingViewController>(meshel, "interactivePairing");
+        registerScreen<KSConnectionTestViewController>(kConnectionStoryboardName, "connectionTest");
     });
 }
 
@@ -63,6 +68,16 @@ std::shared_ptr<KSMeshelSetupViewController> KSMZViewControllersFactory::meshelS
 
 std::shared_ptr<KSMZTopologyNodesViewController> KSMZViewControllersFactory::topologyNodesViewController() {
     return instantiate<KSMZTopologyNodesViewController>(storyboard(), "topologyNodes");
+}
+
+// --- interactive pairing and connection test ---
+
+std::shared_ptr<KSMZInteractivePairingViewController> KSMZViewControllersFactory::interactivePairingViewController() {
+    return instantiate<KSMZInteractivePairingViewController>(storyboard(), "interactivePairing");
+}
+
+std::shared_ptr<KSConnectionTestViewController> KSMZViewControllersFactory::connectionTestViewController() {
+    return instantiate<KSConnectionTestViewController>(connectionStoryboard(), "connectionTest");
 }
 
 }  // namespace kestrune

@@ -24,6 +24,9 @@ class KSMZSetupLandingViewController;
 class KSMZSetupLandingErrorViewController;
 class KSMeshelSetupViewController;
 class KSMZTopologyNodesViewController;
+// --- interactive pairing and connection test ---
+class KSMZInteractivePairingViewController;
+class KSConnectionTestViewController;
 
 class KSMZViewControllersFactory {
 public:
@@ -41,6 +44,10 @@ public:
     static std::shared_ptr<KSMZSetupLandingErrorViewController> landingScreenErrorViewController();
     static std::shared_ptr<KSMeshelSetupViewController> meshelSetupViewController();
     static std::shared_ptr<KSMZTopologyNodesViewController> topologyNodesViewController();
+
+    // --- interactive pairing ("Meshel") and connection test ("ConnectionTest") ---
+    static std::shared_ptr<KSMZInteractivePairingViewController> interactivePairingViewController();
+    static std::shared_ptr<KSConnectionTestViewController> connectionTestViewController();
 
     /// Registers the screens above under their storyboards (done once; the makers call it).
     static void registerScreens();

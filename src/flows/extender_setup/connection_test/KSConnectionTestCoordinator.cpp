@@ -1,8 +1,6 @@
 #include "flows/extender_setup/connection_test/KSConnectionTestCoordinator.h"
 
-#include <mutex>
-
-#include "platform/ui/Storyboard.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
@@ -13,18 +11,6 @@ namespace kestrune {
 namespace {
 std::string text(const char* key) { return KSCommonViewControllersFactory::localizedString(key); }
 
-std::shared_ptr<KSConnectionTestViewController> makeConnectionTestScreen() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::Storyboard::registerMaker(KSConnectionTestViewController::kStoryboardName,
-                                            KSConnectionTestViewController::kStoryboardIdentifier,
-                                            [] { return std::make_shared<KSConnectionTestViewController>(); });
-    });
-    auto board = platform::Storyboard::named(KSConnectionTestViewController::kStoryboardName);
-    if (!board) return nullptr;
-    return std::dynamic_pointer_cast<KSConnectionTestViewController>(
-        board->instantiateViewController(KSConnectionTestViewController::kStoryboardIdentifier));
-}
 }  // namespace
 
 KSConnectionTestCoordinator::~KSConnectionTestCoordinator() {
@@ -36,9 +22,9 @@ void KSConnectionTestCoordinator::start() {
     auto weak = weakSelf();
     containerViewController = KSSwipableContainerViewController::makeSwipableContainerViewController();
     containerViewController->onSwipeToBackDidOccur = [weak] {
-        if (auto self = weak.lock()) self->finish(0);
+        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
     };
-    connectionTestViewController = makeConnectionTestScreen();
+    connectionTestViewController = KSMZViewControllersFactory::connectionTestViewController();
     if (!connectionTestViewController) return;
     connectionTestViewController->delegate = std::static_pointer_cast<KSConnectionTestCoordinator>(shared_from_this());
     connectionTestViewController->viewModel = viewModel;
@@ -59,14 +45,14 @@ void KSConnectionTestCoordinator::finish(std::uint64_t result) {
 
 void KSConnectionTestCoordinator::wizardNavigationBackDidPress() {
     viewPresenter->hideViewController();
-    finish(0);
+    finish(KSMZWizardStepResultBack);
 }
 
 void KSConnectionTestCoordinator::wizardNavigationCancelDidPress() {
     auto weak = weakSelf();
     KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
         connectionTestViewController, shared_from_this(), kCancelInstallationAnalyticsState, [weak] {
-            if (auto self = weak.lock()) self->finish(1);
+            if (auto self = weak.lock()) self->finish(KSMZWizardStepResultCloseWizard);
         });
 }
 

@@ -13,6 +13,7 @@
 
 #include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
 #include "flows/extender_setup/connection_test/KSConnectionTestViewModel.h"
+#include "flows/extender_setup/KSMZWizardStepResult.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSOverlayViewController.h"

@@ -35,8 +35,6 @@ class KSConnectionTestViewController : public platform::ViewController,
                                        public KSContentActionsProvider,
                                        public KSAnalyticsProvider {
 public:
-    static constexpr const char* kStoryboardName = "ConnectionTest";
-    static constexpr const char* kStoryboardIdentifier = "connectionTest";
     static constexpr double kMinimumTestingDisplayTime = 1.15;
     static constexpr double kStateAnimationDuration = 0.3;
     static constexpr double kStateChangeNotificationDelay = 0.2;

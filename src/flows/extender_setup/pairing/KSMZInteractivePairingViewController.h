@@ -25,7 +25,6 @@ class KSMZInteractivePairingViewController : public platform::ViewController,
                                              public KSContentActionsProvider,
                                              public KSAnalyticsProvider {
 public:
-    static constexpr const char* kStoryboardIdentifier = "interactivePairing";
     static constexpr const char* kAnalyticsState = "MeshelInstallation/Pairing";
 
     KSMZInteractivePairingViewController() { setDebugName("KSMZInteractivePairingViewController"); }

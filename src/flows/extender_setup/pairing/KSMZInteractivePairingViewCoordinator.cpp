@@ -1,10 +1,8 @@
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewCoordinator.h"
 
-#include <mutex>
-
 #include "client/KSServicesProvider.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/ui/Storyboard.h"
 #include "services/pairing/KSMZPairingListenerService.h"
 #include "support/KSAnalytics.h"
 #include "support/KSLogger.h"
@@ -22,17 +20,6 @@ constexpr const char* kProgressAnalyticsState = "MeshelInstallation/Pairing/Pair
 constexpr const char* kSuccessAnalyticsState = "MeshelInstallation/Pairing/PairingSuccessful";
 constexpr const char* kInformationAnalyticsState = "MeshelInstallation/Pairing/WhatIsPairing";
 
-std::shared_ptr<KSMZInteractivePairingViewController> makePairingScreen() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::Storyboard::registerMaker("Meshel", KSMZInteractivePairingViewController::kStoryboardIdentifier,
-                                            [] { return std::make_shared<KSMZInteractivePairingViewController>(); });
-    });
-    auto board = platform::Storyboard::named("Meshel");
-    if (!board) return nullptr;
-    return std::dynamic_pointer_cast<KSMZInteractivePairingViewController>(
-        board->instantiateViewController(KSMZInteractivePairingViewController::kStoryboardIdentifier));
-}
 }  // namespace
 
 KSMZInteractivePairingViewCoordinator::KSMZInteractivePairingViewCoordinator(
@@ -48,11 +35,11 @@ void KSMZInteractivePairingViewCoordinator::start() {
     auto weak = weakSelf();
     containerViewController = KSSwipableContainerViewController::makeSwipableContainerViewController();
     containerViewController->onSwipeToBackDidOccur = [weak] {
-        if (auto self = weak.lock()) self->finish(0);
+        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
     };
     viewModel = std::make_shared<KSMZInteractivePairingViewModel>(services);
     viewModel->delegate = std::static_pointer_cast<KSMZInteractivePairingViewCoordinator>(shared_from_this());
-    interactivePairingViewController = makePairingScreen();
+    interactivePairingViewController = KSMZViewControllersFactory::interactivePairingViewController();
     if (!interactivePairingViewController) return;
     interactivePairingViewController->viewModel = viewModel;
     containerViewController->embedContentViewController(interactivePairingViewController);
@@ -73,7 +60,7 @@ void KSMZInteractivePairingViewCoordinator::finish(std::uint64_t result) {
 void KSMZInteractivePairingViewCoordinator::wizardNavigationBackDidPress() {
     auto weak = weakSelf();
     viewPresenter->hideViewControllerAnimated(true, [weak] {
-        if (auto self = weak.lock()) self->finish(0);
+        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
     });
 }
 
@@ -81,7 +68,7 @@ void KSMZInteractivePairingViewCoordinator::wizardNavigationCancelDidPress() {
     auto weak = weakSelf();
     KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
         containerViewController, shared_from_this(), kCancelInstallationAnalyticsState, [weak] {
-            if (auto self = weak.lock()) self->finish(1);
+            if (auto self = weak.lock()) self->finish(KSMZWizardStepResultCloseWizard);
         });
 }
 
@@ -190,7 +177,7 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZInteractivePairingViewCoordinator::
             if (viewModel && viewModel->limitOfTimeoutsIsReached()) {
                 descriptor->details = text("wlanPairingFailedFinalDecription");
                 button("wlanPairingRestartBtnTitle", "RestartInstallation",
-                       [](KSMZInteractivePairingViewCoordinator& self) { self.finish(1); });
+                       [](KSMZInteractivePairingViewCoordinator& self) { self.finish(KSMZWizardStepResultCloseWizard); });
             } else {
                 descriptor->details = text(services && services->session()->connectionType() == KSMZConnectionTypeWLAN
                                                ? "wlanPairingFailedWLANDecription"

@@ -21,6 +21,7 @@
 #include "flows/extender_setup/pairing/KSMZIdleTimerHold.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewModel.h"
+#include "flows/extender_setup/KSMZWizardStepResult.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSOverlayViewController.h"
