@@ -50,6 +50,7 @@ void KSMZInteractivePairingViewCoordinator::finish(std::uint64_t result) {
     if (finished_) return;
     finished_ = true;
     if (viewModel) viewModel->stopListening();  // leaving the step ends the long poll
+    idleTimerHold_.reset();
     if (finishFlow) {
         auto keepAlive = shared_from_this();
         auto callback = finishFlow;
