@@ -1,5 +1,6 @@
 #include "HostApp.h"
 
+#include "HostConsole.h"
 #include "HostHomeScreen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -70,6 +71,15 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
     } catch (...) {
         return false;
     }
+}
+
+// The booster status as the host shows it: the number the library answers and what it means.
+std::string boosterStatusLine(std::int64_t status) {
+    static const char* const kMeanings[] = {"unknown, the check failed", "not installed", "not supported",
+                                            "absent in MPTCP mode",      "offline",       "service unavailable",
+                                            "mobile link down",          "weak signal",   "good signal"};
+    const std::string meaning = status >= 0 && status <= 8 ? kMeanings[status] : "unexpected value";
+    return "Booster status: " + std::to_string(status) + " (" + meaning + ")";
 }
 
 }  // namespace
@@ -260,11 +270,45 @@ void HostApp::showHomeScreen() {
                                    home->setResultLines(lines);
                                });
                        }});
-    actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
-    actions.push_back({"Extender setup", [this] { client_->launchWLANSetupWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Booster status", [weakHome, weakClient] {
+                           auto client = weakClient.lock();
+                           if (!client) return;
+                           client->checkBoosterStatusWithCompletion([weakHome](std::int64_t status) {
+                               if (auto home = weakHome.lock()) home->setResultLines({boosterStatusLine(status)});
+                           });
+                       }});
+    actions.push_back({"Device list", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelDeviceListFlow(); };
+                           client_->launchDeviceListFlowWithNavigationController(
+                               navigation_, [this] { out_ << "[host] device list ended\n"; });
+                       }});
+    actions.push_back({"Extender setup", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
+                           client_->launchWLANSetupWithNavigationController(
+                               navigation_, [this] { out_ << "[host] extender setup ended\n"; });
+                       }});
+    actions.push_back({"Booster", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };
+                           client_->launchBoosterSetupWithNavigationController(
+                               navigation_, [this] { out_ << "[host] booster flow ended\n"; });
+                       }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
+}
+
+}  // namespace kestrune::host
+
+namespace kestrune::host {
+
+void HostApp::addCommands(HostConsole& console) {
+    console.addCommand("cancel", "cancel                  the host cancels the flow it launched last", [this](const std::string&) {
+        if (!cancelRunningFlow_) return false;
+        auto cancel = std::move(cancelRunningFlow_);
+        cancelRunningFlow_ = nullptr;
+        cancel();
+        return true;
+    });
 }
 
 }  // namespace kestrune::host

@@ -3,6 +3,7 @@
 // (logger to a file or standard error, analytics to the screen, icons by device type, remote connectivity from an
 // option), hands over the credentials, gateway model and firmware, and answers what the library offers.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class KSClient;
 
 namespace kestrune::host {
 
+class HostConsole;
 class HostHomeScreen;
 
 struct HostOptions {
@@ -58,6 +60,8 @@ public:
     /// Puts the host's navigation controller with its home screen into the key window.
     void showHomeScreen();
     std::shared_ptr<platform::NavigationController> navigationController() const { return navigation_; }
+    /// The host's own console commands: "cancel" makes the host's cancel call of the flow it launched last.
+    void addCommands(HostConsole& console);
 
 private:
     HostOptions options_;
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
     std::shared_ptr<platform::NavigationController> navigation_;
     std::shared_ptr<class HostHomeScreen> home_;
+    std::function<void()> cancelRunningFlow_;  // the cancel call of the flow launched last
     std::shared_ptr<void> logger_;
     std::shared_ptr<void> listener_;
     std::shared_ptr<void> delegate_;

@@ -16,6 +16,10 @@
 #include "services/KSTopologyNodeRequester.h"
 #include "services/pairing/KSMZPairingListenerService.h"
 
+#include "services/booster/KSHXConfigurationChecker.h"
+#include "services/booster/KSHXDetailsRequester.h"
+#include "services/booster/KSHXPresenceChecker.h"
+
 namespace kestrune {
 
 std::shared_ptr<KSSession> KSServicesProvider::session() {
@@ -92,6 +96,19 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 
 std::shared_ptr<KSMZPairingListenerService> KSServicesProvider::mzPairingListener() {
     return lazy(mzPairingListener_, [this] { return std::make_shared<KSMZPairingListenerService>(gatewayConnector()); });
+}
+
+// booster
+std::shared_ptr<KSHXConfigurationChecker> KSServicesProvider::hxConfigurationChecker() {
+    return lazy(hxConfigurationChecker_, [this] { return std::make_shared<KSHXConfigurationChecker>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXDetailsRequester> KSServicesProvider::hxDetailsRequester() {
+    return lazy(hxDetailsRequester_, [this] { return std::make_shared<KSHXDetailsRequester>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXPresenceChecker> KSServicesProvider::hxPresenceChecker() {
+    return lazy(hxPresenceChecker_, [this] { return std::make_shared<KSHXPresenceChecker>(gatewayConnector()); });
 }
 
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {

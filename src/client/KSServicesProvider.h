@@ -40,6 +40,11 @@ public:
     // --- flow services ---
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
 
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester();
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
+
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
 
@@ -74,6 +79,11 @@ private:
 
     // fields: flow services
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
+
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
 };
 
 }  // namespace kestrune

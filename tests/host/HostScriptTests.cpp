@@ -36,8 +36,10 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
-[2] ( Device list )
-[3] ( Extender setup )
+[2] ( Booster status )
+[3] ( Device list )
+[4] ( Extender setup )
+[5] ( Booster )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -52,8 +54,10 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
-[2] ( Device list )
-[3] ( Extender setup )
+[2] ( Booster status )
+[3] ( Device list )
+[4] ( Extender setup )
+[5] ( Booster )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good

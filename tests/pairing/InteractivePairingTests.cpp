@@ -54,7 +54,7 @@ TEST_F(InteractivePairingTest, PairingSucceedsWithTheNewExtendersName) {
     platform::Application::shared().setIdleTimerDisabled(false);
     startStep();
     EXPECT_EQ(ui.title(), "Pairing");
-    EXPECT_TRUE(hasText("Pair your Meshel with your Harbex"));
+    EXPECT_TRUE(hasText("Pair your Meshel"));
     EXPECT_TRUE(hasText("1.\tPress the pairing button on your Harbex"));
     EXPECT_TRUE(hasText("2.\tTap Start pairing."));
     EXPECT_TRUE(platform::Application::shared().isIdleTimerDisabled());

@@ -6,6 +6,14 @@
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
 #include "flows/extender_setup/KSMeshelSetupViewController.h"
+#include "flows/extender_setup/wizard/KSChooseConnectionTypeViewController.h"
+#include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
+#include "flows/extender_setup/wizard/KSInstallationCompleteViewController.h"
+#include "flows/extender_setup/wizard/KSMZPairingViewController.h"
+#include "flows/extender_setup/wizard/KSMZRequiredItemsTipsViewController.h"
+#include "flows/extender_setup/wizard/KSMZSelectImprovementTypeViewController.h"
+#include "flows/extender_setup/wizard/KSMZTipsViewControllers.h"
+#include "flows/extender_setup/wizard/KSUsageInformationViewController.h"
 #include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 
@@ -36,9 +44,25 @@ void KSMZViewControllersFactory::registerScreens() {
         registerScreen<KSMZSetupLandingErrorViewController>(meshel, "mzSetupLandingErrorView");
         registerScreen<KSMeshelSetupViewController>(meshel, "meshelLanding");
         registerScreen<KSMZTopologyNodesViewController>(meshel, "topologyNodes");
-        // interactive pairing and connection test
+        // setup wizard
+        registerScreen<KSMZRequiredItemsTipsViewController>(meshel, "requiredItems");
+        registerScreen<KSMZSelectImprovementTypeViewController>(meshel, "improvementType");
+        registerScreen<KSUsageInformationViewController>(meshel, "usageInformation");
+        registerScreen<KSChooseConnectionTypeViewController>(meshel, "chooseConnectionType");
+        registerScreen<KSConnectionTypeInfoViewController>(meshel, "connectionTypeInfo");
+        registerScreen<KSMZPlacementTipsViewController>(meshel, "placementTips");
+        registerScreen<KSMZConnectionTipsViewController>(meshel, "connectionTips");
+        registerScreen<KSMZPluginTipsViewController>(meshel, "pluginTips");
+        registerScreen<KSMZPairingViewController>(meshel, "pairing");
+        registerScreen<KSInstallationCompleteViewController>(meshel, "installationComplete");
+        registerScreen<KSVidoraConnectionTipsViewController>(meshel, "vidoraConnectionTips");
+        registerScreen<KSConnectionQualityTipsViewController>(meshel, "connectionQualityTips");
+
+        const char* connectionTest = kConnectionStoryboardName;
+        registerScreen<KSConnectionTestIntroViewController>(connectionTest, "connectionTestIntro");
+        registerScreen<KSConnectionTestViewController>(connectionTest, "connectionTest");
+        // interactive pairing
         registerScreen<KSMZInteractivePairingViewController>(meshel, "interactivePairing");
-        registerScreen<KSConnectionTestViewController>(kConnectionStoryboardName, "connectionTest");
     });
 }
 
@@ -78,6 +102,66 @@ std::shared_ptr<KSMZInteractivePairingViewController> KSMZViewControllersFactory
 
 std::shared_ptr<KSConnectionTestViewController> KSMZViewControllersFactory::connectionTestViewController() {
     return instantiate<KSConnectionTestViewController>(connectionStoryboard(), "connectionTest");
+}
+
+}  // namespace kestrune
+
+// --- setup wizard ---
+
+namespace kestrune {
+
+std::shared_ptr<KSMZRequiredItemsTipsViewController> KSMZViewControllersFactory::requiredItemsTipsViewController() {
+    return instantiate<KSMZRequiredItemsTipsViewController>(storyboard(), "requiredItems");
+}
+
+std::shared_ptr<KSMZSelectImprovementTypeViewController> KSMZViewControllersFactory::improvementTypeViewController() {
+    return instantiate<KSMZSelectImprovementTypeViewController>(storyboard(), "improvementType");
+}
+
+std::shared_ptr<KSUsageInformationViewController> KSMZViewControllersFactory::usageInformationViewController() {
+    return instantiate<KSUsageInformationViewController>(storyboard(), "usageInformation");
+}
+
+std::shared_ptr<KSChooseConnectionTypeViewController> KSMZViewControllersFactory::chooseConnectionTypeViewController() {
+    return instantiate<KSChooseConnectionTypeViewController>(storyboard(), "chooseConnectionType");
+}
+
+std::shared_ptr<KSConnectionTypeInfoViewController> KSMZViewControllersFactory::connectionTypeInfoViewController() {
+    return instantiate<KSConnectionTypeInfoViewController>(storyboard(), "connectionTypeInfo");
+}
+
+std::shared_ptr<KSMZPlacementTipsViewController> KSMZViewControllersFactory::placementTipsViewController() {
+    return instantiate<KSMZPlacementTipsViewController>(storyboard(), "placementTips");
+}
+
+std::shared_ptr<KSMZConnectionTipsViewController> KSMZViewControllersFactory::connectionTipsViewController() {
+    return instantiate<KSMZConnectionTipsViewController>(storyboard(), "connectionTips");
+}
+
+std::shared_ptr<KSMZPluginTipsViewController> KSMZViewControllersFactory::pluginTipsViewController() {
+    return instantiate<KSMZPluginTipsViewController>(storyboard(), "pluginTips");
+}
+
+std::shared_ptr<KSMZPairingViewController> KSMZViewControllersFactory::pairingViewController() {
+    return instantiate<KSMZPairingViewController>(storyboard(), "pairing");
+}
+
+std::shared_ptr<KSInstallationCompleteViewController> KSMZViewControllersFactory::installationCompleteViewController() {
+    return instantiate<KSInstallationCompleteViewController>(storyboard(), "installationComplete");
+}
+
+std::shared_ptr<KSVidoraConnectionTipsViewController> KSMZViewControllersFactory::vidoraConnectionTipsViewController() {
+    return instantiate<KSVidoraConnectionTipsViewController>(storyboard(), "vidoraConnectionTips");
+}
+
+std::shared_ptr<KSConnectionQualityTipsViewController> KSMZViewControllersFactory::connectionQuialityTipsViewController() {
+    return instantiate<KSConnectionQualityTipsViewController>(storyboard(), "connectionQualityTips");
+}
+
+// --- connection test ---
+
+std::shared_ptr<KSConnectionTestIntroViewController> KSMZViewControllersFactory::connectionTestIntroViewController() {
+    return instantiate<KSConnectionTestIntroViewController>(connectionStoryboard(), "connectionTestIntro");
 }
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "CatalogueCalls.h"
 
+#include "BoosterModel.h"
+
 #include <algorithm>
 #include <string>
 
@@ -191,6 +193,9 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
         json list = json::array();
         const json tree = home.topology();
         if (expression == "netwwan") {
+            if (BoosterModel::presenceFails(home)) {
+                return GatewayAnswer::error(200, errorcode::kInvalidParameter, "Booster presence unavailable", expression);
+            }
             collect(tree, [](const json& n) { return hasTag(n, "netwwan") && !hasTag(n, "ssw"); }, list);
         } else if (expression == "hgw or ((lan or usb or handset) and not (sip or self or zph_hidden or sysbus))") {
             collect(tree, [](const json& n) { return hasTag(n, "hgw") || hasTag(n, "edev"); }, list);

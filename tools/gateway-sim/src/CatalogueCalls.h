@@ -15,7 +15,8 @@
 //   "handsets": {"dectEnabled": bool, "handsets": [...], "trunks": [...], "groups": [...]} (a bare list is the
 //               handsets alone)
 //   "wifi":     {"wlanvap": {"wl0": {...}, "wl1": {...}}, "wlanradio": {...}, "WPSEnable", "ConfigurationMode"}
-//   "booster":  {"wwanMode": text, "mptcp": {"Enable","Status"}, "wwan": {...results}}
+//   "booster":  {"wwanMode": text, "mptcp": {"Enable","Status"}, "wwan": {...results}, "presenceFails": bool}
+//               (changed over time by BoosterModel; the booster's presence is its node in "topology")
 //   "storageDevices": [storage device objects with "id"]
 //   "vpn":      {"config": {"enabled","username","password","presharedkey"}, "devices": [{"ipAddress"}]}
 #include "CallRouter.h"
