@@ -14,6 +14,8 @@
 #include "flows/extender_setup/wizard/KSMZSelectImprovementTypeViewController.h"
 #include "flows/extender_setup/wizard/KSMZTipsViewControllers.h"
 #include "flows/extender_setup/wizard/KSUsageInformationViewController.h"
+#include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
+#include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 
 namespace kestrune {
 
@@ -58,6 +60,9 @@ void KSMZViewControllersFactory::registerScreens() {
 
         const char* connectionTest = kConnectionStoryboardName;
         registerScreen<KSConnectionTestIntroViewController>(connectionTest, "connectionTestIntro");
+        registerScreen<KSConnectionTestViewController>(connectionTest, "connectionTest");
+        // interactive pairing
+        registerScreen<KSMZInteractivePairingViewController>(meshel, "interactivePairing");
     });
 }
 
@@ -87,6 +92,16 @@ std::shared_ptr<KSMeshelSetupViewController> KSMZViewControllersFactory::meshelS
 
 std::shared_ptr<KSMZTopologyNodesViewController> KSMZViewControllersFactory::topologyNodesViewController() {
     return instantiate<KSMZTopologyNodesViewController>(storyboard(), "topologyNodes");
+}
+
+// --- interactive pairing and connection test ---
+
+std::shared_ptr<KSMZInteractivePairingViewController> KSMZViewControllersFactory::interactivePairingViewController() {
+    return instantiate<KSMZInteractivePairingViewController>(storyboard(), "interactivePairing");
+}
+
+std::shared_ptr<KSConnectionTestViewController> KSMZViewControllersFactory::connectionTestViewController() {
+    return instantiate<KSConnectionTestViewController>(connectionStoryboard(), "connectionTest");
 }
 
 }  // namespace kestrune

@@ -38,6 +38,9 @@ class KSInstallationCompleteViewController;
 class KSVidoraConnectionTipsViewController;
 class KSConnectionQualityTipsViewController;
 class KSConnectionTestIntroViewController;
+// --- interactive pairing and connection test ---
+class KSMZInteractivePairingViewController;
+class KSConnectionTestViewController;
 
 class KSMZViewControllersFactory {
 public:
@@ -73,6 +76,9 @@ public:
 
     // --- connection test ("ConnectionTest") ---
     static std::shared_ptr<KSConnectionTestIntroViewController> connectionTestIntroViewController();
+    // --- interactive pairing ("Meshel") and connection test ("ConnectionTest") ---
+    static std::shared_ptr<KSMZInteractivePairingViewController> interactivePairingViewController();
+    static std::shared_ptr<KSConnectionTestViewController> connectionTestViewController();
 
     /// Registers the screens above under their storyboards (done once; the makers call it).
     static void registerScreens();
