@@ -15,6 +15,8 @@
 #include "services/KSTopologyDiscoverer.h"
 #include "services/KSTopologyNodeRequester.h"
 
+#include "services/KSWLANConfigurationChecker.h"
+
 namespace kestrune {
 
 std::shared_ptr<KSSession> KSServicesProvider::session() {
@@ -88,6 +90,11 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 }
 
 // --- flow services ---
+
+std::shared_ptr<KSWLANConfigurationChecker> KSServicesProvider::configurationChecker() {
+    return lazy(configurationChecker_,
+                [this] { return std::make_shared<KSWLANConfigurationChecker>(gatewayConnector(), session()); });
+}
 
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {
     session()->updateConfigurationWithParameters(parameters);

@@ -38,6 +38,8 @@ public:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache();
 
     // --- flow services ---
+    /// The Wi-Fi configuration check of the extender setup, on the connector and the session.
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker();
 
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;
 };
 
 }  // namespace kestrune
