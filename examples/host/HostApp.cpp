@@ -12,6 +12,7 @@
 #include "client/KSClient.h"
 #include "gateway/KSGatewaySettings.h"
 #include "gatewaysim/GatewaySimulator.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "support/KSHostProtocols.h"
 
 namespace kestrune::host {
@@ -76,8 +77,10 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
 std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "                     [--script FILE|-]\n"
+           "                     [--phone-network wifi|cellular] [--script FILE|-]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
+           "started by hand on that scenario).\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -121,6 +124,13 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
                 *error = "--tunnel-port takes a number";
                 return std::nullopt;
             }
+        } else if (arg == "--phone-network") {
+            if (!value(&text)) return std::nullopt;
+            if (text != "wifi" && text != "cellular") {
+                *error = "--phone-network takes wifi or cellular";
+                return std::nullopt;
+            }
+            options.phoneNetwork = text;
         } else if (arg == "--log") {
             if (!value(&text)) return std::nullopt;
             options.logFile = text;
@@ -147,6 +157,7 @@ HostApp::~HostApp() {
     client->setClientDelegate(nullptr);
     platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
+    if (simulatesPhoneNetwork_) platform::SimulatedNetwork::reset();
 }
 
 bool HostApp::start(std::string* error) {
@@ -154,6 +165,16 @@ bool HostApp::start(std::string* error) {
     std::string password = options_.password.value_or("");
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
+        // A gateway-sim started by hand on the same scenario takes the same login.
+        if (!options_.user || !options_.password) {
+            try {
+                const auto scenario = gatewaysim::loadScenario(options_.scenario);
+                if (!options_.user) user = scenario.credentials.username;
+                if (!options_.password) password = scenario.credentials.password;
+            } catch (const std::exception&) {
+                // Not a scenario we can read: keep "admin" and the empty password.
+            }
+        }
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {
@@ -166,6 +187,24 @@ bool HostApp::start(std::string* error) {
         if (!options_.user) user = simulator_->credentials().username;
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
+             << '\n';
+    }
+    // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
+    std::optional<std::string> phoneNetwork = options_.phoneNetwork;
+    if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
+        phoneNetwork = simulator_->scenario().phoneNetwork;
+    if (phoneNetwork) {
+        std::string gatewayHost = KSGatewaySettings::gatewayHost();
+        gatewayHost = gatewayHost.substr(0, gatewayHost.rfind(':') == std::string::npos ? gatewayHost.size()
+                                                                                        : gatewayHost.rfind(':'));
+        if (*phoneNetwork == "cellular") {
+            platform::SimulatedNetwork::cellularOnly({gatewayHost});
+        } else {
+            std::string address = simulator_ ? simulator_->scenario().phoneWifiAddress : std::string();
+            platform::SimulatedNetwork::onWiFi(address.empty() ? "192.168.1.34" : address, {gatewayHost});
+        }
+        simulatesPhoneNetwork_ = true;
+        out_ << "Simulated phone on " << (*phoneNetwork == "cellular" ? "the cellular network" : "the home Wi-Fi")
              << '\n';
     }
     auto client = this->client();
@@ -222,6 +261,7 @@ void HostApp::showHomeScreen() {
                                });
                        }});
     actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Extender setup", [this] { client_->launchWLANSetupWithNavigationController(navigation_, [] {}); }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);

@@ -14,6 +14,7 @@
 #include "services/KSMeshelRenamingInfoRequester.h"
 #include "services/KSTopologyDiscoverer.h"
 #include "services/KSTopologyNodeRequester.h"
+#include "services/pairing/KSMZPairingListenerService.h"
 
 #include "services/KSWLANConfigurationChecker.h"
 
@@ -90,6 +91,10 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 }
 
 // --- flow services ---
+
+std::shared_ptr<KSMZPairingListenerService> KSServicesProvider::mzPairingListener() {
+    return lazy(mzPairingListener_, [this] { return std::make_shared<KSMZPairingListenerService>(gatewayConnector()); });
+}
 
 std::shared_ptr<KSWLANConfigurationChecker> KSServicesProvider::configurationChecker() {
     return lazy(configurationChecker_,

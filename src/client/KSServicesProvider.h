@@ -38,6 +38,7 @@ public:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache();
 
     // --- flow services ---
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
     /// The Wi-Fi configuration check of the extender setup, on the connector and the session.
     std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker();
 
@@ -74,6 +75,7 @@ private:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
     std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;
 };
 

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "client/KSSession.h"
+#include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewModel.h"
+#include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "services/KSWLANConfigurationChecker.h"
 
 using namespace kestrune;
@@ -76,5 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "configResolverIssueDetails_2.4GHz_Hidden", "configResolverIssueBtnTitle_2.4GHz_Hidden", "Unhide24Ghz",
                  false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigurationCheckScreens, TheFactoryMakesANewUnloadedScreenEachTime) {
+    auto first = KSMZViewControllersFactory::configurationResolverViewController();
+    auto second = KSMZViewControllersFactory::configurationResolverViewController();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(first->isViewLoaded());
+    auto confirmation = KSMZViewControllersFactory::issueResolverConfirmationViewController();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_NE(confirmation, KSMZViewControllersFactory::issueResolverConfirmationViewController());
+    EXPECT_FALSE(confirmation->isViewLoaded());
+    // Without an issue the screen reports the fallback state.
+    EXPECT_EQ(first->analyticsState(), "UNKNOWN");
+}
 
 }  // namespace

@@ -37,6 +37,7 @@ Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Device list )
+[3] ( Extender setup )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -52,6 +53,7 @@ Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Device list )
+[3] ( Extender setup )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good
@@ -70,6 +72,12 @@ TEST(HostScriptTest, OptionsAreChecked) {
     EXPECT_EQ(options->gateway, "192.168.1.1:8080");
     EXPECT_EQ(options->tunnelPort, 8443);
     EXPECT_EQ(options->script, "-");
+    EXPECT_FALSE(options->phoneNetwork);
+    EXPECT_FALSE(parseOptions({"--phone-network", "lte"}, &error));
+    EXPECT_EQ(error, "--phone-network takes wifi or cellular");
+    options = parseOptions({"--phone-network", "cellular"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->phoneNetwork, "cellular");
 }
 
 }  // namespace

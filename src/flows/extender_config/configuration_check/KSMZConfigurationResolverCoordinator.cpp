@@ -1,7 +1,7 @@
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverCoordinator.h"
 
-#include "flows/extender_config/configuration_check/KSMZConfigurationScreens.h"
 #include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSInformationViewController.h"
@@ -12,7 +12,7 @@
 namespace kestrune {
 
 void KSMZConfigurationResolverCoordinator::start() {
-    auto screen = KSMZConfigurationScreens::configurationResolverViewController();
+    auto screen = KSMZViewControllersFactory::configurationResolverViewController();
     if (!screen || !viewPresenter) return;
     auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
     containerViewController = KSSwipableContainerViewController::makeSwipableContainerViewController();

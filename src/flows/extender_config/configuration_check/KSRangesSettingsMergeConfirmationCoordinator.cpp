@@ -1,6 +1,6 @@
 #include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
 
-#include "flows/extender_config/configuration_check/KSMZConfigurationScreens.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSOverlayViewController.h"
@@ -70,7 +70,7 @@ void KSIssueResolverConfirmationViewController::answer(bool confirmed, const cha
 }
 
 void KSRangesSettingsMergeConfirmationCoordinator::start() {
-    auto screen = KSMZConfigurationScreens::issueResolverConfirmationViewController();
+    auto screen = KSMZViewControllersFactory::issueResolverConfirmationViewController();
     if (!screen || !viewPresenter) return;
     auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(screen);
     auto weakSelf = weakFromThisAs<KSRangesSettingsMergeConfirmationCoordinator>();
