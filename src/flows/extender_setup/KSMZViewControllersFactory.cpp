@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
+#include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
 #include "flows/extender_setup/KSMZSetupLandingErrorViewController.h"
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
@@ -63,6 +65,10 @@ void KSMZViewControllersFactory::registerScreens() {
         registerScreen<KSConnectionTestViewController>(connectionTest, "connectionTest");
         // interactive pairing
         registerScreen<KSMZInteractivePairingViewController>(meshel, "interactivePairing");
+        // Wi-Fi configuration check
+        registerScreen<KSMZConfigurationResolverViewController>(meshel, "configurationResolver");
+        platform::Nib::registerViewController("KSIssueResolverConfirmationViewController",
+                                              [] { return std::make_shared<KSIssueResolverConfirmationViewController>(); });
     });
 }
 
@@ -162,6 +168,18 @@ std::shared_ptr<KSConnectionQualityTipsViewController> KSMZViewControllersFactor
 
 std::shared_ptr<KSConnectionTestIntroViewController> KSMZViewControllersFactory::connectionTestIntroViewController() {
     return instantiate<KSConnectionTestIntroViewController>(connectionStoryboard(), "connectionTestIntro");
+}
+
+// --- Wi-Fi configuration check ---
+
+std::shared_ptr<KSMZConfigurationResolverViewController> KSMZViewControllersFactory::configurationResolverViewController() {
+    return instantiate<KSMZConfigurationResolverViewController>(storyboard(), "configurationResolver");
+}
+
+std::shared_ptr<KSIssueResolverConfirmationViewController> KSMZViewControllersFactory::issueResolverConfirmationViewController() {
+    registerScreens();
+    return std::dynamic_pointer_cast<KSIssueResolverConfirmationViewController>(
+        platform::Nib::instantiateViewController("KSIssueResolverConfirmationViewController"));
 }
 
 }  // namespace kestrune

@@ -41,6 +41,9 @@ class KSConnectionTestIntroViewController;
 // --- interactive pairing and connection test ---
 class KSMZInteractivePairingViewController;
 class KSConnectionTestViewController;
+// --- Wi-Fi configuration check ---
+class KSMZConfigurationResolverViewController;
+class KSIssueResolverConfirmationViewController;
 
 class KSMZViewControllersFactory {
 public:
@@ -79,6 +82,11 @@ public:
     // --- interactive pairing ("Meshel") and connection test ("ConnectionTest") ---
     static std::shared_ptr<KSMZInteractivePairingViewController> interactivePairingViewController();
     static std::shared_ptr<KSConnectionTestViewController> connectionTestViewController();
+    // --- Wi-Fi configuration check ---
+    /// "configurationResolver" of "Meshel": one issue of the check.
+    static std::shared_ptr<KSMZConfigurationResolverViewController> configurationResolverViewController();
+    /// The merge confirmation, from its own nib (named after its class) in the framework bundle.
+    static std::shared_ptr<KSIssueResolverConfirmationViewController> issueResolverConfirmationViewController();
 
     /// Registers the screens above under their storyboards (done once; the makers call it).
     static void registerScreens();
