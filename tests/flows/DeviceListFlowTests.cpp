@@ -119,6 +119,27 @@ TEST_F(DeviceListFlowTest, WholeWalkGroupingSearchRefreshAndTeardown) {
     EXPECT_EQ(completions, 2);
 }
 
+// A completed swipe back ends the flow the way Back does: the host's screen back, the completion once,
+// nothing left asking the gateway.
+TEST_F(DeviceListFlowTest, ACompletedSwipeBackEndsTheFlow) {
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->viewControllers(), platform::NavigationController::Stack{home});
+    EXPECT_EQ(home->appearanceState(), platform::AppearanceState::Appeared);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_FALSE(client->rootCoordinator(KSClientFlow::DeviceList));
+    EXPECT_FALSE(nav->delegate()) << "the host's (empty) delegate is back";
+    const auto requests = sim.requestCount();
+    env.fastForwardBy(30.0);
+    EXPECT_EQ(sim.requestCount(), requests) << "nothing polls once the flow has ended";
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(DeviceListFlowTest, TheDelayedDiscoveryDoesNothingOnceTheFlowHasEnded) {
     launch();
     client->cancelDeviceListFlow();

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/JSON.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
@@ -18,6 +17,10 @@ platform::JSON KSRequestCatalogue::serviceBody(const std::string& service, const
     body["method"] = method;
     body["parameters"] = std::move(parameters);
     return body;
+}
+
+platform::JSON KSRequestCatalogue::serviceBody(const std::string& service, const std::string& method) {
+    return serviceBody(service, method, platform::JSON::object());
 }
 
 std::string KSRequestCatalogue::operatorBody(const std::string& service, const std::string& method,

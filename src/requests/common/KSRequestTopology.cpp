@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/JSON.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {

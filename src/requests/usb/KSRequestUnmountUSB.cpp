@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/JSON.h"
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
