@@ -187,23 +187,8 @@ HostApp::~HostApp() {
     if (simulatedPhone_) platform::Device::current().resetForTesting();
 }
 
-namespace {
-
-/// The host part of "host", "host:port" or "[v6]:port".
-std::string hostPart(const std::string& gateway) {
-    if (!gateway.empty() && gateway.front() == '[') {
-        const auto close = gateway.find(']');
-        return close == std::string::npos ? gateway : gateway.substr(1, close - 1);
-    }
-    const auto colon = gateway.find(':');
-    if (colon == std::string::npos || gateway.find(':', colon + 1) != std::string::npos) return gateway;
-    return gateway.substr(0, colon);
-}
-
-}  // namespace
-
 void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
-    const std::string host = hostPart(KSGatewaySettings::gatewayHost());
+    const std::string host = KSGatewaySettings::hostNameWithoutPort(KSGatewaySettings::gatewayHost());
     if (scenario.phoneWifiAddress.empty()) {
         platform::SimulatedNetwork::cellularOnly({host});
     } else {
@@ -262,7 +247,7 @@ bool HostApp::start(std::string* error) {
     if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
         phoneNetwork = simulator_->scenario().phoneNetwork;
     if (phoneNetwork) {
-        const std::string gatewayHost = hostPart(KSGatewaySettings::gatewayHost());
+        const std::string gatewayHost = KSGatewaySettings::hostNameWithoutPort(KSGatewaySettings::gatewayHost());
         if (*phoneNetwork == "cellular") {
             platform::SimulatedNetwork::cellularOnly({gatewayHost});
         } else {
