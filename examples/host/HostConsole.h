@@ -7,8 +7,10 @@
 // time: the main run loop turns while the user types, and whatever changes after a command (the list that
 // arrives after its loader) is drawn once the run loop is idle, followed by a new prompt. A bare number taps
 // the element of that number.
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TextRenderer.h"
 #include "platform/ui/UIDriver.h"
@@ -42,11 +44,21 @@ public:
 
     static std::string help();
 
+    /// A command of the host app's own (for example "cancel", the host's cancel call of the running flow):
+    /// `run` gets the rest of the line and answers whether it was delivered. Listed by "help" after the rest.
+    void addCommand(std::string name, std::string helpLine, std::function<bool(const std::string& rest)> run);
+
 private:
     bool wait(double seconds);
 
     std::ostream& out_;
     platform::TaskEnvironment* env_;
+    struct ExtraCommand {
+        std::string name;
+        std::string helpLine;
+        std::function<bool(const std::string&)> run;
+    };
+    std::vector<ExtraCommand> extraCommands_;
     platform::UIDriver driver_;
     platform::TextRenderer renderer_;
 };

@@ -38,6 +38,7 @@ int run(const std::vector<std::string>& args) {
     }
     app.showHomeScreen();
     kestrune::host::HostConsole console(std::cout, mockClock.get());
+    app.addCommands(console);
     if (!options->script) return console.runInteractive(std::cin);
     if (*options->script == "-") return console.runScript(std::cin);
     std::ifstream file(*options->script);

@@ -38,6 +38,14 @@ public:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache();
 
     // --- flow services ---
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
+    /// The Wi-Fi configuration check of the extender setup, on the connector and the session.
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker();
+
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester();
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
 
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
@@ -72,6 +80,13 @@ private:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
+
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;
 };
 
 }  // namespace kestrune

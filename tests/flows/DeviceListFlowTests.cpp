@@ -179,6 +179,20 @@ TEST_F(DeviceListFlowTest, NetworkErrorScreenRetriesOnceTheFaultIsGone) {
                                        "state DeviceList"}));
 }
 
+TEST_F(DeviceListFlowTest, ARefusedTopologyCallIsAnErrorNotAnEmptyHome) {
+    // HTTP 200 with {"status":null,"errors":[...]}: how the gateway refuses a call it does not allow.
+    sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on("Devices.Device.HGW:topology"));
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListErrorViewController>());
+    auto texts = ui.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Connection failed"), texts.end());
+    EXPECT_EQ(recorder->events, Lines({"state DeviceListErrorNoInternet"}));
+    sim.clearFaults();
+    ASSERT_TRUE(ui.tapButton("Try again"));
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    EXPECT_EQ(listLines(), kTypicalHomeByConnection);
+}
+
 TEST_F(DeviceListFlowTest, FailedSideCallsLeaveTheirSectionsOut) {
     launch();
     ASSERT_TRUE(waitFor<KSDeviceListViewController>());

@@ -21,6 +21,7 @@
 #include "CallRouter.h"
 #include "HomeState.h"
 #include "EventChannels.h"
+#include "BoosterModel.h"
 #include "TopologyCalls.h"
 #include "CatalogueCalls.h"
 #include "platform/foundation/Activity.h"
@@ -136,6 +137,8 @@ public:
             std::lock_guard lock(mutex_);
             contextId_.clear();
             cookieValue_.clear();
+            for (const auto& fault : scenario.faults)
+                if (fault.count > 0) faults_.push_back(fault);
         }
         stopping_ = false;
 
@@ -176,6 +179,7 @@ public:
         if (!running_) return;
         stopping_ = true;
         if (events_) events_->shutdown();
+        if (booster_) booster_->shutdown();
         releaseHolds();
         server_->stop();
         shutdownConnections(port_, -1);
@@ -187,6 +191,7 @@ public:
 
     bool isRunning() const { return running_; }
     const std::shared_ptr<EventChannels>& events() const { return events_; }
+    const std::shared_ptr<BoosterModel>& booster() const { return booster_; }
     int port() const { return running_ ? port_ : 0; }
 
     const Scenario& scenario() const {
@@ -203,6 +208,11 @@ public:
     std::string currentContextId() const {
         std::lock_guard lock(mutex_);
         return contextId_;
+    }
+
+    void updateHome(const std::function<void(nlohmann::json& document)>& change) {
+        if (!home_) throw std::logic_error("gateway simulator: not started");
+        home_->update(change);
     }
 
     void injectFault(Fault fault) {
@@ -257,6 +267,8 @@ private:
         CatalogueCalls::install(services_, objects_, *home_);
         events_ = std::make_shared<EventChannels>(*home_);
         events_->install(services_);
+        booster_ = std::make_shared<BoosterModel>(*home_);
+        booster_->startTimeline();
     }
 
     // Holds the request from `clientPort` on the platform clock; see HoldEnd.
@@ -501,6 +513,7 @@ private:
     std::unique_ptr<Scenario> scenario_;
     std::unique_ptr<HomeState> home_;
     std::shared_ptr<EventChannels> events_;
+    std::shared_ptr<BoosterModel> booster_;
     CallRouter services_;
     CallRouter objects_;
 
@@ -533,6 +546,9 @@ const Credentials& GatewaySimulator::credentials() const { return impl_->scenari
 void GatewaySimulator::expireContext() { impl_->expireContext(); }
 std::string GatewaySimulator::currentContextId() const { return impl_->currentContextId(); }
 void GatewaySimulator::injectFault(Fault fault) { impl_->injectFault(std::move(fault)); }
+void GatewaySimulator::updateHome(const std::function<void(nlohmann::json& document)>& change) {
+    impl_->updateHome(change);
+}
 void GatewaySimulator::clearFaults() { impl_->clearFaults(); }
 int GatewaySimulator::pendingFaultCalls() const { return impl_->pendingFaultCalls(); }
 int GatewaySimulator::heldRequestCount() const { return impl_->heldRequestCount(); }
@@ -542,6 +558,12 @@ void GatewaySimulator::postEvent(const nlohmann::json& event) {
 }
 void GatewaySimulator::startPairingTimeline() {
     if (impl_->events()) impl_->events()->startPairingTimeline();
+}
+void GatewaySimulator::changeBooster(const nlohmann::json& change) {
+    if (impl_->booster()) impl_->booster()->applyChange(change);
+}
+void GatewaySimulator::changeBoosterAfter(double seconds, const nlohmann::json& change) {
+    if (impl_->booster()) impl_->booster()->scheduleChange(seconds, change);
 }
 std::size_t GatewaySimulator::openEventChannelCount() const {
     return impl_->events() ? impl_->events()->openChannelCount() : 0;
