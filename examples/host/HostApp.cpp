@@ -13,6 +13,7 @@
 #include "client/KSClient.h"
 #include "gateway/KSGatewaySettings.h"
 #include "gatewaysim/GatewaySimulator.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "support/KSHostProtocols.h"
 
 namespace kestrune::host {
@@ -86,8 +87,10 @@ std::string boosterStatusLine(std::int64_t status) {
 std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "                     [--script FILE|-]\n"
+           "                     [--phone-network wifi|cellular] [--script FILE|-]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
+           "started by hand on that scenario).\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -131,6 +134,13 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
                 *error = "--tunnel-port takes a number";
                 return std::nullopt;
             }
+        } else if (arg == "--phone-network") {
+            if (!value(&text)) return std::nullopt;
+            if (text != "wifi" && text != "cellular") {
+                *error = "--phone-network takes wifi or cellular";
+                return std::nullopt;
+            }
+            options.phoneNetwork = text;
         } else if (arg == "--log") {
             if (!value(&text)) return std::nullopt;
             options.logFile = text;
@@ -157,6 +167,7 @@ HostApp::~HostApp() {
     client->setClientDelegate(nullptr);
     platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
+    if (simulatesPhoneNetwork_) platform::SimulatedNetwork::reset();
 }
 
 bool HostApp::start(std::string* error) {
@@ -164,6 +175,16 @@ bool HostApp::start(std::string* error) {
     std::string password = options_.password.value_or("");
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
+        // A gateway-sim started by hand on the same scenario takes the same login.
+        if (!options_.user || !options_.password) {
+            try {
+                const auto scenario = gatewaysim::loadScenario(options_.scenario);
+                if (!options_.user) user = scenario.credentials.username;
+                if (!options_.password) password = scenario.credentials.password;
+            } catch (const std::exception&) {
+                // Not a scenario we can read: keep "admin" and the empty password.
+            }
+        }
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {
@@ -176,6 +197,24 @@ bool HostApp::start(std::string* error) {
         if (!options_.user) user = simulator_->credentials().username;
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
+             << '\n';
+    }
+    // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
+    std::optional<std::string> phoneNetwork = options_.phoneNetwork;
+    if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
+        phoneNetwork = simulator_->scenario().phoneNetwork;
+    if (phoneNetwork) {
+        std::string gatewayHost = KSGatewaySettings::gatewayHost();
+        gatewayHost = gatewayHost.substr(0, gatewayHost.rfind(':') == std::string::npos ? gatewayHost.size()
+                                                                                        : gatewayHost.rfind(':'));
+        if (*phoneNetwork == "cellular") {
+            platform::SimulatedNetwork::cellularOnly({gatewayHost});
+        } else {
+            std::string address = simulator_ ? simulator_->scenario().phoneWifiAddress : std::string();
+            platform::SimulatedNetwork::onWiFi(address.empty() ? "192.168.1.34" : address, {gatewayHost});
+        }
+        simulatesPhoneNetwork_ = true;
+        out_ << "Simulated phone on " << (*phoneNetwork == "cellular" ? "the cellular network" : "the home Wi-Fi")
              << '\n';
     }
     auto client = this->client();
@@ -241,6 +280,10 @@ void HostApp::showHomeScreen() {
     actions.push_back({"Device list", [this] {
                            cancelRunningFlow_ = [this] { client_->cancelDeviceListFlow(); };
                            client_->launchDeviceListFlowWithNavigationController(navigation_, [] {});
+                       }});
+    actions.push_back({"Extender setup", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
+                           client_->launchWLANSetupWithNavigationController(navigation_, [] {});
                        }});
     actions.push_back({"Booster", [this] {
                            cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };

@@ -29,11 +29,14 @@ class HostHomeScreen;
 struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
     std::string scenario = "typical-home";
-    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
-    std::optional<std::string> password;  // default: the scenario's password when simulated
+    std::optional<std::string> user;      // default: the scenario's user (else "admin" when it cannot be read)
+    std::optional<std::string> password;  // default: the scenario's password (else empty)
     std::uint64_t model = 0;
     std::string firmware = "10.01.14";
     std::int64_t tunnelPort = -1;
+    /// Where the simulated phone is: "wifi" (on the home Wi-Fi) or "cellular"; none: the in-process scenario's
+    /// "phone"."network" when it has one, else the machine's own network.
+    std::optional<std::string> phoneNetwork;
     std::optional<std::string> logFile;  // default: standard error
     bool verbose = false;                // copy the library's log lines to the log
     std::optional<std::string> script;   // script mode: commands from this file ("-": standard input)
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<void> logger_;
     std::shared_ptr<void> listener_;
     std::shared_ptr<void> delegate_;
+    bool simulatesPhoneNetwork_ = false;
 };
 
 }  // namespace kestrune::host

@@ -2,6 +2,7 @@
 
 #include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
+#include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
@@ -240,6 +241,23 @@ void KSClient::launchDeviceListFlowWithNavigationController(
                                      }};
                });
 }
+void KSClient::launchWLANSetupWithNavigationController(
+    const std::shared_ptr<platform::NavigationController>& navigationController, std::function<void()> completionHandler) {
+    launchFlow(KSClientFlow::WLANSetup, navigationController, std::move(completionHandler),
+               [](std::shared_ptr<KSViewPresenterProtocol> presenter, std::shared_ptr<KSServicesProvider> services) {
+                   auto root =
+                       std::make_shared<KSMZSetupLandingViewCoordinator>(std::move(presenter), std::move(services));
+                   std::weak_ptr<KSMZSetupLandingViewCoordinator> weak = root;
+                   return KSFlowRoot{root, [weak](std::function<void()> finish) {
+                                         auto landing = weak.lock();
+                                         if (!landing) return;
+                                         landing->finishFlow = [finish](std::uint64_t) {
+                                             if (finish) finish();
+                                         };
+                                     }};
+               });
+}
+
 void KSClient::cancelWLANTestFlow() { cancelFlow(KSClientFlow::WLANTest); }
 
 void KSClient::launchBoosterSetupWithNavigationController(

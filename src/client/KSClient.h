@@ -80,6 +80,11 @@ public:
         const std::shared_ptr<platform::NavigationController>& navigationController,
         std::function<void()> completionHandler);
 
+    /// Pushes the extender setup landing on the host's navigation controller; `completionHandler` runs once,
+    /// after the flow has been torn down (back, swipe back or a cancel).
+    void launchWLANSetupWithNavigationController(
+        const std::shared_ptr<platform::NavigationController>& navigationController,
+        std::function<void()> completionHandler);
     /// Pushes the booster flow on the host's navigation controller; `completionHandler` runs once, after the
     /// flow has been torn down (back, swipe back or a cancel).
     void launchBoosterSetupWithNavigationController(

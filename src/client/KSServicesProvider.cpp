@@ -14,6 +14,7 @@
 #include "services/KSMeshelRenamingInfoRequester.h"
 #include "services/KSTopologyDiscoverer.h"
 #include "services/KSTopologyNodeRequester.h"
+#include "services/pairing/KSMZPairingListenerService.h"
 
 #include "services/booster/KSHXConfigurationChecker.h"
 #include "services/booster/KSHXDetailsRequester.h"
@@ -92,6 +93,10 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 }
 
 // --- flow services ---
+
+std::shared_ptr<KSMZPairingListenerService> KSServicesProvider::mzPairingListener() {
+    return lazy(mzPairingListener_, [this] { return std::make_shared<KSMZPairingListenerService>(gatewayConnector()); });
+}
 
 // booster
 std::shared_ptr<KSHXConfigurationChecker> KSServicesProvider::hxConfigurationChecker() {

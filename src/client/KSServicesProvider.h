@@ -38,6 +38,7 @@ public:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache();
 
     // --- flow services ---
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
 
     // booster
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
 
     // booster
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;

@@ -38,7 +38,8 @@ Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Booster status )
 [3] ( Device list )
-[4] ( Booster )
+[4] ( Extender setup )
+[5] ( Booster )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -55,7 +56,8 @@ Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Booster status )
 [3] ( Device list )
-[4] ( Booster )
+[4] ( Extender setup )
+[5] ( Booster )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good
@@ -74,6 +76,12 @@ TEST(HostScriptTest, OptionsAreChecked) {
     EXPECT_EQ(options->gateway, "192.168.1.1:8080");
     EXPECT_EQ(options->tunnelPort, 8443);
     EXPECT_EQ(options->script, "-");
+    EXPECT_FALSE(options->phoneNetwork);
+    EXPECT_FALSE(parseOptions({"--phone-network", "lte"}, &error));
+    EXPECT_EQ(error, "--phone-network takes wifi or cellular");
+    options = parseOptions({"--phone-network", "cellular"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->phoneNetwork, "cellular");
 }
 
 }  // namespace

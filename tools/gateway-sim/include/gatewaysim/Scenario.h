@@ -11,17 +11,23 @@
 // File format (one JSON object):
 //   "gateway":     {"type": 0..3 (Orion, Zenith, Median, Petite), "model": text, "firmwareVersion": text}
 //   "credentials": {"username": text, "password": text}               (required)
-//   "phone":       {"wifiAddress": the phone's own Wi-Fi IPv4 address in this home}
+//   "phone":       {"wifiAddress": the phone's own Wi-Fi IPv4 address in this home, "network": "wifi" or
+//                  "cellular" (optional: where a simulated phone using this home is; the terminal host follows it)}
 //   "topology":    the root node object of the topology answer (the gateway, "Key" "HGW"), children nested
 //                  under "Children" exactly as the gateway sends them
 //   "handsets", "storageDevices", "wifi", "booster", "events": sections for the telephony, storage, Wi-Fi
 //                  configuration, booster and event channel calls; kept whole in `document`.
+//   "faults":      optional list of faults the gateway shows from its start, each {"kind": a faultKindName,
+//                  "match", "count" (default: every call), "statusCode", "delaySeconds", "includeLogin"}
 //
 // Traps: loadScenario throws std::runtime_error for a missing file, bad JSON or missing credentials; it does
 // not check the tree's members (a broken-gateway scenario may carry a deliberately odd tree).
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "gatewaysim/Fault.h"
 
 namespace gatewaysim {
 
@@ -42,6 +48,10 @@ struct Scenario {
     Credentials credentials;
     /// The phone's own Wi-Fi IPv4 address in this home; empty when the phone is not on the home Wi-Fi.
     std::string phoneWifiAddress;
+    /// "wifi", "cellular", or empty when the scenario does not say where the phone is.
+    std::string phoneNetwork;
+    /// Faults injected when the gateway starts.
+    std::vector<Fault> faults;
     /// The root node of the topology tree; null when the scenario has none (the topology call then answers an
     /// empty list).
     nlohmann::json topology;
