@@ -2,6 +2,8 @@
 
 #include "HostConsole.h"
 #include "HostHomeScreen.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -87,10 +89,13 @@ std::string boosterStatusLine(std::int64_t status) {
 std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "                     [--phone-network wifi|cellular] [--script FILE|-]\n"
+           "                     [--phone-network wifi|cellular] [--phone-name NAME] [--phone-idiom phone|tablet]\n"
+           "                     [--script FILE|-]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
            "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
            "started by hand on that scenario).\n"
+           "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
+           "with --gateway when --scenario names the scenario that gateway runs.\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -113,6 +118,17 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             options.gateway = text;
         } else if (arg == "--scenario") {
             if (!value(&options.scenario)) return std::nullopt;
+            options.scenarioGiven = true;
+        } else if (arg == "--phone-name") {
+            if (!value(&text)) return std::nullopt;
+            options.phoneName = text;
+        } else if (arg == "--phone-idiom") {
+            if (!value(&text)) return std::nullopt;
+            if (text != "phone" && text != "tablet") {
+                *error = "--phone-idiom takes phone or tablet";
+                return std::nullopt;
+            }
+            options.phoneIdiom = text;
         } else if (arg == "--user") {
             if (!value(&text)) return std::nullopt;
             options.user = text;
@@ -167,7 +183,40 @@ HostApp::~HostApp() {
     client->setClientDelegate(nullptr);
     platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
-    if (simulatesPhoneNetwork_) platform::SimulatedNetwork::reset();
+    if (simulatesPhoneNetwork_ || simulatedPhone_) platform::SimulatedNetwork::reset();
+    if (simulatedPhone_) platform::Device::current().resetForTesting();
+}
+
+namespace {
+
+/// The host part of "host", "host:port" or "[v6]:port".
+std::string hostPart(const std::string& gateway) {
+    if (!gateway.empty() && gateway.front() == '[') {
+        const auto close = gateway.find(']');
+        return close == std::string::npos ? gateway : gateway.substr(1, close - 1);
+    }
+    const auto colon = gateway.find(':');
+    if (colon == std::string::npos || gateway.find(':', colon + 1) != std::string::npos) return gateway;
+    return gateway.substr(0, colon);
+}
+
+}  // namespace
+
+void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
+    const std::string host = hostPart(KSGatewaySettings::gatewayHost());
+    if (scenario.phoneWifiAddress.empty()) {
+        platform::SimulatedNetwork::cellularOnly({host});
+    } else {
+        platform::SimulatedNetwork::onWiFi(scenario.phoneWifiAddress, {host});
+    }
+    auto& device = platform::Device::current();
+    const auto name = options_.phoneName ? *options_.phoneName : scenario.phoneName;
+    if (!name.empty()) device.setName(name);
+    const auto idiom = options_.phoneIdiom ? *options_.phoneIdiom : scenario.phoneIdiom;
+    if (!idiom.empty())
+        device.setUserInterfaceIdiom(idiom == "tablet" ? platform::UserInterfaceIdiom::Pad
+                                                       : platform::UserInterfaceIdiom::Phone);
+    simulatedPhone_ = true;
 }
 
 bool HostApp::start(std::string* error) {
@@ -185,6 +234,14 @@ bool HostApp::start(std::string* error) {
                 // Not a scenario we can read: keep "admin" and the empty password.
             }
         }
+        if (options_.scenarioGiven) {
+            try {
+                simulatePhone(gatewaysim::loadScenario(options_.scenario));
+            } catch (const std::exception& e) {
+                *error = std::string("cannot read the scenario: ") + e.what();
+                return false;
+            }
+        }
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {
@@ -198,15 +255,14 @@ bool HostApp::start(std::string* error) {
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
              << '\n';
+        simulatePhone(simulator_->scenario());
     }
     // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
     std::optional<std::string> phoneNetwork = options_.phoneNetwork;
     if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
         phoneNetwork = simulator_->scenario().phoneNetwork;
     if (phoneNetwork) {
-        std::string gatewayHost = KSGatewaySettings::gatewayHost();
-        gatewayHost = gatewayHost.substr(0, gatewayHost.rfind(':') == std::string::npos ? gatewayHost.size()
-                                                                                        : gatewayHost.rfind(':'));
+        const std::string gatewayHost = hostPart(KSGatewaySettings::gatewayHost());
         if (*phoneNetwork == "cellular") {
             platform::SimulatedNetwork::cellularOnly({gatewayHost});
         } else {
@@ -279,7 +335,13 @@ void HostApp::showHomeScreen() {
                        }});
     actions.push_back({"Device list", [this] {
                            cancelRunningFlow_ = [this] { client_->cancelDeviceListFlow(); };
-                           client_->launchDeviceListFlowWithNavigationController(navigation_, [] {});
+                           client_->launchDeviceListFlowWithNavigationController(
+                               navigation_, [this] { out_ << "[host] device list ended\n"; });
+                       }});
+    actions.push_back({"Extender setup", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
+                           client_->launchWLANSetupWithNavigationController(
+                               navigation_, [this] { out_ << "[host] extender setup ended\n"; });
                        }});
     actions.push_back({"Extender setup", [this] {
                            cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
@@ -289,6 +351,11 @@ void HostApp::showHomeScreen() {
                            cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };
                            client_->launchBoosterSetupWithNavigationController(
                                navigation_, [this] { out_ << "[host] booster flow ended\n"; });
+                       }});
+    actions.push_back({"Wi-Fi test", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANTestFlow(); };
+                           client_->launchWLANTestFlowWithNavigationController(
+                               navigation_, [this] { out_ << "[host] Wi-Fi test ended\n"; });
                        }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);

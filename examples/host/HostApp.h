@@ -12,6 +12,7 @@
 
 namespace gatewaysim {
 class GatewaySimulator;
+struct Scenario;
 }
 namespace platform {
 class NavigationController;
@@ -29,8 +30,11 @@ class HostHomeScreen;
 struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
     std::string scenario = "typical-home";
-    std::optional<std::string> user;      // default: the scenario's user (else "admin" when it cannot be read)
-    std::optional<std::string> password;  // default: the scenario's password (else empty)
+    bool scenarioGiven = false;           // --scenario was on the command line
+    std::optional<std::string> phoneName;   // the simulated phone's device name (default: the scenario's)
+    std::optional<std::string> phoneIdiom;  // "phone" or "tablet" (default: the scenario's)
+    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
+    std::optional<std::string> password;  // default: the scenario's password when simulated
     std::uint64_t model = 0;
     std::string firmware = "10.01.14";
     std::int64_t tunnelPort = -1;
@@ -70,7 +74,11 @@ private:
     std::vector<std::string> supportLines() const;
     const std::shared_ptr<KSClient>& client() const { return client_; }
 
+    /// Plays the phone of `scenario`: its Wi-Fi (or none) towards the gateway's host, its name and idiom.
+    void simulatePhone(const gatewaysim::Scenario& scenario);
+
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
+    bool simulatedPhone_ = false;
     std::shared_ptr<platform::NavigationController> navigation_;
     std::shared_ptr<class HostHomeScreen> home_;
     std::function<void()> cancelRunningFlow_;  // the cancel call of the flow launched last

@@ -1,8 +1,11 @@
 #include "client/KSClient.h"
 
+#include <nlohmann/json.hpp>
+
 #include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
+#include "flows/wifi_test/KSWTMainViewCoordinator.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
@@ -258,6 +261,17 @@ void KSClient::launchWLANSetupWithNavigationController(
                });
 }
 
+void KSClient::launchWLANTestFlowWithNavigationController(
+    const std::shared_ptr<platform::NavigationController>& navigationController, std::function<void()> completionHandler) {
+    launchFlow(KSClientFlow::WLANTest, navigationController, std::move(completionHandler),
+               [](std::shared_ptr<KSViewPresenterProtocol> presenter, std::shared_ptr<KSServicesProvider> services) {
+                   auto root = std::make_shared<KSWTMainViewCoordinator>(std::move(presenter), std::move(services));
+                   std::weak_ptr<KSWTMainViewCoordinator> weak = root;
+                   return KSFlowRoot{root, [weak](std::function<void()> finish) {
+                                         if (auto main = weak.lock()) main->finishFlow = std::move(finish);
+                                     }};
+               });
+}
 void KSClient::cancelWLANTestFlow() { cancelFlow(KSClientFlow::WLANTest); }
 
 void KSClient::launchBoosterSetupWithNavigationController(

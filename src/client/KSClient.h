@@ -92,6 +92,11 @@ public:
         std::function<void()> completionHandler);
     /// The booster status (KSHXBoosterStatus, 1 to 8) on the main thread, or 0 when the gateway cannot be read.
     void checkBoosterStatusWithCompletion(std::function<void(std::int64_t status)> completion);
+    /// Pushes the Wi-Fi test on the host's navigation controller; `completionHandler` runs once, after the flow
+    /// has been torn down (back, swipe back or a cancel).
+    void launchWLANTestFlowWithNavigationController(
+        const std::shared_ptr<platform::NavigationController>& navigationController,
+        std::function<void()> completionHandler);
 
     /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's).
     void cancelWLANSetup();

@@ -19,6 +19,7 @@
 #include "services/booster/KSHXConfigurationChecker.h"
 #include "services/booster/KSHXDetailsRequester.h"
 #include "services/booster/KSHXPresenceChecker.h"
+#include "services/KSWLANConfigurationChecker.h"
 
 namespace kestrune {
 
@@ -109,6 +110,11 @@ std::shared_ptr<KSHXDetailsRequester> KSServicesProvider::hxDetailsRequester() {
 
 std::shared_ptr<KSHXPresenceChecker> KSServicesProvider::hxPresenceChecker() {
     return lazy(hxPresenceChecker_, [this] { return std::make_shared<KSHXPresenceChecker>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSWLANConfigurationChecker> KSServicesProvider::configurationChecker() {
+    return lazy(configurationChecker_,
+                [this] { return std::make_shared<KSWLANConfigurationChecker>(gatewayConnector(), session()); });
 }
 
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {

@@ -39,6 +39,8 @@ public:
 
     // --- flow services ---
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
+    /// The Wi-Fi configuration check of the extender setup, on the connector and the session.
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker();
 
     // booster
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;
     std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
     std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;
 };
 
 }  // namespace kestrune

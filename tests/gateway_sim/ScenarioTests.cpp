@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -292,6 +293,68 @@ TEST_F(SimScenarioTest, NamesResolveToTheScenariosFolder) {
     EXPECT_EQ(gatewaysim::scenarioPath("/tmp/home.json"), "/tmp/home.json");
     EXPECT_EQ(gatewaysim::scenarioPath("home.json"), "home.json");
     EXPECT_EQ(gatewaysim::scenarioPath("homes/typical"), "homes/typical");
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated phone's placement: where its node ends up (parent key, interface, signal), and the places a
+// scenario cannot have.
+TEST_F(SimScenarioTest, PhonePlacementMovesOrMakesThePhonesNode) {
+    struct Case {
+        const char* name;
+        json phone;
+        std::string parentKey;      // the node the phone hangs below
+        std::string interfaceName;
+        std::optional<int> signal;  // nullopt: none
+    };
+    const std::string livingRoom = "3C:58:5D:10:20:01";
+    const std::string office = "3C:58:5D:10:20:02";
+    auto placed = [](json placement) {
+        return json{{"wifiAddress", "192.168.1.34"}, {"name", "Ada's tablet"}, {"idiom", "tablet"}, {"placement", placement}};
+    };
+    const Case cases[] = {
+        {"gateway Wi-Fi, first access point", placed({{"parent", "HGW"}, {"link", "wifi"}, {"signalStrength", -85}}),
+         "wl0", "wl0", -85},
+        {"gateway Wi-Fi, 5 GHz", placed({{"parent", "HGW"}, {"band", "5GHz"}}), "wl1", "wl1", -50},
+        {"gateway Ethernet", placed({{"parent", "HGW"}, {"link", "ethernet"}}), "eth1", "eth1", std::nullopt},
+        {"extender Wi-Fi", placed({{"parent", livingRoom}, {"link", "wifi"}, {"signalStrength", -70}}), "wl2", "wl2",
+         -70},
+        {"extender without a port", placed({{"parent", office}, {"link", "ethernet"}}), office, "eth0", std::nullopt},
+        {"new node for an address the tree lacks",
+         {{"wifiAddress", "192.168.1.99"}, {"name", "Guest phone"}, {"placement", {{"parent", "HGW"}}}}, "wl0", "wl0",
+         -50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = gatewaysim::loadScenario("typical-home").document;
+        document["phone"] = c.phone;
+        const auto home = gatewaysim::parseScenario(document.dump(), "placed");
+        const auto address = c.phone["wifiAddress"].get<std::string>();
+        const auto phones = where(flatten(home.topology), [&](const Placed& p) { return p.reachableIPv4() == address; });
+        ASSERT_EQ(phones.size(), 1u) << "the node is moved, not copied";
+        const auto& phone = phones[0];
+        EXPECT_EQ(phone.ancestors.back()->value("Key", ""), c.parentKey);
+        EXPECT_EQ(phone.interfaceName(), c.interfaceName);
+        EXPECT_TRUE(phone.active());
+        if (c.signal) EXPECT_EQ(phone.node->value("SignalStrength", 0), *c.signal);
+        else EXPECT_FALSE(phone.node->contains("SignalStrength"));
+        EXPECT_EQ(home.phoneName, c.phone["name"].get<std::string>());
+    }
+
+    const json refused[] = {
+        {{"wifiAddress", "192.168.1.34"}, {"placement", {{"parent", "00:00:00:00:00:00"}}}},
+        {{"wifiAddress", "192.168.1.34"}, {"placement", {{"parent", "HGW"}, {"link", "bluetooth"}}}},
+        {{"wifiAddress", "192.168.1.34"}, {"placement", {{"parent", "HGW"}, {"band", "6GHz"}}}},
+        {{"wifiAddress", ""}, {"placement", {{"parent", "HGW"}}}},
+        {{"wifiAddress", "192.168.1.34"}, {"idiom", "watch"}},
+    };
+    for (const auto& phone : refused) {
+        auto document = gatewaysim::loadScenario("typical-home").document;
+        document["phone"] = phone;
+        EXPECT_THROW(gatewaysim::parseScenario(document.dump(), "refused"), std::runtime_error) << phone.dump();
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ Wi-Fi test supported: yes
 [3] ( Device list )
 [4] ( Extender setup )
 [5] ( Booster )
+[6] ( Wi-Fi test )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -58,6 +59,7 @@ Wi-Fi test supported: yes
 [3] ( Device list )
 [4] ( Extender setup )
 [5] ( Booster )
+[6] ( Wi-Fi test )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good

@@ -15,6 +15,7 @@
 //
 // Trap: ranges count bytes of the UTF-8 string, not characters.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,14 @@ struct ParagraphStyle {
     bool operator==(const ParagraphStyle&) const = default;
 };
 
+/// The platform's underline styles (only the single line is used).
+enum class UnderlineStyle : std::int64_t { None = 0, Single = 1 };
+
 struct TextAttributes {
     std::optional<Font> font;
     std::optional<Color> color;
     std::optional<ParagraphStyle> paragraphStyle;
+    std::optional<UnderlineStyle> underlineStyle;
     bool operator==(const TextAttributes&) const = default;
 };
 

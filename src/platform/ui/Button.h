@@ -10,6 +10,8 @@
 //   button->currentTitle();              // "Wait"
 //
 // Per-state lookup: the exact state's value, else (for a selected state) the Selected value, else Normal.
+// A state with an attributed title and no plain title answers the attributed title's string as its title, so
+// readers of titles see what the button shows.
 // userTap() (what the UI driver calls) highlights, sends TouchDown and TouchUpInside, and clears the
 // highlight; a disabled or hidden button ignores it.
 #include <cstdint>
@@ -38,7 +40,17 @@ public:
     ButtonType buttonType() const { return type_; }
 
     virtual void setTitle(std::optional<std::string> title, ControlState state);
-    std::optional<std::string> titleForState(ControlState state) const { return lookup(titles_, state); }
+    std::optional<std::string> titleForState(ControlState state) const {
+        if (auto title = lookup(titles_, state)) return title;
+        if (auto attributed = attributedTitleForState(state)) return attributed->string();
+        return std::nullopt;
+    }
+    void setAttributedTitle(std::shared_ptr<const AttributedString> title, ControlState state) {
+        set(attributedTitles_, state, std::move(title));
+    }
+    std::shared_ptr<const AttributedString> attributedTitleForState(ControlState state) const {
+        return lookup(attributedTitles_, state).value_or(nullptr);
+    }
     std::optional<std::string> currentTitle() const { return titleForState(this->state()); }
     void setTitleColor(std::optional<Color> color, ControlState state) { set(titleColors_, state, color); }
     std::optional<Color> titleColorForState(ControlState state) const { return lookup(titleColors_, state); }
@@ -88,6 +100,7 @@ private:
 
     ButtonType type_ = ButtonType::Custom;
     std::map<ControlState, std::string> titles_;
+    std::map<ControlState, std::shared_ptr<const AttributedString>> attributedTitles_;
     std::map<ControlState, Color> titleColors_;
     std::map<ControlState, std::shared_ptr<Image>> images_;
     std::map<ControlState, std::shared_ptr<Image>> backgrounds_;

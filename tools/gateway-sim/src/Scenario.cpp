@@ -1,6 +1,7 @@
 #include "gatewaysim/Scenario.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +41,110 @@ Fault parseFault(const nlohmann::json& entry, const std::string& where) {
     if (auto login = entry.find("includeLogin"); login != entry.end() && login->is_boolean())
         fault.includeLogin = login->get<bool>();
     return fault;
+bool hasTag(const nlohmann::json& node, const std::string& tag) {
+    if (!node.is_object()) return false;
+    auto tags = node.find("Tags");
+    if (tags == node.end() || !tags->is_string()) return false;
+    std::string text = " " + tags->get<std::string>() + " ";
+    return text.find(" " + tag + " ") != std::string::npos;
+}
+
+std::string keyOf(const nlohmann::json& node) { return stringMember(node, "Key"); }
+
+bool holdsAddress(const nlohmann::json& node, const std::string& address) {
+    auto list = node.find("IPv4Address");
+    if (list == node.end() || !list->is_array()) return false;
+    for (const auto& entry : *list)
+        if (stringMember(entry, "Address") == address) return true;
+    return false;
+}
+
+/// Takes the first node (depth first) holding `address` out of the tree below `node`; null when there is none.
+nlohmann::json takeNodeWithAddress(nlohmann::json& node, const std::string& address) {
+    auto children = node.find("Children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        auto& child = (*children)[i];
+        if (!child.is_object()) continue;
+        if (!hasTag(child, "interface") && holdsAddress(child, address)) {
+            nlohmann::json taken = std::move(child);
+            children->erase(children->begin() + static_cast<std::ptrdiff_t>(i));
+            return taken;
+        }
+        auto found = takeNodeWithAddress(child, address);
+        if (!found.is_null()) return found;
+    }
+    return nullptr;
+}
+
+nlohmann::json* findNodeWithKey(nlohmann::json& node, const std::string& key) {
+    if (!node.is_object()) return nullptr;
+    if (keyOf(node) == key) return &node;
+    auto children = node.find("Children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    for (auto& child : *children)
+        if (auto found = findNodeWithKey(child, key)) return found;
+    return nullptr;
+}
+
+/// The first interface node below `node` that matches, without looking inside other extenders.
+nlohmann::json* findInterface(nlohmann::json& node, const std::function<bool(const nlohmann::json&)>& matches) {
+    auto children = node.find("Children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    for (auto& child : *children) {
+        if (!child.is_object() || hasTag(child, "ssw")) continue;
+        if (hasTag(child, "interface") && matches(child)) return &child;
+        if (auto found = findInterface(child, matches)) return found;
+    }
+    return nullptr;
+}
+
+void placePhone(Scenario& scenario, const nlohmann::json& phone, const std::string& where) {
+    const auto placement = phone.find("placement");
+    if (placement == phone.end() || !placement->is_object()) return;
+    auto fail = [&](const std::string& why) { throw std::runtime_error("scenario " + where + ": phone placement " + why); };
+    if (scenario.phoneWifiAddress.empty()) fail("needs the phone's \"wifiAddress\"");
+    if (!scenario.topology.is_object()) fail("needs a topology");
+    const std::string parentKey = stringMember(*placement, "parent").empty() ? "HGW" : stringMember(*placement, "parent");
+    const std::string link = stringMember(*placement, "link").empty() ? "wifi" : stringMember(*placement, "link");
+    if (link != "wifi" && link != "ethernet") fail("link must be \"wifi\" or \"ethernet\"");
+
+    nlohmann::json node = takeNodeWithAddress(scenario.topology, scenario.phoneWifiAddress);
+    if (node.is_null()) {
+        node = {{"Key", "02:00:00:00:00:34"},
+                {"Name", scenario.phoneName.empty() ? std::string("Phone") : scenario.phoneName},
+                {"Tags", "lan edev mac physical ipv4 dhcp"},
+                {"PhysAddress", "02:00:00:00:00:34"},
+                {"DeviceType", scenario.phoneIdiom == "tablet" ? "ipad" : "smartphone"},
+                {"IPv4Address", nlohmann::json::array({{{"Address", scenario.phoneWifiAddress}, {"Status", "reachable"}}})}};
+    }
+    node["Active"] = true;
+
+    nlohmann::json* parent = findNodeWithKey(scenario.topology, parentKey);
+    if (!parent) fail("parent \"" + parentKey + "\" is not in the topology");
+    nlohmann::json* target = nullptr;
+    std::string interfaceName;
+    if (link == "wifi") {
+        const std::string band = stringMember(*placement, "band");
+        target = findInterface(*parent, [&](const nlohmann::json& n) {
+            return hasTag(n, "vap") && (band.empty() || stringMember(n, "OperatingFrequencyBand") == band);
+        });
+        if (!target) fail("parent \"" + parentKey + "\" has no matching Wi-Fi access point");
+        interfaceName = keyOf(*target);
+        auto strength = placement->find("signalStrength");
+        node["SignalStrength"] = strength != placement->end() && strength->is_number_integer() ? strength->get<int>() : -50;
+    } else {
+        target = findInterface(*parent, [](const nlohmann::json& n) { return keyOf(n).rfind("eth", 0) == 0; });
+        if (!target && parentKey != "HGW") target = parent;
+        if (!target) fail("parent \"" + parentKey + "\" has no Ethernet port");
+        interfaceName = target == parent ? "eth0" : keyOf(*target);
+        node.erase("SignalStrength");
+    }
+    node["InterfaceName"] = interfaceName;
+    node["Layer2Interface"] = interfaceName;
+    auto& children = (*target)["Children"];
+    if (!children.is_array()) children = nlohmann::json::array();
+    children.push_back(std::move(node));
 }
 
 }  // namespace
@@ -94,6 +199,12 @@ Scenario parseScenario(const std::string& text, const std::string& name, const s
     if (auto faults = document.find("faults"); faults != document.end()) {
         if (!faults->is_array()) throw std::runtime_error("scenario " + where + ": \"faults\" must be a list");
         for (const auto& entry : *faults) scenario.faults.push_back(parseFault(entry, where));
+    const auto& phone = document.value("phone", nlohmann::json());
+    scenario.phoneWifiAddress = stringMember(phone, "wifiAddress");
+    scenario.phoneName = stringMember(phone, "name");
+    scenario.phoneIdiom = stringMember(phone, "idiom");
+    if (!scenario.phoneIdiom.empty() && scenario.phoneIdiom != "phone" && scenario.phoneIdiom != "tablet") {
+        throw std::runtime_error("scenario " + where + ": phone idiom must be \"phone\" or \"tablet\"");
     }
 
     if (auto topology = document.find("topology"); topology != document.end()) {
@@ -102,6 +213,7 @@ Scenario parseScenario(const std::string& text, const std::string& name, const s
         }
         scenario.topology = *topology;
     }
+    if (phone.is_object()) placePhone(scenario, phone, where);
     scenario.document = std::move(document);
     return scenario;
 }

@@ -11,14 +11,23 @@
 // File format (one JSON object):
 //   "gateway":     {"type": 0..3 (Orion, Zenith, Median, Petite), "model": text, "firmwareVersion": text}
 //   "credentials": {"username": text, "password": text}               (required)
-//   "phone":       {"wifiAddress": the phone's own Wi-Fi IPv4 address in this home, "network": "wifi" or
-//                  "cellular" (optional: where a simulated phone using this home is; the terminal host follows it)}
+//   "phone":       the simulated phone: {"wifiAddress": its own Wi-Fi IPv4 address in this home (empty: not on
+//                  the home Wi-Fi), "network": "wifi" or "cellular" (optional: where the phone is; the terminal
+//                  host follows it), "name": the device's name, "idiom": "phone" or "tablet", "placement": where
+//                  its node hangs (optional, see below)}
 //   "topology":    the root node object of the topology answer (the gateway, "Key" "HGW"), children nested
 //                  under "Children" exactly as the gateway sends them
 //   "handsets", "storageDevices", "wifi", "booster", "events": sections for the telephony, storage, Wi-Fi
 //                  configuration, booster and event channel calls; kept whole in `document`.
 //   "faults":      optional list of faults the gateway shows from its start, each {"kind": a faultKindName,
 //                  "match", "count" (default: every call), "statusCode", "delaySeconds", "includeLogin"}
+//
+// Phone placement: {"parent": "HGW" or an extender's key, "link": "wifi" or "ethernet", "signalStrength": dBm
+// (Wi-Fi only, default -50), "band": "2.4GHz" or "5GHz" (Wi-Fi only, default the parent's first access point)}.
+// The node that holds the phone's address is taken out of the tree (or, without one, a new node named after the
+// phone is made) and hung below the parent's access point (Wi-Fi), or its first Ethernet port (Ethernet; an
+// extender without one takes the node directly), with the interface name and signal of its place. A parent that
+// is not in the tree, or a place the parent does not have, fails the scenario.
 //
 // Traps: loadScenario throws std::runtime_error for a missing file, bad JSON or missing credentials; it does
 // not check the tree's members (a broken-gateway scenario may carry a deliberately odd tree).
@@ -52,6 +61,9 @@ struct Scenario {
     std::string phoneNetwork;
     /// Faults injected when the gateway starts.
     std::vector<Fault> faults;
+    /// The simulated phone's device name and interface idiom ("phone" or "tablet"); empty when not given.
+    std::string phoneName;
+    std::string phoneIdiom;
     /// The root node of the topology tree; null when the scenario has none (the topology call then answers an
     /// empty list).
     nlohmann::json topology;
