@@ -3,6 +3,7 @@
 #include "flows/booster/KSHXLandingErrorViewController.h"
 #include "flows/booster/KSHXLandingViewController.h"
 #include "flows/booster/KSHXViewControllersFactory.h"
+#include "flows/booster/wizard/KSHXPreparationViewCoordinator.h"
 #include "gateway/KSGatewayConnector.h"
 #include "platform/foundation/URL.h"
 #include "support/KSAnalytics.h"
@@ -243,8 +244,13 @@ void KSHXMainCoordinator::runRemoteAccessWarning() {
 }
 
 void KSHXMainCoordinator::runSetupFlow() {
-    // The installation wizard joins here.
-    KSLogInfo("The booster installation wizard is not available");
+    auto landing = landingViewController();
+    if (!landing) return;
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(landing);
+    auto wizard = std::make_shared<KSHXPreparationViewCoordinator>(presenter, services);
+    wizard->finishFlow = removeChildWhenFinished(wizard);
+    addChildCoordinator(wizard);
+    wizard->start();
 }
 
 // --- what the status table asks for ---
