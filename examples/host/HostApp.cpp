@@ -88,7 +88,8 @@ std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
            "                     [--phone-network wifi|cellular] [--script FILE|-]\n"
-           "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "Without --gateway the simulated gateway runs inside the program on the given scenario, and the\n"
+           "phone is simulated too: on the scenario's network (the home Wi-Fi unless it says otherwise).\n"
            "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
            "started by hand on that scenario).\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
@@ -200,9 +201,11 @@ bool HostApp::start(std::string* error) {
              << '\n';
     }
     // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
+    // With the simulated gateway inside the program the phone is simulated too (the scenario's home has its node),
+    // on the scenario's network, else on the home Wi-Fi.
     std::optional<std::string> phoneNetwork = options_.phoneNetwork;
-    if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
-        phoneNetwork = simulator_->scenario().phoneNetwork;
+    if (!phoneNetwork && simulator_)
+        phoneNetwork = simulator_->scenario().phoneNetwork.empty() ? "wifi" : simulator_->scenario().phoneNetwork;
     if (phoneNetwork) {
         std::string gatewayHost = KSGatewaySettings::gatewayHost();
         gatewayHost = gatewayHost.substr(0, gatewayHost.rfind(':') == std::string::npos ? gatewayHost.size()
