@@ -33,6 +33,8 @@ std::shared_ptr<T> instantiate(const char* identifier) {
 void KSHXViewControllersFactory::registerSkyrelScreens() {
     static std::once_flag once;
     std::call_once(once, [] {
+        registerStatusScreens();
+
         registerScreen<KSHXIntroViewController>(kIntro);
         registerScreen<KSHXLandingViewController>(kLanding);
         registerScreen<KSHXLandingErrorViewController>(kLandingError);

@@ -16,6 +16,11 @@
 
 namespace kestrune {
 
+class KSHXStatusTableViewController;
+class KSHXLinkQualityTipsViewController;
+class KSHXSignalStrengthTipsViewController;
+class KSHXOfflineTipsViewController;
+class KSHXLEDBehaviourViewController;
 class KSHXIntroViewController;
 class KSHXLandingViewController;
 class KSHXLandingErrorViewController;
@@ -70,6 +75,15 @@ public:
 
     static platform::Bundle& bundle();
     static std::shared_ptr<platform::Storyboard> storyboard();
+
+    // --- the status table, its tips and the LED behaviour ---
+    static std::shared_ptr<KSHXStatusTableViewController> boosterStatusViewController();
+    static std::shared_ptr<KSHXLinkQualityTipsViewController> linkQualityTipsViewController();
+    static std::shared_ptr<KSHXSignalStrengthTipsViewController> signalStrengthTipsViewController();
+    static std::shared_ptr<KSHXOfflineTipsViewController> offlineTipsViewController();
+    static std::shared_ptr<KSHXLEDBehaviourViewController> ledBehaviourViewController();
+    /// Registers the status screens under "Skyrel" (registerSkyrelScreens calls it).
+    static void registerStatusScreens();
 
     static std::shared_ptr<KSHXIntroViewController> hxIntroViewController();
     static std::shared_ptr<KSHXLandingViewController> landingViewController();

@@ -265,6 +265,14 @@ private:
         for (auto& s : view->subviews()) walk(s, indent);
     }
 
+    static bool holdsButton(const std::shared_ptr<View>& view) {
+        if (!view || view->isHidden()) return false;
+        if (std::dynamic_pointer_cast<Button>(view)) return true;
+        for (auto& s : view->subviews())
+            if (holdsButton(s)) return true;
+        return false;
+    }
+
     void walkTable(const std::shared_ptr<TableView>& table, int indent) {
         table->loadIfNeeded();
         walk(table->tableHeaderView(), indent);
@@ -291,7 +299,12 @@ private:
                 cellWithControls(std::move(e), cell, indent + 1);
             }
             std::vector<std::string> footer;
-            if (auto v = table->footerView(s)) cellTexts(v, footer);
+            auto footerView = table->footerView(s);
+            if (footerView && holdsButton(footerView)) {
+                walk(footerView, indent);  // a footer with a button: the button can be tapped
+                continue;
+            }
+            if (footerView) cellTexts(footerView, footer);
             else if (auto t = table->footerTitle(s); t && !t->empty()) footer.push_back(*t);
             if (!footer.empty()) line(UILine::Kind::SectionFooter, joined(footer, " | "), indent);
         }
