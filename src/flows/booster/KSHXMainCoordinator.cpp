@@ -3,6 +3,7 @@
 #include "flows/booster/KSHXLandingErrorViewController.h"
 #include "flows/booster/KSHXLandingViewController.h"
 #include "flows/booster/KSHXViewControllersFactory.h"
+#include "flows/booster/wizard/KSHXPreparationViewCoordinator.h"
 #include "flows/booster/status/KSHXLEDBehaviourViewCoordinator.h"
 #include "flows/booster/status/KSHXStatusTableViewController.h"
 #include "flows/booster/status/KSHXStatusTipsCoordinators.h"
@@ -247,11 +248,18 @@ void KSHXMainCoordinator::runRemoteAccessWarning() {
 
 void KSHXMainCoordinator::runSetupFlow(const std::shared_ptr<platform::ViewController>& presentingViewController,
                                        std::function<void()> onFinished) {
-    // The installation wizard joins here: modal over `presentingViewController` (else the landing), removed
-    // when it finishes, then `onFinished`.
-    (void)presentingViewController;
-    (void)onFinished;
-    KSLogInfo("The booster installation wizard is not available");
+    std::shared_ptr<platform::ViewController> presenting = presentingViewController;
+    if (!presenting) presenting = landingViewController();
+    if (!presenting) return;
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(presenting);
+    auto wizard = std::make_shared<KSHXPreparationViewCoordinator>(presenter, services);
+    auto remove = removeChildWhenFinished(wizard);
+    wizard->finishFlow = [remove, onFinished] {
+        remove();
+        if (onFinished) onFinished();
+    };
+    addChildCoordinator(wizard);
+    wizard->start();
 }
 
 // --- what the status table asks for ---
