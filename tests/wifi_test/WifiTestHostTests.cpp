@@ -47,7 +47,7 @@ void expectInOrder(const std::string& transcript, const std::vector<std::string>
 TEST(WifiTestHostTest, ScriptRunsTheTestAndGoesBackHome) {
     const std::string transcript = kestrune::testing::runHostScript(
         {"--model", "1", "--firmware", "R4.2.1"}, "tap Wi-Fi test\nwait 1\nwait 3\ntap Back\nwait 1\nquit\n");
-    expectInOrder(transcript, {"[3] ( Wi-Fi test )", "> tap Wi-Fi test", "[analytics] state Internet/Harbex/WLANTest/Testing",
+    expectInOrder(transcript, {"[6] ( Wi-Fi test )", "> tap Wi-Fi test", "[analytics] state Internet/Harbex/WLANTest/Testing",
                                "== Wi-Fi test ==", "Testing your Wi-Fi connection...",
                                "> wait 3", "[analytics] state Internet/Harbex/WLANTest/ConnectionExcellent",
                                "Your connection is excellent.", "Harbex | Harbex Zenith", "My phone | Your smartphone",
