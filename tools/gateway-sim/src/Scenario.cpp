@@ -41,6 +41,8 @@ Fault parseFault(const nlohmann::json& entry, const std::string& where) {
     if (auto login = entry.find("includeLogin"); login != entry.end() && login->is_boolean())
         fault.includeLogin = login->get<bool>();
     return fault;
+}
+
 bool hasTag(const nlohmann::json& node, const std::string& tag) {
     if (!node.is_object()) return false;
     auto tags = node.find("Tags");
@@ -199,6 +201,7 @@ Scenario parseScenario(const std::string& text, const std::string& name, const s
     if (auto faults = document.find("faults"); faults != document.end()) {
         if (!faults->is_array()) throw std::runtime_error("scenario " + where + ": \"faults\" must be a list");
         for (const auto& entry : *faults) scenario.faults.push_back(parseFault(entry, where));
+    }
     const auto& phone = document.value("phone", nlohmann::json());
     scenario.phoneWifiAddress = stringMember(phone, "wifiAddress");
     scenario.phoneName = stringMember(phone, "name");
