@@ -2,7 +2,7 @@
 # Installs what the build and the tests need from Debian's packages, when missing. Run as root.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -258,9 +258,11 @@ bool HostApp::start(std::string* error) {
         simulatePhone(simulator_->scenario());
     }
     // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
+    // With the simulated gateway inside the program the phone is simulated too (the scenario's home has its node),
+    // on the scenario's network, else on the home Wi-Fi.
     std::optional<std::string> phoneNetwork = options_.phoneNetwork;
-    if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
-        phoneNetwork = simulator_->scenario().phoneNetwork;
+    if (!phoneNetwork && simulator_)
+        phoneNetwork = simulator_->scenario().phoneNetwork.empty() ? "wifi" : simulator_->scenario().phoneNetwork;
     if (phoneNetwork) {
         const std::string gatewayHost = hostPart(KSGatewaySettings::gatewayHost());
         if (*phoneNetwork == "cellular") {
@@ -342,6 +344,10 @@ void HostApp::showHomeScreen() {
                            cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
                            client_->launchWLANSetupWithNavigationController(
                                navigation_, [this] { out_ << "[host] extender setup ended\n"; });
+                       }});
+    actions.push_back({"Extender setup", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
+                           client_->launchWLANSetupWithNavigationController(navigation_, [] {});
                        }});
     actions.push_back({"Booster", [this] {
                            cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
 
@@ -43,7 +44,7 @@ HostConsole::HostConsole(std::ostream& out, platform::TaskEnvironment* env) : ou
 
 std::string HostConsole::help() {
     return "Commands:\n"
-           "  tap N | tap TEXT        tap the element numbered N, or a button, row or bar item by its text\n"
+           "  tap N | N | tap TEXT    tap the element numbered N, or a button, row or bar item by its text\n"
            "  back                    the back button;  swipe back | swipe cancel: the back swipe\n"
            "  type TEXT | clear | return        in the text field being edited (or the first one)\n"
            "  search TEXT | cancel search\n"
@@ -85,8 +86,9 @@ bool HostConsole::execute(const std::string& rawLine) {
     const std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return true;
     const auto blank = line.find(' ');
-    const std::string command = line.substr(0, blank);
-    const std::string rest = blank == std::string::npos ? "" : trim(line.substr(blank + 1));
+    // A bare number taps that element.
+    const std::string command = isNumber(line) ? "tap" : line.substr(0, blank);
+    const std::string rest = isNumber(line) ? line : blank == std::string::npos ? "" : trim(line.substr(blank + 1));
 
     // An element given by number is found by its number; by text, by its title, row text or bar item.
     auto elementText = [&](const std::string& what) -> std::string {
@@ -163,19 +165,35 @@ bool HostConsole::execute(const std::string& rawLine) {
     return true;
 }
 
+bool HostConsole::redrawIfChanged() {
+    std::string text;
+    if (!renderer_.renderIfChanged(text)) return false;
+    out_ << text << "> " << std::flush;
+    return true;
+}
+
+bool HostConsole::executeReporting(const std::string& line) {
+    try {
+        return execute(line);
+    } catch (const std::exception& e) {
+        // The screens stay as they are; the user sees what went wrong and goes on.
+        out_ << "error: " << e.what() << '\n';
+        return true;
+    }
+}
+
 void HostConsole::addCommand(std::string name, std::string helpLine, std::function<bool(const std::string&)> run) {
     extraCommands_.push_back({std::move(name), std::move(helpLine), std::move(run)});
 }
 
 int HostConsole::runScript(std::istream& in) {
-    settle();
-    render(true);
+    if (!executeReporting("screen")) return 0;
     std::string line;
     while (std::getline(in, line)) {
         const std::string command = trim(line);
         if (command.empty() || command[0] == '#') continue;
         out_ << "> " << command << '\n';
-        if (!execute(command)) break;
+        if (!executeReporting(command)) break;
     }
     return 0;
 }
@@ -191,7 +209,7 @@ int HostConsole::runInteractive(std::istream& in) {
         while (!*finished && std::getline(in, line)) {
             platform::DispatchQueue::main()->async([this, line, finished] {
                 if (*finished) return;
-                if (!execute(line)) {
+                if (!executeReporting(line)) {
                     *finished = true;
                     return;
                 }
@@ -201,8 +219,10 @@ int HostConsole::runInteractive(std::istream& in) {
         *finished = true;
     });
     while (!*finished) {
-        platform::RunLoop::runUntil([&] { return finished->load(); }, 0.25);
-        render();
+        platform::RunLoop::runUntil([&] { return finished->load(); }, 0.1);
+        // What changed after a command (an answer, a timer, the end of a transition) shows once the run loop
+        // has nothing left to do.
+        if (!*finished && platform::MainQueue::shared().empty()) redrawIfChanged();
     }
     reader.detach();  // it may still wait for a line that never comes; the process ends here
     out_ << '\n';

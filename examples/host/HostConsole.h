@@ -4,7 +4,9 @@
 //
 // Script mode reads the commands from a file or standard input on the mock clock (so "wait 5" takes no real
 // time) and prints a transcript: each command after "> ", then what changed. Interactive mode runs on real
-// time: the main run loop turns while the user types.
+// time: the main run loop turns while the user types, and whatever changes after a command (the list that
+// arrives after its loader) is drawn once the run loop is idle, followed by a new prompt. A bare number taps
+// the element of that number.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -26,10 +28,15 @@ public:
 
     /// Runs one command; false when it asks to quit.
     bool execute(const std::string& line);
+    /// Like execute(), but a failure of the run loop or the clock is reported ("error: ...") instead of thrown.
+    bool executeReporting(const std::string& line);
     /// Lets pending work run (mock clock: until idle; real time: a short turn of the run loop).
     void settle();
     /// Prints the screen when it changed since the last print (always with `force`).
     void render(bool force = false);
+    /// Interactive mode, once the run loop is idle: prints the screen when it changed since the last print,
+    /// then a new prompt, and flushes (the output may be a pipe). Answers whether it printed.
+    bool redrawIfChanged();
 
     /// Reads commands until "quit" or the end of `in`; answers the exit status.
     int runScript(std::istream& in);

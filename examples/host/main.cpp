@@ -1,19 +1,20 @@
 // kestrune-host: the terminal host app. Runs the library against a gateway (by default the simulated one,
 // inside this program) and shows what it offers.
+#include <exception>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <fstream>
-#include <memory>
 
 #include "HostApp.h"
 #include "HostConsole.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int run(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
             std::cout << kestrune::host::usage();
@@ -46,4 +47,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     return console.runScript(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Nothing ends the host by an uncaught exception: what went wrong is said, with a failure status.
+    try {
+        return run(args);
+    } catch (const std::exception& e) {
+        std::cerr << "kestrune-host: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "kestrune-host: unexpected failure\n";
+    }
+    return 1;
 }

@@ -12,21 +12,24 @@
 namespace kestrune {
 namespace {
 
-// The context id and cookie value of a login answer are secrets from the moment they arrive: register them
-// before anything of the answer is logged.
-void registerAnswerSecrets(const std::optional<std::string>& data, const std::shared_ptr<platform::URLResponse>& response) {
-    auto logger = KSLogger::sharedInstance();
+// The context id and cookie value of a login answer are secrets from the moment they arrive: they are masked
+// (the id also as the gateway escapes it in the raw answer) before anything of the answer is logged, until the
+// answer has been handled; by then a good one is the connector's context, which masks them from there on.
+std::vector<std::string> answerSecrets(const std::optional<std::string>& data,
+                                       const std::shared_ptr<platform::URLResponse>& response) {
+    std::vector<std::string> secrets;
     if (data) {
         if (auto parsed = platform::JSONSerialization::JSONObjectWithData(*data)) {
             if (auto id = platform::stringValue(platform::objectForKeyList(*parsed, {"data", "contextID"})))
-                logger->addSecret(*id);
+                secrets.push_back(*id);
         }
     }
     auto http = std::dynamic_pointer_cast<platform::HTTPURLResponse>(response);
     if (http && http->url()) {
         for (const auto& cookie : platform::HTTPCookie::cookiesWithResponseHeaderFields(http->headerFieldList(), *http->url()))
-            logger->addSecret(cookie.value());
+            secrets.push_back(cookie.value());
     }
+    return secrets;
 }
 
 }  // namespace
@@ -77,7 +80,7 @@ std::shared_ptr<platform::URLSessionDataTask> KSContextRequester::requestContext
     auto task = urlSession_->dataTaskWithRequest(
         *request, [success, failure](std::optional<std::string> data, std::shared_ptr<platform::URLResponse> response,
                                      std::optional<platform::URLError> error) {
-            registerAnswerSecrets(data, response);
+            const KSLogger::ScopedSecrets answerSecretsMasked(answerSecrets(data, response));
             KSLogDebug("Response: %@", response ? response->description() : std::string("(null)"));
             KSLogDebug("ResponseError: %@", error ? std::optional<std::string>(error->localizedDescription) : std::nullopt);
             KSLogDebug("Data: %@", data);

@@ -32,6 +32,9 @@ KSGatewayConnector::KSGatewayConnector(std::shared_ptr<platform::URLSession> ses
 
 KSGatewayConnector::~KSGatewayConnector() {
     if (reachabilityObserver_) platform::NotificationCenter::defaultCenter().removeObserver(*reachabilityObserver_);
+    auto logger = KSLogger::sharedInstance();
+    logger->setSecretsOfOwner(&contextID_, {});
+    logger->setSecretsOfOwner(&password_, {});
 }
 
 std::string KSGatewayConnector::hostname() const { return hostname_; }
@@ -91,7 +94,9 @@ void KSGatewayConnector::storeCredentialsWithUserName(const std::optional<std::s
                                                       const std::optional<std::string>& password) {
     KSLogDebug("Storing gateway credentials, username=%@", username);
     resetContext();
-    if (password) KSLogger::sharedInstance()->addSecret(*password);
+    // The password replaces the one stored before, for masking too.
+    KSLogger::sharedInstance()->setSecretsOfOwner(&password_, password ? std::vector<std::string>{*password}
+                                                                       : std::vector<std::string>{});
     std::lock_guard lock(mutex_);
     username_ = username;
     password_ = password;
@@ -104,12 +109,15 @@ void KSGatewayConnector::storeGatewayType(std::uint64_t type) {
 
 void KSGatewayConnector::storeContext(const std::optional<std::string>& contextID,
                                       const std::optional<std::string>& cookie) {
-    auto logger = KSLogger::sharedInstance();
-    if (contextID) logger->addSecret(*contextID);
+    // A new context replaces the secrets of the one before; a reset keeps them masked until the next login,
+    // since lines about the old context may still come.
+    std::vector<std::string> secrets;
+    if (contextID) secrets.push_back(*contextID);
     if (cookie) {
         const auto eq = cookie->find('=');
-        logger->addSecret(eq == std::string::npos ? *cookie : cookie->substr(eq + 1));
+        secrets.push_back(eq == std::string::npos ? *cookie : cookie->substr(eq + 1));
     }
+    if (!secrets.empty()) KSLogger::sharedInstance()->setSecretsOfOwner(&contextID_, std::move(secrets));
     std::lock_guard lock(mutex_);
     contextID_ = contextID;
     cookie_ = cookie;

@@ -113,6 +113,19 @@ std::optional<platform::URLRequest> KSRequest::makePOSTRequest(const KSURLFormat
     return request;
 }
 
+std::optional<platform::URLRequest> KSRequest::makePOSTRequestWithBodyText(
+    const KSURLFormatter& formatter, const std::string& urlTemplate, const std::optional<std::string>& bodyText) const {
+    if (!bodyText) {
+        KSLogInfo("Can't create JSON, aborting");
+        return std::nullopt;
+    }
+    platform::URLRequest request(formatter.urlForTemplate(urlTemplate));
+    request.setHTTPMethod("POST");
+    request.setValueForHTTPHeaderField(kKSGatewayContentType, "Content-Type");
+    request.setHTTPBody(*bodyText);
+    return request;
+}
+
 void KSRequest::registerProperty(const std::string& name, PropertySetter setter) {
     properties_[name] = std::move(setter);
 }

@@ -74,6 +74,11 @@ protected:
     /// serialised from `body`; null and INFO "Can't create JSON, aborting" when it cannot be serialised.
     std::optional<platform::URLRequest> makePOSTRequest(const KSURLFormatter& formatter, const std::string& urlTemplate,
                                                         const platform::JSON& body) const;
+    /// The same with a body that is already text, sent byte for byte (a fixed text the gateway expects as it
+    /// stands); null and INFO "Can't create JSON, aborting" when there is no text.
+    std::optional<platform::URLRequest> makePOSTRequestWithBodyText(const KSURLFormatter& formatter,
+                                                                    const std::string& urlTemplate,
+                                                                    const std::optional<std::string>& bodyText) const;
 
     /// Properties that the parse helpers may set by name; a subclass registers each in its constructor.
     using PropertySetter = std::function<void(const platform::JSON& value)>;

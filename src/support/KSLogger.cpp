@@ -65,33 +65,121 @@ void KSLogger::setClientLogger(const std::shared_ptr<KSClientLogger>& logger) {
     clientLogger_ = logger;
 }
 
+namespace {
+
+constexpr std::size_t kShortestSecret = 3;
+
+// `text` as it stands between the quotes of a JSON string.
+std::string jsonEscaped(const std::string& text, bool escapeSlash) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '/':
+                out += escapeSlash ? "\\/" : "/";
+                break;
+            default:
+                if (u < 0x20) {
+                    out += "\\u00";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> KSLogger::maskedFormsOfSecret(const std::string& secret) {
+    std::set<std::string> forms{secret};
+    for (const bool innerSlash : {false, true}) {
+        const std::string once = jsonEscaped(secret, innerSlash);
+        forms.insert(once);
+        for (const bool outerSlash : {false, true}) forms.insert(jsonEscaped(once, outerSlash));
+    }
+    return {forms.begin(), forms.end()};
+}
+
 void KSLogger::addSecret(const std::string& secret) {
-    if (secret.size() < 3) return;
+    if (secret.size() < kShortestSecret) return;
     std::lock_guard lock(mutex_);
-    secrets_.insert(secret);
+    if (secrets_.insert(secret).second) rebuildMaskedForms();
 }
 
 void KSLogger::removeSecret(const std::string& secret) {
     std::lock_guard lock(mutex_);
-    auto found = secrets_.find(secret);
-    if (found != secrets_.end()) secrets_.erase(found);
+    if (secrets_.erase(secret) != 0) rebuildMaskedForms();
+}
+
+void KSLogger::setSecretsOfOwner(const void* owner, std::vector<std::string> secrets) {
+    secrets.erase(std::remove_if(secrets.begin(), secrets.end(),
+                                 [](const std::string& s) { return s.size() < kShortestSecret; }),
+                  secrets.end());
+    std::lock_guard lock(mutex_);
+    auto found = ownedSecrets_.find(owner);
+    if (secrets.empty()) {
+        if (found == ownedSecrets_.end()) return;
+        ownedSecrets_.erase(found);
+    } else {
+        if (found != ownedSecrets_.end() && found->second == secrets) return;
+        ownedSecrets_[owner] = std::move(secrets);
+    }
+    rebuildMaskedForms();
+}
+
+void KSLogger::rebuildMaskedForms() {
+    std::set<std::string> unique;
+    const auto addForms = [&unique](const std::string& secret) {
+        for (auto& form : maskedFormsOfSecret(secret)) unique.insert(std::move(form));
+    };
+    for (const auto& secret : secrets_) addForms(secret);
+    for (const auto& [owner, secrets] : ownedSecrets_) {
+        for (const auto& secret : secrets) addForms(secret);
+    }
+    std::vector<std::string> forms(unique.begin(), unique.end());
+    // Longest first, so a secret that contains another is masked whole.
+    std::stable_sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    maskedForms_ = std::make_shared<const std::vector<std::string>>(std::move(forms));
+}
+
+std::size_t KSLogger::maskedFormCount() const {
+    std::lock_guard lock(mutex_);
+    return maskedForms_->size();
 }
 
 std::string KSLogger::maskSecrets(std::string line) const {
-    std::lock_guard lock(mutex_);
-    // Longest first, so a secret that contains another is masked whole.
-    std::vector<const std::string*> ordered;
-    for (const auto& s : secrets_) ordered.push_back(&s);
-    std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->size() > b->size(); });
-    for (const auto* secret : ordered) {
+    std::shared_ptr<const std::vector<std::string>> forms;
+    {
+        std::lock_guard lock(mutex_);
+        forms = maskedForms_;
+    }
+    for (const auto& secret : *forms) {
         size_t at = 0;
-        while ((at = line.find(*secret, at)) != std::string::npos) {
-            line.replace(at, secret->size(), "********");
+        while ((at = line.find(secret, at)) != std::string::npos) {
+            line.replace(at, secret.size(), "********");
             at += 8;
         }
     }
     return line;
 }
+
+KSLogger::ScopedSecrets::ScopedSecrets(std::vector<std::string> secrets) {
+    KSLogger::sharedInstance()->setSecretsOfOwner(this, std::move(secrets));
+}
+
+KSLogger::ScopedSecrets::~ScopedSecrets() { KSLogger::sharedInstance()->setSecretsOfOwner(this, {}); }
 
 std::string KSLogger::functionName(const char* prettyFunction) {
     // "void kestrune::KSClient::cancelWLANSetup()" -> "KSClient::cancelWLANSetup"

@@ -1,14 +1,26 @@
 #pragma once
 // The relay of the framework's log lines to the host's KSClientLogger. Lines are "LEVEL: function. text";
-// VERBOSE lines never leave the framework. Secrets registered with addSecret (passwords, context ids, cookie
-// values, Wi-Fi keys) are masked in every line before it reaches the host.
+// VERBOSE lines never leave the framework. Secrets (passwords, context ids, cookie values, Wi-Fi keys) are
+// masked in every line before it reaches the host, in their JSON-escaped forms too.
 //
 //   KSLogDebug("Storing gateway type=%@", name);   // through the macros below, which add the function name
 //   KSLogger::sharedInstance()->setClientLogger(hostLogger);   // held weakly
+//   logger->addSecret(wifiKey);                                 // masked from now on
+//   logger->setSecretsOfOwner(this, {contextID, cookieValue});  // replaces what `this` registered before
+//   KSLogger::ScopedSecrets answer({idReadFromTheAnswer});       // masked while `answer` lives
+//
+// Traps:
+// - Register a secret before the first line that may hold it (an answer's secrets before the answer is logged).
+// - An owner's secrets stay masked until the owner replaces or clears them: a holder that goes away clears its
+//   own (setSecretsOfOwner(this, {})), or they stay masked for the life of the process.
+// - Masking a line costs one search per masked form; the forms are prepared when the secrets change, so a line
+//   costs the same however many secrets were replaced before.
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/KSFormat.h"
 #include "support/KSHostProtocols.h"
@@ -35,19 +47,41 @@ public:
     void setClientLogger(const std::shared_ptr<KSClientLogger>& logger);
 
     /// Masks `secret` in every later line (texts shorter than 3 characters are not masked: they would
-    /// garble ordinary words).
+    /// garble ordinary words). Adding a secret that is already masked changes nothing.
     void addSecret(const std::string& secret);
     void removeSecret(const std::string& secret);
+    /// The secrets of one holder (say a connector's login context), replacing those the holder set before,
+    /// which are masked no more. An empty list drops them all.
+    void setSecretsOfOwner(const void* owner, std::vector<std::string> secrets);
     /// The line as it would reach the host, secrets masked.
     std::string maskSecrets(std::string line) const;
+    /// How many texts each line is searched for: every masked secret in each of its forms.
+    std::size_t maskedFormCount() const;
+    /// The texts masked for one secret: itself and its JSON-escaped forms, once (inside a JSON dump) and twice
+    /// (inside a JSON text that is itself a JSON string), with "/" escaped as "\/" or left as it is.
+    static std::vector<std::string> maskedFormsOfSecret(const std::string& secret);
+
+    /// Secrets masked while the object lives (the secrets of an answer while it is being logged).
+    class ScopedSecrets {
+    public:
+        explicit ScopedSecrets(std::vector<std::string> secrets);
+        ~ScopedSecrets();
+        ScopedSecrets(const ScopedSecrets&) = delete;
+        ScopedSecrets& operator=(const ScopedSecrets&) = delete;
+    };
 
     /// The short name of a function from its compiler signature: "KSClient::cancelWLANSetup".
     static std::string functionName(const char* prettyFunction);
 
 private:
+    void rebuildMaskedForms();  // with mutex_ held
+
     mutable std::mutex mutex_;
     std::weak_ptr<KSClientLogger> clientLogger_;
-    std::multiset<std::string> secrets_;
+    std::set<std::string> secrets_;
+    std::map<const void*, std::vector<std::string>> ownedSecrets_;
+    /// Every form of every secret, longest first; replaced as a whole when the secrets change.
+    std::shared_ptr<const std::vector<std::string>> maskedForms_ = std::make_shared<const std::vector<std::string>>();
 };
 
 }  // namespace kestrune

@@ -134,7 +134,7 @@ void KSProgressViewDataProvider::onTimer() {
 
 std::shared_ptr<KSProgressViewModel> KSProgressViewModel::make(
     std::string text, std::shared_ptr<KSProgressViewDataProviderProtocol> provider) {
-    auto model = std::make_shared<KSProgressViewModel>(std::move(text), std::move(provider));
+    auto model = std::make_shared<KSProgressViewModel>(MakeKey{}, std::move(text), std::move(provider));
     std::weak_ptr<KSProgressViewModel> weakModel = model;
     if (model->progressProvider) {
         model->progressProvider->setOnUpdate([weakModel](float progress) {

@@ -7,7 +7,7 @@
 //   activity->setActivityDescription("Renaming...");
 //   activity->setCancelHandler([weakSelf] { ... });       // without a handler there is no Cancel button
 //
-//   auto model = std::make_shared<KSProgressViewModel>("Installing", std::make_shared<KSProgressViewDataProvider>());
+//   auto model = KSProgressViewModel::make("Installing", std::make_shared<KSProgressViewDataProvider>());
 //   progressScreen->viewModel = model;                      // starts from 0 each time the screen will appear
 //   model->fillProgress();                                  // the real work ended: a full bar
 //
@@ -105,11 +105,22 @@ private:
 
 class KSProgressViewModel : public std::enable_shared_from_this<KSProgressViewModel> {
 public:
-    /// Use make(): the provider's updates reach the model through a weak reference.
+    /// The only way to make one: the provider's updates reach the model through a weak reference, which
+    /// needs the model owned already.
     static std::shared_ptr<KSProgressViewModel> make(std::string text,
                                                      std::shared_ptr<KSProgressViewDataProviderProtocol> provider);
-    KSProgressViewModel(std::string text, std::shared_ptr<KSProgressViewDataProviderProtocol> provider)
+
+private:
+    struct MakeKey {
+        explicit MakeKey() = default;
+    };
+
+public:
+    /// For make() only (the key cannot be named outside this class).
+    KSProgressViewModel(MakeKey, std::string text, std::shared_ptr<KSProgressViewDataProviderProtocol> provider)
         : text(std::move(text)), progressProvider(std::move(provider)) {}
+    KSProgressViewModel(const KSProgressViewModel&) = delete;
+    KSProgressViewModel& operator=(const KSProgressViewModel&) = delete;
 
     void startUpdatingProgress();
     void stopUpdatingProgress();

@@ -36,8 +36,6 @@ TEST(BoosterHostTest, ScriptWalksTheIntroAndEndsTheFlowEveryWay) {
 }
 
 TEST(BoosterHostTest, ScriptEndsTheFlowByTheBackSwipe) {
-    GTEST_SKIP() << "a completed back swipe that ends a flow aborts in the navigation transition (bad_weak_ptr) "
-                    "until the transition's fix lands";
     const std::string transcript = kestrune::testing::runHostScript(
         {"--scenario", "empty-home"}, "tap Booster\nwait 3\nswipe back\nwait 1\ncancel\nwait 1\nquit\n");
     EXPECT_NE(transcript.find("Improve your internet speed"), std::string::npos) << transcript;

@@ -313,8 +313,6 @@ TEST_P(BoosterEndTest, TheFlowEndsOnceAndLeavesNothingRunning) {
             ASSERT_TRUE(ui.tapBarItem("Back"));
             break;
         case End::SwipeBack:
-            GTEST_SKIP() << "a completed back swipe that ends a flow aborts in the navigation transition "
-                            "(bad_weak_ptr) until the transition's fix lands";
             ASSERT_TRUE(waitForState(KSHXLandingViewStateIntro));
             env.fastForwardBy(1.0);
             ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();

@@ -8,12 +8,13 @@
 namespace {
 
 // One whole road of the setup wizard through the terminal host in script mode: Add on the intro, the set-top box
-// use case over Wi-Fi, static pairing, installation complete, Done, and Back home from the landing.
+// use case over Wi-Fi with the connection test, static pairing, installation complete, Done, and Back home from the landing.
 TEST(WizardHostTest, ScriptWalksTheWholeRoad) {
     const std::string transcript = kestrune::testing::runHostScript(
         {"--scenario", "empty-home", "--model", "1", "--firmware", "R4.2.1"},
         "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Connect my Vidora\nwait 1\n"
-        "tap By Wi-Fi\nwait 2\ntap Next\nwait 1\ntap Start the test\nwait 1\ntap The light blinks white\nwait 1\n"
+        "tap By Wi-Fi\nwait 2\ntap Next\nwait 1\ntap Start the test\nwait 2\ntap Next\nwait 1\n"
+        "tap The light blinks white\nwait 1\n"
         "tap What is pairing?\nwait 1\ntap Done\nwait 1\ntap The light is white\nwait 1\ntap Next\nwait 1\n"
         "tap Done\nwait 3\ntap Back\nwait 1\nquit\n");
     std::size_t at = 0;
@@ -28,6 +29,8 @@ TEST(WizardHostTest, ScriptWalksTheWholeRoad) {
     for (const char* expected : {"[analytics] state Internet/Harbex/MeshelInstallation/Preparation",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/UseCase/PairTV",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/ConnectionType/Wlan",
+                                 "[analytics] state Internet/Harbex/MeshelInstallation/ConnectWlan/NoConnection",
+                                 "[analytics] action Internet/Harbex/MeshelInstallation/ConnectWlan/NoConnection/Continue",
                                  "[analytics] state Internet/Harbex/MeshelInstallation/Pairing/WhatIsPairing",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/ConnectTV/Next",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/InstallationComplete/Done"})

@@ -30,6 +30,7 @@ const char* kConnectionType = "Connection";
 const char* kPlacement = "Placement";
 const char* kEthernetTips = "Cable";
 const char* kConnectionTestIntro = "Connection test";
+const char* kConnectionTest = "Connection test";  // the test screen has the intro's title
 const char* kSwitchOn = "Switch on";
 const char* kPairing = "Pairing";
 const char* kSetTopBox = "Vidora";
@@ -78,11 +79,20 @@ public:
     /// Walks from the required items to the screen before installation complete: the taps of one road.
     static std::vector<std::string> road(bool improveVidora, bool ethernet) {
         std::vector<std::string> taps = {"Next", improveVidora ? "Connect my Vidora" : "Extend my Wi-Fi",
-                                         ethernet ? "By cable" : "By Wi-Fi", "Next",
-                                         ethernet ? "Next" : "Start the test",
-                                         ethernet ? "The light is white" : "The light blinks white", "The light is white"};
+                                         ethernet ? "By cable" : "By Wi-Fi", "Next"};
+        if (ethernet) {
+            taps.push_back("Next");
+        } else {
+            taps.insert(taps.end(), {"Start the test", "Next"});  // the test's result, then on
+        }
+        taps.insert(taps.end(), {ethernet ? "The light is white" : "The light blinks white", "The light is white"});
         if (improveVidora) taps.push_back("Next");
         return taps;
+    }
+    /// One tap of a road; the connection test measures for a while before its Next can be tapped.
+    void walk(const std::string& step) {
+        tap(step);
+        if (step == "Start the test") env.fastForwardBy(2.0);
     }
 };
 
@@ -104,7 +114,7 @@ TEST_P(WizardRoadTest, WalksTheScreensInOrderAndDoneReturnsToTheLanding) {
     recorder->events.clear();
     Lines titles = {ui.title()};
     for (const auto& step : road(c.improveVidora, c.ethernet)) {
-        tap(step);
+        walk(step);
         titles.push_back(ui.title());
     }
     EXPECT_EQ(titles, c.titles);
@@ -139,7 +149,10 @@ Lines roadEvents(bool improveVidora, bool ethernet) {
     if (ethernet) {
         e.insert(e.end(), {"state MeshelInstallation/ConnectEthernet", "action MeshelInstallation/ConnectEthernet/Continue"});
     } else {
-        e.insert(e.end(), {"state MeshelInstallation/ConnectWlan", "action MeshelInstallation/ConnectWlan/Test"});
+        // No node of the phone in an empty home: the test finds no connection.
+        e.insert(e.end(), {"state MeshelInstallation/ConnectWlan", "action MeshelInstallation/ConnectWlan/Test",
+                           "state MeshelInstallation/ConnectWlan/Testing", "state MeshelInstallation/ConnectWlan/NoConnection",
+                           "action MeshelInstallation/ConnectWlan/NoConnection/Continue"});
     }
     e.insert(e.end(), {"state MeshelInstallation/SwitchOn", "action MeshelInstallation/SwitchOn/LedIsOK",
                        "state MeshelInstallation/Pairing", "action MeshelInstallation/Pairing/LedIsWhite"});
@@ -156,16 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {kRequiredItems, kUseCase, kConnectionType, kPlacement, kEthernetTips, kSwitchOn, kPairing, kInstalled},
                  roadEvents(false, true)},
         RoadCase{"ExtendRangeByWiFi", false, false,
-                 {kRequiredItems, kUseCase, kConnectionType, kPlacement, kConnectionTestIntro, kSwitchOn, kPairing,
-                  kInstalled},
+                 {kRequiredItems, kUseCase, kConnectionType, kPlacement, kConnectionTestIntro, kConnectionTest, kSwitchOn,
+                  kPairing, kInstalled},
                  roadEvents(false, false)},
         RoadCase{"SetTopBoxByCable", true, true,
                  {kRequiredItems, kUseCase, kConnectionType, kPlacement, kEthernetTips, kSwitchOn, kPairing, kSetTopBox,
                   kInstalled},
                  roadEvents(true, true)},
         RoadCase{"SetTopBoxByWiFi", true, false,
-                 {kRequiredItems, kUseCase, kConnectionType, kPlacement, kConnectionTestIntro, kSwitchOn, kPairing,
-                  kSetTopBox, kInstalled},
+                 {kRequiredItems, kUseCase, kConnectionType, kPlacement, kConnectionTestIntro, kConnectionTest, kSwitchOn,
+                  kPairing, kSetTopBox, kInstalled},
                  roadEvents(true, false)}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -176,7 +189,7 @@ TEST_F(WizardTest, BackAndSwipeBackReturnStepByStepAndAChoiceCanBeMadeAgain) {
     const auto steps = road(true, false);
     Lines forward = {ui.title()};
     for (const auto& step : steps) {
-        tap(step);
+        walk(step);
         forward.push_back(ui.title());
     }
     // Back from every step, alternating the Back item and a completed swipe, down to the use case.
@@ -222,7 +235,7 @@ TEST_P(WizardCancelTest, StopClosesTheWholeWizardAndContinueKeepsTheStep) {
     const auto& c = GetParam();
     openWizard();
     const auto steps = road(true, false);
-    for (std::size_t i = 0; i < c.taps; ++i) tap(steps[i]);
+    for (std::size_t i = 0; i < c.taps; ++i) walk(steps[i]);
     ASSERT_EQ(ui.title(), c.title);
     const auto stack = wizardStack();
     recorder->events.clear();
@@ -262,9 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"ConnectionType", 2, kConnectionType, "MeshelInstallation/ConnectionType"},
                       CancelCase{"Placement", 3, kPlacement, "MeshelInstallation/Placement"},
                       CancelCase{"ConnectionTestIntro", 4, kConnectionTestIntro, "MeshelInstallation/ConnectWlan"},
-                      CancelCase{"SwitchOn", 5, kSwitchOn, "MeshelInstallation/SwitchOn"},
-                      CancelCase{"Pairing", 6, kPairing, "MeshelInstallation/Pairing"},
-                      CancelCase{"SetTopBoxTips", 7, kSetTopBox, "MeshelInstallation/ConnectTV"}),
+                      CancelCase{"ConnectionTest", 5, kConnectionTest, "MeshelInstallation/ConnectWlan/NoConnection"},
+                      CancelCase{"SwitchOn", 6, kSwitchOn, "MeshelInstallation/SwitchOn"},
+                      CancelCase{"Pairing", 7, kPairing, "MeshelInstallation/Pairing"},
+                      CancelCase{"SetTopBoxTips", 8, kSetTopBox, "MeshelInstallation/ConnectTV"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardTest, EthernetTipsAlsoAskBeforeStopping) {

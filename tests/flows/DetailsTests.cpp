@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "flows/DetailsTestSupport.h"
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
 #include "flows/device_list/details/KSDeviceDetailsCells.h"
@@ -78,6 +81,18 @@ TEST_F(DetailsNodeTest, SectionsAndRowsOfEachKindOfNode) {
     EXPECT_EQ(platform::UIReport::count("tableUpdate"), 0u);
 }
 
+TEST_F(DetailsNodeTest, AConnectionOfUnknownTypeShowsADashLikeEveryEmptyValue) {
+    // No "InterfaceName" nor "Layer2Interface": the link type is unknown, and the row has no key and no value.
+    open(KSTopologyNode::withDictionary({{"Key", "AA:BB:CC:00:00:01"}, {"Name", "Mystery"}, {"Active", true}}));
+    const Lines shown = lines();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "-");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ""), 0);
+    // The copy still takes the value before the fallback: nothing.
+    auto information = model()->informationSectionModel();
+    EXPECT_EQ(information->copyTextForIndex(information->numberOfCells() - 1), std::nullopt);
+}
+
 TEST_F(DetailsNodeTest, CopyTakesTheValueWithoutFallbackOrWrapping) {
     open(nodeNamed("Tablet"));
     ASSERT_TRUE(ui.copyRow(1, 0)) << ui.lastFailure();
@@ -149,6 +164,84 @@ TEST_F(DetailsNodeTest, RenameFromTheDetailsChangesTitleAndRowAndTheNextPollKeep
     EXPECT_EQ(ui.title(), "Tablet-2");
     EXPECT_FALSE(result.has_value());
     EXPECT_TRUE(reported("action DeviceList/DeviceDetails/ChangeName"));
+}
+
+// A poll during the rename replaces the shown item: the new name still lands on the item on screen.
+TEST_F(DetailsNodeTest, ARenameEndingAfterAPollShowsTheNewNameAtOnce) {
+    open(nodeNamed("Tablet"));
+    ASSERT_TRUE(ui.tapRowWithText("Name"));
+    settle();
+    const auto shownBefore = model()->node();
+    env.fastForwardBy(5.0);
+    env.runUntilIdle();
+    ASSERT_NE(model()->node(), shownBefore);  // the poll replaced the item
+    ASSERT_TRUE(ui.clearText(KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.typeText("Tablet-2", KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.tapBarItem("Done"));
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return ui.title() == "Tablet-2"; }, 3));
+    env.runUntilIdle();
+    EXPECT_EQ(lines().at(1), "Name | Tablet-2");
+    EXPECT_EQ(model()->node()->deviceName, std::optional<std::string>("Tablet-2"));
+}
+
+struct CapturingDetailsDelegate : KSTopologyNodeDetailsViewModelDelegate {
+    NameCompletion completion;
+    void showRenameWithCurrentName(const std::string&, const std::string&, NameCompletion done) override {
+        completion = std::move(done);
+    }
+    void showChangeTypeWithCurrentType(const std::string&, const std::string&, NameCompletion done) override {
+        completion = std::move(done);
+    }
+    void showHelp(const std::string&) override {}
+    void showMZLedBehaviour() override {}
+    void showHXLedBehaviour() override {}
+};
+
+// Rename and icon change write their result to the item shown when the step ends, found by its key: never to a
+// copy an update replaced, never to another node.
+TEST_F(DetailsNodeTest, EditResultsGoToTheItemShownWhenTheStepEnds) {
+    struct Row {
+        const char* name;
+        std::int64_t configurationRow;
+        const char* result;
+        std::function<std::optional<std::string>(const KSTopologyNodeViewItem&)> read;
+    };
+    const Row rows[] = {
+        {"rename", KSTopologyNodeConfigurationCellIdName, "Tablet-2",
+         [](const KSTopologyNodeViewItem& item) { return item.deviceName; }},
+        {"icon change", KSTopologyNodeConfigurationCellIdIcon, "printer",
+         [](const KSTopologyNodeViewItem& item) { return item.iconDeviceType; }},
+    };
+    const auto tablet = nodeNamed("Tablet");
+    const auto printer = nodeNamed("Printer");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto details = KSTopologyNodeDetailsViewModel::make(*tablet, services(), "DeviceList/DeviceDetails");
+        auto delegate = std::make_shared<CapturingDetailsDelegate>();
+        details->delegate = delegate;
+        int changes = 0;
+        details->setOnViewModelDidChange([&changes] { ++changes; });
+        std::int64_t configuration = 0;
+        while (details->sectionIdForIndex(configuration) != KSTopologyNodeDetailsSectionIdConfiguration) ++configuration;
+        details->selectItemAtIndexPath(platform::IndexPath{configuration, row.configurationRow});
+        ASSERT_TRUE(delegate->completion);
+
+        // A poll hands over a newer copy of the same node while the step runs.
+        const auto tapped = details->node();
+        details->updateTopologyNode(*tablet);
+        ASSERT_NE(details->node(), tapped);
+        changes = 0;
+        delegate->completion(std::string(row.result));
+        EXPECT_EQ(row.read(*details->node()), std::optional<std::string>(row.result));
+        EXPECT_EQ(changes, 1);
+
+        // A step that ends while another node is shown leaves that node alone.
+        details->selectItemAtIndexPath(platform::IndexPath{configuration, row.configurationRow});
+        details->updateTopologyNode(*printer);
+        const auto before = row.read(*details->node());
+        delegate->completion(std::string("other"));
+        EXPECT_EQ(row.read(*details->node()), before);
+    }
 }
 
 TEST_F(DetailsNodeTest, GoingOfflineInsertsTheCardAndTableAndModelAgree) {

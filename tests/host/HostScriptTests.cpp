@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -7,7 +14,11 @@
 #include "support/HostScript.h"
 #include "client/KSClient.h"
 #include "HostConsole.h"
+#include "platform/foundation/Activity.h"
 #include "platform/foundation/TaskEnvironment.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIDriver.h"
 #include "platform/ui/Window.h"
 
 using namespace kestrune::host;
@@ -28,6 +39,7 @@ quit
 screen
 )");
     EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
+Simulated phone on the home Wi-Fi
 == Kestrune host ==
 Kestrune 1.0.0
 Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
@@ -84,6 +96,121 @@ TEST(HostScriptTest, OptionsAreChecked) {
     options = parseOptions({"--phone-network", "cellular"}, &error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->phoneNetwork, "cellular");
+}
+
+// A bare number taps the element of that number, as "tap N" does.
+TEST(HostScriptTest, ABareNumberTapsThatElement) {
+    const std::string transcript = runScript({"--model", "1", "--firmware", "R4.2.1"}, "2\nwait 2\nquit\n");
+    EXPECT_EQ(transcript.find("unknown command"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("== My devices =="), std::string::npos) << transcript;
+}
+
+// The gateway's status-light switch sits in a row of the gateway's details; the host reaches it by the row's text.
+TEST(HostScriptTest, TheStatusLightSwitchIsReachedByItsRow) {
+    const std::string transcript = runScript({"--model", "1", "--firmware", "10.01.14"},
+                                             "tap Device list\nwait 2\ntap Harbex\nwait 2\nswitch Status light\n"
+                                             "wait 2\nquit\n");
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+    const auto toggled = transcript.find("> switch Status light");
+    ASSERT_NE(toggled, std::string::npos) << transcript;
+    EXPECT_NE(transcript.rfind("Status light   [", toggled), std::string::npos) << "the row shows its switch\n"
+                                                                            << transcript;
+    const auto before = transcript.substr(0, toggled);
+    const auto after = transcript.substr(toggled);
+    EXPECT_NE(before.find("switch: off"), std::string::npos) << transcript;
+    EXPECT_NE(after.find("switch: on"), std::string::npos) << transcript;
+}
+
+// A gateway outside the process that takes connections and never answers.
+class SilentGateway {
+public:
+    SilentGateway() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::listen(listener_, 64);
+        socklen_t length = sizeof(address);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentGateway() { ::close(listener_); }
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+// Script mode against a gateway that never answers: each exchange gets a short real-time grace, then mock time
+// reaches its time-out; the call fails as it does in real time, and the host goes on with the script.
+TEST(HostScriptTest, AGatewayThatNeverAnswersTimesOutOnTheMockClock) {
+    const double grace = platform::activity::outsideGrace();
+    platform::activity::setOutsideGrace(0.1);
+    SilentGateway gateway;
+    const auto realStart = std::chrono::steady_clock::now();
+    const std::string transcript = runScript(
+        {"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--model", "1", "--firmware", "R4.2.1"},
+        "tap Extender information\nwait 60\nquit\n");
+    platform::activity::setOutsideGrace(grace);
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(15));
+    EXPECT_EQ(transcript.find("error:"), std::string::npos) << transcript;
+    const auto waited = transcript.find("> wait 60");
+    ASSERT_NE(waited, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Extenders: 0", waited), std::string::npos) << "the call gave up\n" << transcript;
+    EXPECT_NE(transcript.find("> quit", waited), std::string::npos) << transcript;
+}
+
+// Output that reaches the terminal only when flushed, as through a pipe.
+class FlushedOnly : public std::stringbuf {
+public:
+    std::string flushed;
+
+protected:
+    int sync() override {
+        flushed += str();
+        str("");
+        return 0;
+    }
+};
+
+// Interactive mode: what changes after a command (the list that replaces its loader) is drawn once the run
+// loop is idle, with a new prompt, and reaches the terminal without another command.
+TEST(HostConsoleTest, ChangesAfterACommandAreDrawnOnceIdle) {
+    platform::TaskEnvironment env;
+    platform::ScopedSimulatedNetwork network;
+    platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
+    const auto defaults = std::filesystem::temp_directory_path() /
+                          ("kestrune-host-console-" + std::to_string(::getpid()) + ".json");
+    platform::UserDefaults::setStandardFilePath(defaults.string());
+    FlushedOnly buffer;
+    std::ostream out(&buffer);
+    std::string error;
+    auto options = parseOptions({"--model", "1", "--firmware", "R4.2.1"}, &error);
+    ASSERT_TRUE(options) << error;
+    HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
+    ASSERT_TRUE(app.start(&error)) << error;
+    app.showHomeScreen();
+    HostConsole console(out, &env);
+    EXPECT_TRUE(console.redrawIfChanged());
+    EXPECT_FALSE(console.redrawIfChanged()) << "nothing changed";
+    ASSERT_TRUE(console.execute("tap Device list"));
+    env.runUntilAdvancing([] { return platform::UIDriver().title() == "My devices" &&
+                                      !platform::UIDriver().rows().empty(); },
+                          10);
+    buffer.flushed.clear();
+    ASSERT_TRUE(console.redrawIfChanged());
+    EXPECT_NE(buffer.flushed.find("== My devices =="), std::string::npos) << buffer.flushed;
+    EXPECT_NE(buffer.flushed.find("Kitchen speaker"), std::string::npos) << buffer.flushed;
+    EXPECT_EQ(buffer.flushed.substr(buffer.flushed.size() - 2), "> ") << "a new prompt follows";
+    EXPECT_FALSE(console.redrawIfChanged());
+    ASSERT_TRUE(console.execute("tap Back"));
+    env.fastForwardBy(1);
+    out.flush();
+    EXPECT_NE(buffer.flushed.find("[host] device list ended"), std::string::npos);
+    platform::UserDefaults::setStandardFilePath("");
+    std::filesystem::remove(defaults);
 }
 
 }  // namespace

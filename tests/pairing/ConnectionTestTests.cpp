@@ -280,7 +280,16 @@ TEST_F(ConnectionTestTest, RetryAndContinue) {
                                     "state MeshelInstallation/ConnectWlan/Testing",
                                     "state MeshelInstallation/ConnectWlan/ConnectionPoor",
                                     "action MeshelInstallation/ConnectWlan/ConnectionPoor/Continue",
+                                    "state MeshelInstallation/SwitchOn",
                                 }));
+    EXPECT_EQ(ui.title(), "Switch on");
+    // Back from the switch-on tips shows the test again, which measures again.
+    ASSERT_TRUE(ui.tapBarItem("Back"));
+    settle(0.5);
+    EXPECT_EQ(screen()->state(), KSConnectionTestStateTesting);
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(topologyCalls(), 3u);
+    EXPECT_TRUE(results.empty());
 }
 
 enum class Leave { Back, SwipeBack, StopInstallation };

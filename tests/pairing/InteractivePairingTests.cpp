@@ -2,6 +2,8 @@
 
 #include "flows/extender_setup/pairing/KSMZIdleTimerHold.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewCoordinator.h"
+#include "flows/extender_setup/wizard/KSInstallationCompleteViewController.h"
+#include "ui/KSViewControllerExtensions.h"
 #include "gatewaysim/Fault.h"
 #include "pairing/PairingTestSupport.h"
 #include "services/pairing/KSMZPairingListenerService.h"
@@ -76,16 +78,50 @@ TEST_F(InteractivePairingTest, PairingSucceedsWithTheNewExtendersName) {
     EXPECT_EQ(info->nodeKey(), kPaired);
     EXPECT_FALSE(listening());
 
+    // Next: installation complete offers to rename the new extender, with no way back to pairing.
     ASSERT_TRUE(ui.tapButton("Next"));
     settle();
+    EXPECT_EQ(ui.title(), "Installed");
+    auto complete = ks_childViewControllersOfType<KSInstallationCompleteViewController>(ui.visibleScreen());
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(complete.front()->renameButton()->name(), std::optional<std::string>("Meshel hallway"));
+    EXPECT_FALSE(ui.find("Back"));
+    EXPECT_FALSE(ui.swipeBack(true));
     EXPECT_EQ(recorder->events, (std::vector<std::string>{
                                     "state MeshelInstallation/Pairing",
                                     "action MeshelInstallation/Pairing/PlusButtonsPressed",
                                     "state MeshelInstallation/Pairing/PairingInProgress",
                                     "state MeshelInstallation/Pairing/PairingSuccessful",
                                     "action MeshelInstallation/Pairing/PairingSuccessful/Next",
+                                    "state MeshelInstallation/InstallationComplete",
                                 }));
     EXPECT_TRUE(results.empty());
+
+    // Done ends the wizard through the pairing step.
+    ASSERT_TRUE(ui.tapButton("Done"));
+    settle();
+    EXPECT_EQ(results, std::vector<std::uint64_t>{1});
+    EXPECT_TRUE(step->childCoordinators().empty());
+}
+
+// For the set-top box the Vidora tips come first, again without a way back.
+TEST_F(InteractivePairingTest, SetTopBoxUseCaseShowsTheVidoraTips) {
+    startGatewayWithEvents({{"longPollSeconds", 10},
+                            {"pairingTimeline", {started(1), pairingStep(2, "pairingDone", "Paired", "00:1E:42:33:44:55")}}});
+    services()->session()->setUsageMode(KSMZUsageModeImproveVidora);
+    startStep();
+    ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePaired));
+    ASSERT_TRUE(ui.tapButton("Start pairing"));
+    ASSERT_TRUE(waitForText("Your Meshel is paired with your Harbex.", 5));
+    ASSERT_TRUE(ui.tapButton("Next"));
+    settle();
+    EXPECT_EQ(ui.title(), "Vidora");
+    EXPECT_FALSE(ui.find("Back"));
+    EXPECT_FALSE(ui.find("Cancel"));
+    EXPECT_FALSE(ui.swipeBack(true));
+    ASSERT_TRUE(ui.tapButton("Next"));
+    settle();
+    EXPECT_EQ(ui.title(), "Installed");
 }
 
 TEST_F(InteractivePairingTest, AlreadyPairedGoesStraightToSuccess) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Activity.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/HTTPCookie.h"
@@ -160,11 +161,13 @@ public:
         socklen_t length = sizeof(address);
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
+        activity::serverListening(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~RawAnswerServer() {
         thread_.join();
         ::close(listener_);
+        activity::serverStopped(port_);
     }
     int port() const { return port_; }
 
@@ -192,6 +195,38 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::thread thread_;
+};
+
+// A peer outside the process as far as the task environment knows (it does not say that it listens here):
+// takes connections and never answers, as a gateway that hangs.
+class SilentOutsidePeer {
+public:
+    SilentOutsidePeer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::listen(listener_, 16);  // the kernel completes the connections; nobody ever reads them
+        socklen_t length = sizeof(address);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentOutsidePeer() { ::close(listener_); }
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+/// Sets the outside grace for one test.
+struct ScopedOutsideGrace {
+    explicit ScopedOutsideGrace(double seconds) : previous(activity::outsideGrace()) {
+        activity::setOutsideGrace(seconds);
+    }
+    ~ScopedOutsideGrace() { activity::setOutsideGrace(previous); }
+    double previous;
 };
 
 class PlatformHTTPTest : public ::testing::Test {
@@ -356,6 +391,37 @@ TEST_F(PlatformHTTPTest, TimeOutFiresExactlyWhenMockTimePassesTheDeadline) {
     EXPECT_DOUBLE_EQ(byDefault->at, start + 60.0);
     env.fastForwardBy(100.0);
     EXPECT_EQ(outcome->callCount(), 1);
+}
+
+// A peer outside the process that never answers keeps the process busy only for a short real-time grace;
+// then mock time moves on, and the exchange times out exactly at its deadline.
+TEST_F(PlatformHTTPTest, AnUnansweredOutsidePeerLetsMockTimeReachTheTimeOut) {
+    ScopedOutsideGrace grace(0.2);
+    SilentOutsidePeer peer;
+    const auto realStart = std::chrono::steady_clock::now();
+    const auto outcome = send(requestFor("http://127.0.0.1:" + std::to_string(peer.port()) + "/sysbus", 10.0));
+    env.fastForwardBy(9.9);
+    EXPECT_EQ(outcome->callCount(), 0);
+    env.fastForwardBy(0.2);
+    ASSERT_EQ(outcome->callCount(), 1);
+    EXPECT_EQ(outcome->errorCode(), kURLErrorTimedOut);
+    EXPECT_DOUBLE_EQ(outcome->at, 10.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(15)) << "no real-time guard ran out";
+
+    // A server of this process is never taken for an outside peer: until it answers, mock time waits.
+    std::atomic<bool> answer{false};
+    server.http().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.set_content("slow", "text/plain");
+    });
+    server.start();
+    const auto slow = send(requestFor(server.url("/slow"), 10.0));
+    EXPECT_THROW(env.fastForwardBy(20.0, 0.6), std::runtime_error) << "busy past the grace";
+    EXPECT_EQ(slow->callCount(), 0);
+    answer = true;
+    env.runUntilIdle();
+    ASSERT_EQ(slow->callCount(), 1);
+    EXPECT_EQ(slow->data, "slow");
 }
 
 TEST_F(PlatformHTTPTest, HeldAnswerArrivesWhenMockTimeReleasesIt) {

@@ -1,5 +1,8 @@
+#include <functional>
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SafariViewController.h"
@@ -275,6 +278,73 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
     EXPECT_TRUE(ui.tapOverlayBackground());
     EXPECT_EQ(overlay->backgroundTaps, 1);
     EXPECT_FALSE(ui.tapRow(0, 0)) << "rows below the overlay cannot be touched";
+}
+
+// The controls in table cells and collection items are drawn on their cell's line and worked like any other
+// view; a switch or slider without a name of its own goes by its cell's texts.
+TEST_F(PlatformUIDriver, CellsShowAndExposeTheirControls) {
+    class Rows : public TableViewDataSource {
+    public:
+        std::shared_ptr<Switch> light = std::make_shared<Switch>();
+        std::shared_ptr<Slider> brightness = std::make_shared<Slider>();
+        std::shared_ptr<Button> rename = button("Rename");
+        std::int64_t numberOfRows(TableView&, std::int64_t) override { return 4; }
+        std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
+            auto cell = t.dequeueReusableCell("row", p);
+            const char* names[] = {"Status light", "Brightness", "Name", "Model"};
+            cell->textLabel()->setText(names[p.row]);
+            if (p.row == 2) cell->detailTextLabel()->setText("Office");
+            std::shared_ptr<View> control;
+            if (p.row == 0) control = light;
+            if (p.row == 1) control = brightness;
+            if (p.row == 2) control = rename;
+            if (control) cell->contentView()->addSubview(control);
+            return cell;
+        }
+    };
+    auto rows = std::make_shared<Rows>();
+    rows->brightness->setMaximumValue(100);
+    rows->brightness->setValue(40);
+    int renames = 0;
+    rows->rename->addAction(ControlEvent::TouchUpInside, [&](Control&) { ++renames; });
+    std::vector<bool> lightChanges;
+    rows->light->addAction(ControlEvent::ValueChanged,
+                           [&](Control& c) { lightChanges.push_back(static_cast<Switch&>(c).isOn()); });
+    auto screen = std::make_shared<ViewController>();
+    auto table = std::make_shared<TableView>();
+    table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
+    table->setDataSource(rows);
+    screen->view()->addSubview(table);
+    Window::key().setRootViewController(screen);
+
+    TextRenderer renderer;
+    EXPECT_EQ(renderer.render(),
+              "  [1] Status light   [2] switch: off\n"
+              "  [3] Brightness   [4] slider: 40.00 (0.00..100.00)\n"
+              "  [5] Name | Office | Rename   [6] ( Rename )\n"
+              "  [7] Model\n");
+
+    struct Case {
+        const char* name;
+        std::function<bool()> act;
+    };
+    const std::vector<Case> cases = {
+        {"the switch by its row's text", [&] { return ui.toggleSwitch("Status light"); }},
+        {"the switch by its number", [&] { return ui.tap(2); }},
+        {"the slider by its row's text", [&] { return ui.moveSlider("Brightness", 75); }},
+        {"the button by its title", [&] { return ui.tapButton("Rename"); }},
+        {"the button by its number", [&] { return ui.tap(6); }},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(c.act()) << c.name << ": " << ui.lastFailure();
+    EXPECT_EQ(lightChanges, (std::vector<bool>{true, false}));
+    EXPECT_FLOAT_EQ(rows->brightness->value(), 75);
+    EXPECT_EQ(renames, 2);
+    EXPECT_TRUE(ui.tapRowWithText("Model")) << "rows still take taps";
+
+    rows->light->setEnabled(false);
+    EXPECT_FALSE(ui.toggleSwitch("Status light")) << "a disabled switch refuses";
+    EXPECT_NE(renderer.render().find("[2] switch: off disabled"), std::string::npos) << renderer.render();
+    EXPECT_FALSE(ui.toggleSwitch("Model")) << "a row without a switch";
 }
 
 }  // namespace

@@ -366,6 +366,20 @@ TEST_F(PlatformUILifeCycle, TheSwipeBackDoesNotBeginWhenRefused) {
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 
+TEST_F(PlatformUILifeCycle, WithoutADelegateTheSwipeBackFollowsTheBackButton) {
+    UIDriver ui;
+    show({a});
+    nav->pushViewController(b, false);
+    b->navigationItem()->setHidesBackButton(true);
+    EXPECT_FALSE(ui.swipeBack(true)) << "the back button is hidden";
+    // A delegate of the gesture's own decides by itself.
+    auto delegate = std::make_shared<SwipeDelegate>();
+    nav->interactivePopGestureRecognizer()->setDelegate(delegate);
+    EXPECT_TRUE(ui.swipeBack(true));
+    env.fastForwardBy(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(PlatformUILifeCycle, LayoutRequestsRunOncePerMainQueueTurn) {
     show({a});
     a->layoutPasses = 0;

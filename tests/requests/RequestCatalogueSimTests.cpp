@@ -260,6 +260,38 @@ TEST_F(RequestRefusalSimTest, RefusedUnmountAndWakeOnLanFail) {
     for (const auto& row : refusals) EXPECT_EQ(run(row.make(connector)), row.result) << row.name;
 }
 
+// The operator platform reads its bodies as fixed texts: compared byte for byte, "service" first.
+class RequestOperatorBodySimTest : public GatewayFixture {};
+
+TEST_F(RequestOperatorBodySimTest, BodiesAreTheFixedTexts) {
+    struct Row {
+        const char* name;
+        MakeRequest make;
+        const char* body;
+    };
+    const Row rows[] = {
+        {"storage list", [](auto& c) { return std::make_shared<KSRequestDevicesUSB>(c); },
+         R"({"service":"com.veltrona.orbisk/ws/nas/devices.com.veltrona.orbisk.nas.devices","method":"list","parameters":{}})"},
+        {"unmount", [](auto& c) { return std::make_shared<KSRequestUnmountUSB>(c, "sd-1"); },
+         R"({"service":"com.veltrona.orbisk/ws/nas/devices.com.veltrona.orbisk.nas.devices","method":"unmount","parameters":{"id":"sd-1"}})"},
+        {"unmount of an id that needs escaping",
+         [](auto& c) { return std::make_shared<KSRequestUnmountUSB>(c, "disk\", \"method\":\"format\\"); },
+         R"({"service":"com.veltrona.orbisk/ws/nas/devices.com.veltrona.orbisk.nas.devices","method":"unmount","parameters":{"id":"disk\", \"method\":\"format\\"}})"},
+        {"VPN configuration", [](auto& c) { return std::make_shared<KSRequestVPNGetConfig>(c); },
+         R"({"service":"com.veltrona.orbisk/ws/vpn.com.veltrona.orbisk.vpn","method":"getConfig","parameters":{}})"},
+        {"VPN devices", [](auto& c) { return std::make_shared<KSRequestVPNGetDevice>(c); },
+         R"({"service":"com.veltrona.orbisk/ws/vpn.com.veltrona.orbisk.vpn","method":"getDevices","parameters":{}})"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sim.clearRequestLog();
+        run(row.make(connector));
+        const auto log = sim.requestLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().body, row.body);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, RequestCatalogueSimTest, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 

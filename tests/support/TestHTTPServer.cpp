@@ -16,6 +16,8 @@ TestHTTPServer::TestHTTPServer() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("TestHTTPServer: cannot bind 127.0.0.1");
+    platform::activity::serverListening(port_);
+    listening_ = true;
 }
 
 TestHTTPServer::~TestHTTPServer() { stop(); }
@@ -38,6 +40,10 @@ void TestHTTPServer::stop() {
     releaseHolds();
     server_.stop();
     if (thread_.joinable()) thread_.join();
+    if (listening_) {
+        listening_ = false;
+        platform::activity::serverStopped(port_);
+    }
 }
 
 std::string TestHTTPServer::url(const std::string& path) const {

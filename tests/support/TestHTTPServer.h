@@ -56,6 +56,7 @@ public:
 private:
     httplib::Server server_;
     int port_ = -1;
+    bool listening_ = false;  // told to the activity bookkeeping
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<platform::RequestHold>> holds_;

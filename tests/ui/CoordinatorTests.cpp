@@ -114,6 +114,8 @@ struct PresenterCase {
     bool animated;
 };
 
+void PrintTo(const PresenterCase& c, std::ostream* os) { *os << c.name; }
+
 class UIPresenterTransitions : public UIFoundationFixture, public ::testing::WithParamInterface<PresenterCase> {};
 
 TEST_P(UIPresenterTransitions, IgnoreTouchesOnceAndEndBeforeTheCompletion) {
@@ -182,9 +184,14 @@ TEST_F(UIFoundationFixture, UIPresenterRefusedTransitionsStillEndIgnoringTouches
     auto details = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
     details->showViewController(home, true, [&] { ++completions; });
     EXPECT_EQ(ignoring(), 0);
+    EXPECT_EQ(completions, 3) << "the refused push ends at once";
+    EXPECT_EQ(nav->viewControllers(), platform::NavigationController::Stack{home});
     // A pop at the root pops nothing and ends at once.
     details->hideViewControllerAnimated(true, [&] { ++completions; });
     EXPECT_EQ(ignoring(), 0);
+    EXPECT_EQ(completions, 4);
+    settle();
+    EXPECT_EQ(completions, 4) << "each completion once";
     EXPECT_EQ(platform::Application::shared().unbalancedEnds(), 0);
 }
 
@@ -315,7 +322,7 @@ TEST_F(UIFoundationFixture, UIContainmentRemovesScreensOfAClassFromTheStack) {
 
     // Nothing of the class: the stack is not touched.
     ks_removeViewControllersOfType<platform::NavigationController>(nav);
-    EXPECT_EQ(nav->viewControllers().size(), 4u);
+    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, a, holder, plain}));
 
     // The holder of the excluded screen stays, the other marked screen goes.
     ks_removeViewControllersOfType<MarkedScreen>(nav, inner);

@@ -1,9 +1,12 @@
 // Container and swipe-back hosts, overlay and error screen, progress and activity, table model, GIF timing,
 // analytics of the common screens.
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/ui/Label.h"
 #include "ui/KSUITestSupport.h"
 #include "ui/KSAttributedText.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -112,6 +115,51 @@ TEST_F(UIFoundationFixture, UIContainerSeparatorShowsWhenContentIsTallerThanTheV
     EXPECT_EQ(container->bottomIndentConstraint()->constant(), 34);
 }
 
+// Outside tests nothing sets the content size by hand: layout gives the container's scroll view the height
+// of the content screen, and the separator follows what the content does.
+TEST_F(UIFoundationFixture, UIContainerSeparatorFollowsTheLaidOutContent) {
+    auto container = KSCommonViewControllersFactory::containerViewController();
+    auto content = std::make_shared<ContentScreen>();
+    auto text = std::make_shared<platform::Label>();
+    text->setNumberOfLines(0);
+    text->setText("A short text.");
+    content->view()->addSubview(text);
+    container->embedContentViewController(content);
+    nav->pushViewController(container, false);
+    env.runUntilIdle();
+    const auto scroll = container->scrollView();
+    EXPECT_EQ(scroll->contentSize().width, scroll->bounds().width());
+    EXPECT_GT(scroll->contentSize().height, 0);
+    EXPECT_TRUE(container->separator()->isHidden()) << "short content";
+
+    std::string page;
+    for (int i = 0; i < 60; ++i) page += "One more line of the long explanation.\n";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool hidden;
+    };
+    auto first = std::make_shared<platform::View>(platform::Rect{0, 0, 375, 400});
+    auto second = std::make_shared<platform::View>(platform::Rect{0, 0, 375, 400});
+    const std::vector<Step> steps = {
+        {"the text grows past the visible area", [&] { text->setText(page); }, false},
+        {"the text shrinks again", [&] { text->setText("Short again."); }, true},
+        {"a 400 pt view joins", [&] { content->view()->addSubview(first); }, true},
+        {"a second one", [&] { content->view()->addSubview(second); }, false},
+        {"the first is hidden", [&] { first->setHidden(true); }, true},
+        {"a height constraint makes the second 900 pt", [&] {
+             platform::LayoutConstraint::make("height", 900, second)->setActive(true);
+         }, false},
+        {"it leaves", [&] { second->removeFromSuperview(); }, true},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        env.runUntilIdle();
+        EXPECT_EQ(container->separator()->isHidden(), step.hidden) << step.name << ": content height "
+                                                                   << scroll->contentSize().height;
+    }
+}
+
 namespace {
 class HostDelegate : public platform::NavigationControllerDelegate, public platform::GestureRecognizerDelegate {};
 }  // namespace
@@ -153,6 +201,8 @@ struct PolicyCase {
     std::vector<std::string> order;
     bool overlayGone;
 };
+
+void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
 
 class UIErrorOverlayPolicies : public UIFoundationFixture, public ::testing::WithParamInterface<PolicyCase> {};
 
@@ -231,6 +281,12 @@ TEST(UIOverlay, BackgroundColourDefaultsAndClear) {
     EXPECT_EQ(KSOverlayViewController::makeInstanceWithConfigurator(configurator)->view()->backgroundColor(),
               platform::Color::clear());
 }
+
+// The model reaches its provider's updates only when made by make(); no other construction compiles.
+static_assert(!std::is_constructible_v<KSProgressViewModel, std::string,
+                                       std::shared_ptr<KSProgressViewDataProviderProtocol>>);
+static_assert(!std::is_constructible_v<KSProgressViewModel, const char*, std::shared_ptr<KSProgressViewDataProvider>>);
+static_assert(!std::is_copy_constructible_v<KSProgressViewModel>);
 
 TEST_F(UIFoundationFixture, UIProgressTicksTo08ThenWaitsUntilFilled) {
     auto provider = std::make_shared<KSProgressViewDataProvider>();
@@ -479,10 +535,16 @@ TEST(UIButtons, StylesRadiusAndIndent) {
     EXPECT_EQ(indent.titleEdgeInsets().left, 0);
     auto item = KSBarButtonItem::make();
     item->setTitle("Done");
-    EXPECT_FALSE(item->performTap() && false);  // no action: nothing happens
+    EXPECT_TRUE(item->performTap()) << "its button takes the tap; without an action nothing else happens";
     int taps = 0;
     item->setAction([&](platform::BarButtonItem&) { ++taps; });
-    item->performTap();
+    EXPECT_TRUE(item->performTap());
     EXPECT_EQ(taps, 1);
+    item->setEnabled(false);
+    EXPECT_FALSE(item->performTap()) << "disabled";
+    EXPECT_EQ(taps, 1);
+    item->setEnabled(true);
     EXPECT_EQ(item->displayTitle(), "Done");
+    std::shared_ptr<platform::Button> orphan = KSBarButtonItem::make()->button();  // its item is gone at once
+    EXPECT_TRUE(orphan->userTap()) << "a button that outlives its item takes the tap and does nothing";
 }

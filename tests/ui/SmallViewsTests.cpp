@@ -40,6 +40,14 @@ protected:
     }
 };
 
+/// A nib view with a background colour of its own before its content loads.
+class TintedBadgeNibView : public KSNibView {
+public:
+    explicit TintedBadgeNibView(platform::Rect frame) : KSNibView(frame) {
+        setBackgroundColor(platform::Color::rgb(23, 129, 227));
+    }
+};
+
 }  // namespace
 
 TEST(UISmallViews, RoundViewRadiusIsHalfTheSmallerSide) {
@@ -122,6 +130,11 @@ TEST(UINibView, LoadsItsOwnNibPinnedToTheEdges) {
         EXPECT_TRUE(constraint->isActive()) << format;
     }
     EXPECT_EQ(content->backgroundColor(), std::nullopt) << "the background colour at load time (none yet)";
+    platform::Nib::registerView("TintedBadgeNibView", [] { return platform::View::make(platform::Rect{0, 0, 10, 10}); });
+    auto tinted = KSNibView::make<TintedBadgeNibView>(platform::Rect{0, 0, 60, 20});
+    ASSERT_TRUE(tinted->view());
+    EXPECT_EQ(tinted->view()->backgroundColor(), platform::Color::rgb(23, 129, 227))
+        << "the content takes the host's background colour when it loads";
     EXPECT_EQ(badge->connections, 1);
     EXPECT_EQ(badge->caption.lock(), content->viewWithAccessibilityIdentifier("caption"));
 

@@ -3,6 +3,10 @@
 #include "flows/booster/KSHXLandingErrorViewController.h"
 #include "flows/booster/KSHXLandingViewController.h"
 #include "flows/booster/KSHXViewControllersFactory.h"
+#include "flows/booster/wizard/KSHXPreparationViewCoordinator.h"
+#include "flows/booster/status/KSHXLEDBehaviourViewCoordinator.h"
+#include "flows/booster/status/KSHXStatusTableViewController.h"
+#include "flows/booster/status/KSHXStatusTipsCoordinators.h"
 #include "gateway/KSGatewayConnector.h"
 #include "platform/foundation/URL.h"
 #include "support/KSAnalytics.h"
@@ -242,16 +246,75 @@ void KSHXMainCoordinator::runRemoteAccessWarning() {
     dialog->start();
 }
 
-void KSHXMainCoordinator::runSetupFlow() {
-    // The installation wizard joins here.
-    KSLogInfo("The booster installation wizard is not available");
+void KSHXMainCoordinator::runSetupFlow(const std::shared_ptr<platform::ViewController>& presentingViewController,
+                                       std::function<void()> onFinished) {
+    std::shared_ptr<platform::ViewController> presenting = presentingViewController;
+    if (!presenting) presenting = landingViewController();
+    if (!presenting) return;
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(presenting);
+    auto wizard = std::make_shared<KSHXPreparationViewCoordinator>(presenter, services);
+    auto remove = removeChildWhenFinished(wizard);
+    wizard->finishFlow = [remove, onFinished] {
+        remove();
+        if (onFinished) onFinished();
+    };
+    addChildCoordinator(wizard);
+    wizard->start();
 }
 
 // --- what the status table asks for ---
 
 std::shared_ptr<platform::ViewController> KSHXMainCoordinator::statusTableViewController() {
-    // The status table joins here.
-    return nullptr;
+    auto screen = KSHXViewControllersFactory::boosterStatusViewController();
+    if (!screen || !landingViewModel_) return nullptr;
+    auto model = std::make_shared<KSHXStatusTableViewModel>(landingViewModel_->mobileConnectionData,
+                                                            landingViewModel_->homeConnectionData, services);
+    auto weak = weakFromThisAs<KSHXMainCoordinator>();
+    model->onShowLEDBehaviour = [weak] {
+        if (auto self = weak.lock()) self->showLEDBehaviourFlow();
+    };
+    model->onShowWeakSkyrelSignalInfo = [weak] {
+        if (auto self = weak.lock()) self->showBoosterSignalStrengthTips();
+    };
+    model->onShowWeakHarbexLinkQualityInfo = [weak] {
+        if (auto self = weak.lock()) self->showHarbexLinkQualityTips();
+    };
+    model->onBoosterInfoError = [weak] {
+        if (auto self = weak.lock()) self->showBoosterStatusError();
+    };
+    model->onShowHarbexIsOfflineInfo = [weak] {
+        if (auto self = weak.lock()) self->showSkyrelOfflineTips();
+    };
+    screen->viewModel = model;
+    return screen;
+}
+
+void KSHXMainCoordinator::showSkyrelOfflineTips() {
+    auto tips = std::make_shared<KSHXOfflineTipsViewCoordinator>(viewPresenter, services);
+    auto weak = weakFromThisAs<KSHXMainCoordinator>();
+    tips->runInstallationFlow = [weak](const std::shared_ptr<platform::ViewController>& presentingViewController,
+                                       std::function<void()> onFinished) {
+        if (auto self = weak.lock()) self->runSetupFlow(presentingViewController, std::move(onFinished));
+    };
+    runTipsStep(tips, [tips](std::function<void()> finishFlow) { tips->finishFlow = std::move(finishFlow); });
+}
+
+void KSHXMainCoordinator::showHarbexLinkQualityTips() {
+    auto tips = std::make_shared<KSHXLinkQualityTipsViewCoordinator>(viewPresenter);
+    runTipsStep(tips, [tips](std::function<void()> finishFlow) { tips->finishFlow = std::move(finishFlow); });
+}
+
+void KSHXMainCoordinator::showBoosterSignalStrengthTips() {
+    auto tips = std::make_shared<KSHXSignalStrengthTipsViewCoordinator>(viewPresenter);
+    runTipsStep(tips, [tips](std::function<void()> finishFlow) { tips->finishFlow = std::move(finishFlow); });
+}
+
+void KSHXMainCoordinator::showLEDBehaviourFlow() {
+    auto landing = landingViewController();
+    if (!landing) return;
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(landing);
+    auto led = std::make_shared<KSHXLEDBehaviourViewCoordinator>(presenter, "SkyrelLEDBehaviour");
+    runTipsStep(led, [led](std::function<void()> finishFlow) { led->finishFlow = std::move(finishFlow); });
 }
 
 void KSHXMainCoordinator::runTipsStep(const std::shared_ptr<KSCoordinator>& step,

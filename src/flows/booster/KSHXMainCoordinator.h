@@ -60,15 +60,23 @@ public:
     void hxIntroViewControllerAddDidPress() override;
     void hxIntroViewControllerDiscoverDidPress() override;
     void runRemoteAccessWarning();
-    /// The installation wizard, modal over the landing.
-    void runSetupFlow();
+    /// The installation wizard as a child of this coordinator, modal over `presentingViewController` (the landing
+    /// when null; the offline tips restart it over their own screen). `onFinished` runs once the wizard has
+    /// ended, whatever its outcome, after it has dismissed itself and been removed.
+    void runSetupFlow(const std::shared_ptr<platform::ViewController>& presentingViewController = nullptr,
+                      std::function<void()> onFinished = nullptr);
 
     // --- what the status table asks for ---
 
-    /// The child screen of the BoosterStatus state: the status table on the landing view model's link data,
-    /// its callbacks wired to this coordinator. Null until the status table is part of the flow, which keeps
-    /// the current child.
+    /// The child screen of the BoosterStatus state: a new status table on the landing view model's link data,
+    /// its callbacks wired to this coordinator.
     std::shared_ptr<platform::ViewController> statusTableViewController();
+    /// The tips screens of the status table, pushed through viewPresenter, and the LED behaviour, modal over
+    /// the landing ("SkyrelLEDBehaviour"); each suppresses the check until it has finished (runTipsStep).
+    void showSkyrelOfflineTips();
+    void showHarbexLinkQualityTips();
+    void showBoosterSignalStrengthTips();
+    void showLEDBehaviourFlow();
     /// Runs a step that covers the landing (a tips screen, the LED behaviour) as a child: the check is
     /// suppressed from now until the step finishes. `setFinishFlow` hands the step the callback it must call
     /// when it is done; that callback removes the child and lifts the suppression.

@@ -16,9 +16,31 @@
 
 namespace kestrune {
 
+class KSHXStatusTableViewController;
+class KSHXLinkQualityTipsViewController;
+class KSHXSignalStrengthTipsViewController;
+class KSHXOfflineTipsViewController;
+class KSHXLEDBehaviourViewController;
 class KSHXIntroViewController;
 class KSHXLandingViewController;
 class KSHXLandingErrorViewController;
+class KSHXPreparationViewController;
+class KSHXReceptionCheckViewController;
+class KSHXWindowPreparationViewController;
+class KSHXSecurityInformationViewController;
+class KSHXUserAttentionViewController;
+class KSHXPositioningViewController;
+class KSHXOutsidePositioningViewController;
+class KSHXAntennaConnectionViewController;
+class KSHXPortsInformationViewController;
+class KSHXIndoorPositioningViewController;
+class KSHXSwitchOnViewController;
+class KSHXConnectionTypeViewController;
+class KSHXCableConnectionViewController;
+class KSHXInstallationCompleteViewController;
+class KSHXPairingInstructionsViewController;
+class KSHXSecurityMechanismViewController;
+class KSHXDirectConnectionWarningViewController;
 
 class KSHXViewControllersFactory {
 public:
@@ -54,9 +76,37 @@ public:
     static platform::Bundle& bundle();
     static std::shared_ptr<platform::Storyboard> storyboard();
 
+    // --- the status table, its tips and the LED behaviour ---
+    static std::shared_ptr<KSHXStatusTableViewController> boosterStatusViewController();
+    static std::shared_ptr<KSHXLinkQualityTipsViewController> linkQualityTipsViewController();
+    static std::shared_ptr<KSHXSignalStrengthTipsViewController> signalStrengthTipsViewController();
+    static std::shared_ptr<KSHXOfflineTipsViewController> offlineTipsViewController();
+    static std::shared_ptr<KSHXLEDBehaviourViewController> ledBehaviourViewController();
+    /// Registers the status screens under "Skyrel" (registerSkyrelScreens calls it).
+    static void registerStatusScreens();
+
     static std::shared_ptr<KSHXIntroViewController> hxIntroViewController();
     static std::shared_ptr<KSHXLandingViewController> landingViewController();
     static std::shared_ptr<KSHXLandingErrorViewController> landingScreenErrorViewController();
+
+    // --- the installation wizard ---
+    static std::shared_ptr<KSHXPreparationViewController> preparationViewController();
+    static std::shared_ptr<KSHXReceptionCheckViewController> receptionCheckViewController();
+    static std::shared_ptr<KSHXWindowPreparationViewController> windowPreparationViewController();
+    static std::shared_ptr<KSHXSecurityInformationViewController> securityInformationViewController();
+    static std::shared_ptr<KSHXUserAttentionViewController> attentionViewController();
+    static std::shared_ptr<KSHXPositioningViewController> positioningViewController();
+    static std::shared_ptr<KSHXOutsidePositioningViewController> outsidePositioningViewController();
+    static std::shared_ptr<KSHXAntennaConnectionViewController> antennaConnectionViewController();
+    static std::shared_ptr<KSHXPortsInformationViewController> portsInformationViewController();
+    static std::shared_ptr<KSHXIndoorPositioningViewController> indoorPositioningViewController();
+    static std::shared_ptr<KSHXSwitchOnViewController> switchOnViewController();
+    static std::shared_ptr<KSHXConnectionTypeViewController> connectionTypeViewController();
+    static std::shared_ptr<KSHXCableConnectionViewController> cableConnectionViewController();
+    static std::shared_ptr<KSHXInstallationCompleteViewController> installationCompleteViewController();
+    static std::shared_ptr<KSHXPairingInstructionsViewController> pairingInstructionsViewController();
+    static std::shared_ptr<KSHXSecurityMechanismViewController> securityMechanismViewController();
+    static std::shared_ptr<KSHXDirectConnectionWarningViewController> directConnectionWarningViewController();
 
     /// Registers the booster screens under "Skyrel" (done once; the makers call it).
     static void registerSkyrelScreens();

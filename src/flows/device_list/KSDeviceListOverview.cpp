@@ -1,18 +1,6 @@
 #include "flows/device_list/KSDeviceListOverview.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace kestrune {
-namespace {
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 KSDeviceListOverview::KSDeviceListOverview(std::shared_ptr<KSTopologyOverview> topologyOverview,
                                            std::optional<KSUSBDeviceList> usbDevices,
@@ -30,7 +18,7 @@ KSDeviceListOverview::KSDeviceListOverview(std::shared_ptr<KSTopologyOverview> t
 
 void KSDeviceListOverview::updatePredicates() {
     if (!filterString_ || filterString_->empty()) return;
-    const std::string needle = lowercased(*filterString_);
+    const platform::CaseInsensitiveSearch needle(*filterString_);
     topologyNodesPredicate_ = needle;
     if (usbDevices_) usbDevicesPredicate_ = needle;
     if (handsets_) handsetsPredicate_ = topologyNodesPredicate_;
@@ -66,7 +54,7 @@ void KSDeviceListOverview::updateDeviceListOverview() {
 bool KSDeviceListOverview::matches(const KSDeviceListPredicate& predicate, const std::optional<std::string>& text) {
     if (!predicate) return true;
     if (!text) return false;
-    return lowercased(*text).find(*predicate) != std::string::npos;
+    return predicate->matches(*text);
 }
 
 KSTopologyNodeList KSDeviceListOverview::filteredNodes(const KSTopologyNodeList& nodes,

@@ -23,14 +23,16 @@
 #include "flows/device_list/KSDeviceListItem.h"
 #include "flows/device_list/KSDeviceListTypes.h"
 #include "model/KSTopologyOverview.h"
+#include "platform/foundation/TextSearch.h"
 
 namespace kestrune {
 
 using KSUSBDeviceList = std::vector<KSUSBDevice>;
 using KSHandsetInformationList = std::vector<KSHandsetInformation>;
 
-/// A search predicate: the lower-cased text that a name must contain; nullopt matches everything.
-using KSDeviceListPredicate = std::optional<std::string>;
+/// A search predicate: the text that a name must contain, ignoring case ("contains[c]"); nullopt matches
+/// everything.
+using KSDeviceListPredicate = std::optional<platform::CaseInsensitiveSearch>;
 
 class KSDeviceListOverview {
 public:

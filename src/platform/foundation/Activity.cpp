@@ -9,13 +9,23 @@
 namespace platform::activity {
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
+struct Exchange {
+    int localPort = 0;  // 0 while connecting
+    int peerPort = 0;
+    SteadyClock::time_point began;
+};
+
 struct State {
     std::mutex mutex;
     std::condition_variable changed;
     std::int64_t tasks = 0;
     std::uint64_t lastExchange = 0;
-    std::map<std::uint64_t, int> exchanges;  // id -> client port (0 while connecting)
-    std::map<int, int> holds;                // client port -> count
+    std::map<std::uint64_t, Exchange> exchanges;
+    std::map<int, int> holds;    // client port -> count
+    std::map<int, int> servers;  // port listened on in this process -> count
+    double outsideGrace = kDefaultOutsideGrace;
 };
 
 State& state() {
@@ -33,13 +43,23 @@ void change(F&& f) {
     s.changed.notify_all();
 }
 
+bool isOutside(const State& s, const Exchange& e) { return s.servers.find(e.peerPort) == s.servers.end(); }
+
+bool graceOver(const State& s, const Exchange& e, SteadyClock::time_point now) {
+    return isOutside(s, e) && now - e.began >= std::chrono::duration<double>(s.outsideGrace);
+}
+
+bool isHeld(const State& s, const Exchange& e) {
+    if (e.localPort == 0) return false;
+    auto held = s.holds.find(e.localPort);
+    return held != s.holds.end() && held->second > 0;
+}
+
 bool idleLocked(const State& s) {
     if (s.tasks != 0) return false;
-    for (const auto& [id, port] : s.exchanges) {
-        if (port == 0) return false;
-        auto held = s.holds.find(port);
-        if (held == s.holds.end() || held->second <= 0) return false;
-    }
+    const auto now = SteadyClock::now();
+    for (const auto& [id, e] : s.exchanges)
+        if (!isHeld(s, e) && !graceOver(s, e, now)) return false;
     return true;
 }
 
@@ -48,11 +68,11 @@ bool idleLocked(const State& s) {
 void taskQueued() { change([](State& s) { ++s.tasks; }); }
 void taskFinished() { change([](State& s) { --s.tasks; }); }
 
-std::uint64_t exchangeBegan() {
+std::uint64_t exchangeBegan(int peerPort) {
     std::uint64_t id = 0;
     change([&](State& s) {
         id = ++s.lastExchange;
-        s.exchanges[id] = 0;
+        s.exchanges[id] = Exchange{0, peerPort, SteadyClock::now()};
     });
     return id;
 }
@@ -60,7 +80,7 @@ std::uint64_t exchangeBegan() {
 void exchangeConnected(std::uint64_t exchange, int localPort) {
     change([&](State& s) {
         auto found = s.exchanges.find(exchange);
-        if (found != s.exchanges.end()) found->second = localPort;
+        if (found != s.exchanges.end()) found->second.localPort = localPort;
     });
 }
 
@@ -73,6 +93,23 @@ void holdEnded(int clientPort) {
         auto found = s.holds.find(clientPort);
         if (found != s.holds.end() && --found->second <= 0) s.holds.erase(found);
     });
+}
+
+void serverListening(int port) { change([&](State& s) { ++s.servers[port]; }); }
+
+void serverStopped(int port) {
+    change([&](State& s) {
+        auto found = s.servers.find(port);
+        if (found != s.servers.end() && --found->second <= 0) s.servers.erase(found);
+    });
+}
+
+void setOutsideGrace(double realSeconds) { change([&](State& s) { s.outsideGrace = realSeconds < 0 ? 0 : realSeconds; }); }
+
+double outsideGrace() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.outsideGrace;
 }
 
 bool isIdle() {
@@ -92,9 +129,10 @@ std::string describe() {
     std::lock_guard lock(s.mutex);
     std::ostringstream out;
     out << s.tasks << " task(s) queued or running, " << s.exchanges.size() << " HTTP exchange(s) in flight";
-    for (const auto& [id, port] : s.exchanges) {
-        out << " [#" << id << (port == 0 ? " connecting" : " port " + std::to_string(port))
-            << (s.holds.count(port) ? " held" : "") << "]";
+    const auto now = SteadyClock::now();
+    for (const auto& [id, e] : s.exchanges) {
+        out << " [#" << id << (e.localPort == 0 ? " connecting" : " port " + std::to_string(e.localPort))
+            << (isHeld(s, e) ? " held" : "") << (graceOver(s, e, now) ? " unanswered from outside" : "") << "]";
     }
     return out.str();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Bookkeeping of work in flight, so a test's task environment can tell when the process is idle:
 // no task queued or running on any queue, and no HTTP exchange in flight except those that the
-// simulated gateway holds on purpose (a long poll, an injected delay, a hang).
+// simulated gateway holds on purpose (a long poll, an injected delay, a hang) and those that a peer outside
+// the process has left unanswered for longer than a short real-time grace.
 //
-// Queues, semaphores and the URL session report here; nothing else needs to.
+// Queues, semaphores and the URL session report here; servers in this process say which ports they listen
+// on; nothing else needs to.
 #include <cstdint>
 #include <string>
 
@@ -13,9 +15,10 @@ namespace platform::activity {
 void taskQueued();
 void taskFinished();
 
-/// An HTTP exchange started; answers its id. `exchangeConnected` records the client's local port once the
-/// connection is up, which is how a server in the same process names the exchange it holds.
-std::uint64_t exchangeBegan();
+/// An HTTP exchange with the server on `peerPort` started; answers its id. `exchangeConnected` records the
+/// client's local port once the connection is up, which is how a server in the same process names the
+/// exchange it holds.
+std::uint64_t exchangeBegan(int peerPort = 0);
 void exchangeConnected(std::uint64_t exchange, int localPort);
 /// The exchange is over and its completion, if any, has been queued.
 void exchangeEnded(std::uint64_t exchange);
@@ -24,7 +27,20 @@ void exchangeEnded(std::uint64_t exchange);
 void holdBegan(int clientPort);
 void holdEnded(int clientPort);
 
-/// True when no task is queued or running and every exchange in flight is held on purpose.
+/// A server in this process listens on `port` / no longer does. Exchanges with it keep the process busy until
+/// they end or the server holds them; an exchange with any other peer (a gateway outside the process) only
+/// for the outside grace.
+void serverListening(int port);
+void serverStopped(int port);
+
+/// How long, in real seconds, an exchange with a peer outside the process keeps the process busy; after it,
+/// the exchange counts as waiting on the outside world, as a held one does, until it ends.
+inline constexpr double kDefaultOutsideGrace = 2.0;
+void setOutsideGrace(double realSeconds);
+double outsideGrace();
+
+/// True when no task is queued or running and every exchange in flight is held on purpose or has waited on
+/// a peer outside the process for longer than the outside grace.
 bool isIdle();
 /// Waits until any of the above changes, or `realSeconds` pass.
 void waitForChange(double realSeconds);

@@ -10,6 +10,10 @@
 // Idle means: no task queued or running on any queue and no HTTP exchange in flight except exchanges that
 // the in-process simulated gateway holds on purpose. Mock time moves only while idle, so a test never races
 // the network and an HTTP time-out happens exactly when mock time passes its deadline.
+// A peer outside the process (a real gateway, or a simulator run as its own program) cannot say that it
+// holds an exchange: its exchange keeps the process busy for a short real-time grace
+// (activity::outsideGrace(), 2 s by default) and then counts as held, so mock time goes on to the next
+// deadline, the exchange's own time-out included. Servers of this process tell activity::serverListening().
 // Each wait has a real-time guard; when it runs out the call throws std::runtime_error naming what is busy.
 #include <functional>
 

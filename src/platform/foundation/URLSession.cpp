@@ -344,7 +344,9 @@ void URLSessionDataTask::resume() {
     {
         std::lock_guard lock(core_->mutex);
         if (core_->completed.load()) return;  // cancelled meanwhile
-        core_->exchange = activity::exchangeBegan();
+        const auto& url = *core_->request.url();
+        const int peerPort = url.port().value_or(url.scheme() == "https" ? 443 : 80);
+        core_->exchange = activity::exchangeBegan(peerPort);
         std::shared_ptr<Core> core = core_;
         core_->deadline = Clock::scheduleAfter(timeout, [core] {
             if (core->complete(std::nullopt, nullptr, URLError::make(kURLErrorTimedOut))) {

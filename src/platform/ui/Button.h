@@ -79,6 +79,10 @@ public:
     /// A finger taps the button. Answers false when disabled or hidden.
     bool userTap();
 
+protected:
+    /// sizeThatFits's height.
+    double fittingContentHeight(double width) const override { return sizeThatFits(Size{width, 0}).height; }
+
 private:
     template <typename T>
     static void set(std::map<ControlState, T>& map, ControlState state, std::optional<T> value) {

@@ -100,6 +100,10 @@ public:
     std::size_t reloadCount() const { return reloadCount_; }
     void layoutSubviews() override { loadIfNeeded(); }
 
+protected:
+    /// Loads only when its own layout is asked for; keeps its own content size.
+    bool laysOutInEveryPass() const override { return false; }
+
 private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;

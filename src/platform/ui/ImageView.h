@@ -18,7 +18,10 @@ public:
     explicit ImageView(std::shared_ptr<Image> image) : image_(std::move(image)) {}
 
     std::shared_ptr<Image> image() const { return image_; }
-    void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }
+    void setImage(std::shared_ptr<Image> image) {
+        image_ = std::move(image);
+        invalidateIntrinsicContentSize();
+    }
     std::shared_ptr<Image> highlightedImage() const { return highlightedImage_; }
     void setHighlightedImage(std::shared_ptr<Image> image) { highlightedImage_ = std::move(image); }
     std::optional<Color> tintColor() const { return tint_; }
@@ -28,6 +31,10 @@ public:
     bool isAnimating() const { return animating_; }
     void startAnimating() { animating_ = true; }
     void stopAnimating() { animating_ = false; }
+
+protected:
+    /// The image's height; the frame's without an image.
+    double fittingContentHeight(double width) const override;
 
 private:
     std::shared_ptr<Image> image_;

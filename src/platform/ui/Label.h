@@ -25,11 +25,13 @@ public:
     void setText(std::optional<std::string> text) {
         text_ = std::move(text);
         attributedText_.reset();
+        invalidateIntrinsicContentSize();
     }
     std::shared_ptr<const AttributedString> attributedText() const { return attributedText_; }
     void setAttributedText(std::shared_ptr<const AttributedString> text) {
         attributedText_ = std::move(text);
         if (attributedText_) text_ = attributedText_->string();
+        invalidateIntrinsicContentSize();
     }
     void setAttributedText(const AttributedString& text) {
         setAttributedText(std::make_shared<const AttributedString>(text));
@@ -40,15 +42,26 @@ public:
         return text_.value_or("");
     }
     int numberOfLines() const { return numberOfLines_; }
-    void setNumberOfLines(int n) { numberOfLines_ = n; }
+    void setNumberOfLines(int n) {
+        numberOfLines_ = n;
+        invalidateIntrinsicContentSize();
+    }
     Font font() const { return font_; }
-    void setFont(Font font) { font_ = std::move(font); }
+    void setFont(Font font) {
+        font_ = std::move(font);
+        invalidateIntrinsicContentSize();
+    }
     std::optional<Color> textColor() const { return textColor_; }
     void setTextColor(std::optional<Color> c) { textColor_ = c; }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment a) { alignment_ = a; }
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double w) { preferredMaxLayoutWidth_ = w; }
+
+protected:
+    /// Nothing is measured: lines of about half the font size per character, 1.2 times the font size high,
+    /// each paragraph on its own lines, at most numberOfLines() (0: no limit).
+    double fittingContentHeight(double width) const override;
 
 private:
     std::optional<std::string> text_;

@@ -146,6 +146,9 @@ void NavigationController::changeStack(Stack newStack, bool animated) {
 bool NavigationController::beginInteractivePop() {
     if (stack_.size() < 2 || isTransitioning()) return false;
     if (!popGesture_->shouldBegin()) return false;
+    // Left to the platform (no delegate of the gesture's own), the back swipe follows the back button: a screen
+    // that hides its back button cannot be swiped away.
+    if (!popGesture_->delegate() && stack_.back()->navigationItem()->hidesBackButton()) return false;
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
     const auto oldTop = stack_.back();
     const auto newTop = stack_[stack_.size() - 2];

@@ -5,8 +5,13 @@ namespace {
 
 std::string number(const UIElement& e) { return e.number > 0 ? "[" + std::to_string(e.number) + "]" : "[-]"; }
 
+bool inCell(const UIElement& e) {
+    return e.indexPath && e.kind != UIElement::Kind::Row && e.kind != UIElement::Kind::Item;
+}
+
+/// A control in a cell stands on its cell's line, which names it already.
 std::string named(const std::string& kind, const UIElement& e) {
-    return e.text.empty() ? kind : kind + " " + e.text;
+    return e.text.empty() || inCell(e) ? kind : kind + " " + e.text;
 }
 
 std::string describe(const UIElement& e) {
@@ -73,9 +78,21 @@ std::string TextRenderer::render(const UIScreenSnapshot& snap) {
             case UILine::Kind::Text: appendIndented(out, line.text, line.indent); break;
             case UILine::Kind::Image: appendIndented(out, "image: " + line.text, line.indent); break;
             case UILine::Kind::Progress: appendIndented(out, line.text, line.indent); break;
-            case UILine::Kind::Element:
-                for (auto index : line.elements) appendIndented(out, describe(snap.allElements[index]), line.indent);
+            case UILine::Kind::Element: {
+                // A row or item shares its line with the controls of its cell.
+                std::string text;
+                for (auto index : line.elements) {
+                    const auto& e = snap.allElements[index];
+                    if (!text.empty() && inCell(e)) {
+                        text += "   " + describe(e);
+                        continue;
+                    }
+                    if (!text.empty()) appendIndented(out, text, line.indent);
+                    text = describe(e);
+                }
+                if (!text.empty()) appendIndented(out, text, line.indent);
                 break;
+            }
             case UILine::Kind::SectionHeader: appendIndented(out, "-- " + line.text + " --", line.indent); break;
             case UILine::Kind::SectionFooter: appendIndented(out, "(" + line.text + ")", line.indent); break;
             case UILine::Kind::OverlayStart: out += "--- overlay ---\n"; break;

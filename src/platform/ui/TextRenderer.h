@@ -16,6 +16,7 @@
 //   image: computer         progress 40%
 //   -- Section header --
 //     [10] Row text | detail >        (">" disclosure, "checked", " *" selected)
+//     [11] Status light   [12] switch: on          a row with the controls of its cell
 //   --- overlay ---                                    the overlay's lines follow the screen below
 //   ~~ touches ignored ~~                              while the application ignores interaction
 // Elements below an overlay cannot be touched and show "[-]" instead of a number.

@@ -57,6 +57,90 @@ void cellTexts(const std::shared_ptr<View>& view, std::vector<std::string>& out)
     for (auto& s : view->subviews()) cellTexts(s, out);
 }
 
+/// The element of a control a finger can work (button, switch, slider, segmented control, text field).
+std::optional<UIElement> controlElement(const std::shared_ptr<View>& view) {
+    if (auto button = std::dynamic_pointer_cast<Button>(view)) {
+        UIElement e;
+        e.kind = UIElement::Kind::Button;
+        auto title = button->currentTitle();
+        e.text = title && !title->empty() ? *title
+                 : button->currentImage() ? "image:" + button->currentImage()->describe()
+                                          : button->accessibilityIdentifier();
+        e.accessibilityId = button->accessibilityIdentifier();
+        e.enabled = button->isEnabled() && button->isUserInteractionEnabled();
+        e.selected = button->isSelected();
+        e.view = button;
+        return e;
+    }
+    if (auto toggle = std::dynamic_pointer_cast<Switch>(view)) {
+        UIElement e;
+        e.kind = UIElement::Kind::Switch;
+        e.text = toggle->accessibilityIdentifier();
+        e.accessibilityId = toggle->accessibilityIdentifier();
+        e.enabled = toggle->isEnabled();
+        e.value = toggle->isOn() ? "on" : "off";
+        e.view = toggle;
+        return e;
+    }
+    if (auto slider = std::dynamic_pointer_cast<Slider>(view)) {
+        UIElement e;
+        e.kind = UIElement::Kind::Slider;
+        e.text = slider->accessibilityIdentifier();
+        e.accessibilityId = slider->accessibilityIdentifier();
+        e.enabled = slider->isEnabled();
+        e.value = fixed2(slider->value()) + " (" + fixed2(slider->minimumValue()) + ".." +
+                  fixed2(slider->maximumValue()) + ")";
+        e.view = slider;
+        return e;
+    }
+    if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
+        UIElement e;
+        e.kind = UIElement::Kind::SegmentedControl;
+        e.text = segments->accessibilityIdentifier();
+        e.accessibilityId = segments->accessibilityIdentifier();
+        e.enabled = segments->isEnabled();
+        std::vector<std::string> parts;
+        for (std::int64_t i = 0; i < segments->numberOfSegments(); ++i) {
+            auto t = segments->titleForSegment(i).value_or("");
+            parts.push_back(i == segments->selectedSegmentIndex() ? "<" + t + ">" : t);
+        }
+        e.value = joined(parts, " | ");
+        e.view = segments;
+        return e;
+    }
+    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+        UIElement e;
+        e.kind = UIElement::Kind::TextField;
+        e.text = field->text().empty() ? field->placeholder().value_or("") : field->text();
+        e.accessibilityId = field->accessibilityIdentifier();
+        e.enabled = field->isEnabled();
+        e.selected = field->isFirstResponder();
+        const std::string shown = field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text();
+        e.value = field->text().empty() ? "(" + field->placeholder().value_or("") + ")" : "\"" + shown + "\"";
+        e.view = field;
+        return e;
+    }
+    return std::nullopt;
+}
+
+/// The controls inside a cell, depth first (a control's own subviews are not searched).
+void cellControls(const std::shared_ptr<View>& view, std::vector<UIElement>& out) {
+    if (!view || view->isHidden()) return;
+    if (auto control = controlElement(view)) {
+        out.push_back(std::move(*control));
+        return;
+    }
+    for (auto& s : view->subviews()) cellControls(s, out);
+}
+
+/// A cell's texts without its images: what names the controls in it that have no name of their own.
+std::string cellLabel(const std::vector<std::string>& texts) {
+    std::vector<std::string> words;
+    for (const auto& t : texts)
+        if (t.rfind("image:", 0) != 0) words.push_back(t);
+    return joined(words, " | ");
+}
+
 class SnapshotBuilder {
 public:
     explicit SnapshotBuilder(UIScreenSnapshot& snap) : snap_(snap) {}
@@ -126,6 +210,26 @@ private:
         snap_.lines.push_back(UILine{UILine::Kind::Element, "", {index}, indent});
     }
 
+    /// A row or item on one line with the controls of its cell after it, each numbered after the cell. A
+    /// control without a name of its own (a switch, a slider) is named by the cell's texts.
+    void cellWithControls(UIElement cellElement, const std::shared_ptr<View>& cell, int indent) {
+        std::vector<UIElement> controls;
+        for (auto& s : cell->subviews()) cellControls(s, controls);
+        const std::string label = cellLabel(cellElement.texts);
+        const auto indexPath = cellElement.indexPath;
+        const auto table = cellElement.table;
+        const auto collection = cellElement.collection;
+        UILine line{UILine::Kind::Element, "", {add(std::move(cellElement))}, indent};
+        for (auto& control : controls) {
+            if (control.text.empty()) control.text = label;
+            control.indexPath = indexPath;
+            control.table = table;
+            control.collection = collection;
+            line.elements.push_back(add(std::move(control)));
+        }
+        snap_.lines.push_back(std::move(line));
+    }
+
     void text(const std::string& t, int indent) {
         if (t.empty()) return;
         if (touchable_) snap_.texts.push_back(t);
@@ -151,67 +255,7 @@ private:
             e.view = bar;
             return element(std::move(e), indent);
         }
-        if (auto button = std::dynamic_pointer_cast<Button>(view)) {
-            UIElement e;
-            e.kind = UIElement::Kind::Button;
-            auto title = button->currentTitle();
-            e.text = title && !title->empty() ? *title
-                     : button->currentImage() ? "image:" + button->currentImage()->describe()
-                                              : button->accessibilityIdentifier();
-            e.accessibilityId = button->accessibilityIdentifier();
-            e.enabled = button->isEnabled() && button->isUserInteractionEnabled();
-            e.selected = button->isSelected();
-            e.view = button;
-            return element(std::move(e), indent);
-        }
-        if (auto toggle = std::dynamic_pointer_cast<Switch>(view)) {
-            UIElement e;
-            e.kind = UIElement::Kind::Switch;
-            e.text = toggle->accessibilityIdentifier();
-            e.accessibilityId = toggle->accessibilityIdentifier();
-            e.enabled = toggle->isEnabled();
-            e.value = toggle->isOn() ? "on" : "off";
-            e.view = toggle;
-            return element(std::move(e), indent);
-        }
-        if (auto slider = std::dynamic_pointer_cast<Slider>(view)) {
-            UIElement e;
-            e.kind = UIElement::Kind::Slider;
-            e.text = slider->accessibilityIdentifier();
-            e.accessibilityId = slider->accessibilityIdentifier();
-            e.enabled = slider->isEnabled();
-            e.value = fixed2(slider->value()) + " (" + fixed2(slider->minimumValue()) + ".." +
-                      fixed2(slider->maximumValue()) + ")";
-            e.view = slider;
-            return element(std::move(e), indent);
-        }
-        if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
-            UIElement e;
-            e.kind = UIElement::Kind::SegmentedControl;
-            e.text = segments->accessibilityIdentifier();
-            e.accessibilityId = segments->accessibilityIdentifier();
-            e.enabled = segments->isEnabled();
-            std::vector<std::string> parts;
-            for (std::int64_t i = 0; i < segments->numberOfSegments(); ++i) {
-                auto t = segments->titleForSegment(i).value_or("");
-                parts.push_back(i == segments->selectedSegmentIndex() ? "<" + t + ">" : t);
-            }
-            e.value = joined(parts, " | ");
-            e.view = segments;
-            return element(std::move(e), indent);
-        }
-        if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
-            UIElement e;
-            e.kind = UIElement::Kind::TextField;
-            e.text = field->text().empty() ? field->placeholder().value_or("") : field->text();
-            e.accessibilityId = field->accessibilityIdentifier();
-            e.enabled = field->isEnabled();
-            e.selected = field->isFirstResponder();
-            const std::string shown = field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text();
-            e.value = field->text().empty() ? "(" + field->placeholder().value_or("") + ")" : "\"" + shown + "\"";
-            e.view = field;
-            return element(std::move(e), indent);
-        }
+        if (auto control = controlElement(view)) return element(std::move(*control), indent);
         if (auto label = std::dynamic_pointer_cast<Label>(view)) return text(label->displayedText(), indent);
         if (auto imageView = std::dynamic_pointer_cast<ImageView>(view)) {
             image(imageView->image(), indent);
@@ -219,6 +263,14 @@ private:
             line(UILine::Kind::Progress, "progress " + std::to_string(int(progress->progress() * 100 + 0.5f)) + "%", indent);
         }
         for (auto& s : view->subviews()) walk(s, indent);
+    }
+
+    static bool holdsButton(const std::shared_ptr<View>& view) {
+        if (!view || view->isHidden()) return false;
+        if (std::dynamic_pointer_cast<Button>(view)) return true;
+        for (auto& s : view->subviews())
+            if (holdsButton(s)) return true;
+        return false;
     }
 
     void walkTable(const std::shared_ptr<TableView>& table, int indent) {
@@ -244,10 +296,15 @@ private:
                 else if (cell->accessoryType() == TableViewCellAccessoryType::Checkmark) e.value = "checked";
                 e.view = cell;
                 e.table = table;
-                element(std::move(e), indent + 1);
+                cellWithControls(std::move(e), cell, indent + 1);
             }
             std::vector<std::string> footer;
-            if (auto v = table->footerView(s)) cellTexts(v, footer);
+            auto footerView = table->footerView(s);
+            if (footerView && holdsButton(footerView)) {
+                walk(footerView, indent);  // a footer with a button: the button can be tapped
+                continue;
+            }
+            if (footerView) cellTexts(footerView, footer);
             else if (auto t = table->footerTitle(s); t && !t->empty()) footer.push_back(*t);
             if (!footer.empty()) line(UILine::Kind::SectionFooter, joined(footer, " | "), indent);
         }
@@ -268,7 +325,7 @@ private:
                 e.indexPath = IndexPath{s, i};
                 e.view = cell;
                 e.collection = collection;
-                element(std::move(e), indent + 1);
+                cellWithControls(std::move(e), cell, indent + 1);
             }
         }
     }

@@ -12,10 +12,12 @@
 //
 // Numbering: every element of the screen the user can touch is numbered from 1 in reading order: the back
 // button, left bar items, right bar items, then the screen's view tree depth first (buttons, switches,
-// sliders, segmented controls, text fields, search fields; each table's rows and each collection's items
-// in order). Numbers are stable as long as the screen's content does not change. When an overlay is
-// presented over the current context, only the overlay's elements are numbered; the screen below is read
-// (and rendered) but cannot be touched.
+// sliders, segmented controls, text fields, search fields; each table's rows in order, each followed by the
+// controls in its cell, then the buttons of a section's footer view; and each collection's items in order). A
+// control in a cell that has no name of its own (a switch, a slider) is named by the cell's texts: "Status
+// light" finds the switch of the "Status light" row. Numbers are stable as long as the screen's content does
+// not change. When an overlay is presented over the current context, only the overlay's elements are
+// numbered; the screen below is read (and rendered) but cannot be touched.
 //
 // Every action answers whether it was delivered. It is refused (false, with lastFailure()) while the
 // application ignores interaction events, when the element is not found, disabled or hidden, or when the
@@ -50,7 +52,7 @@ struct UIElement {
     bool selected = false;
     std::string value;                  // switch "on"/"off", slider value, segments, field "text" or "(placeholder)"
     std::vector<std::string> texts;     // rows and items: every text of the cell
-    std::optional<IndexPath> indexPath;  // rows and items
+    std::optional<IndexPath> indexPath;  // rows and items, and the controls in their cells
 
     std::shared_ptr<View> view;
     std::shared_ptr<BarButtonItem> barItem;

@@ -36,11 +36,18 @@ void LayoutConstraint::deactivate(const std::vector<std::shared_ptr<LayoutConstr
         if (c) c->setActive(false);
 }
 
+void LayoutConstraint::setConstant(double c) {
+    if (constant_ == c) return;
+    constant_ = c;
+    if (auto view = firstItem_.lock()) view->invalidateIntrinsicContentSize();
+}
+
 void LayoutConstraint::setActive(bool active) {
+    const bool changed = active_ != active;
     active_ = active;
-    if (active) {
-        if (auto view = firstItem_.lock()) view->addConstraint(shared_from_this());
-    }
+    auto view = firstItem_.lock();
+    if (active && view) view->addConstraint(shared_from_this());
+    if (changed && view) view->invalidateIntrinsicContentSize();
 }
 
 // --- gestures ---
@@ -67,6 +74,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = weak_from_this();
     didAddSubview(view);
+    view->invalidateIntrinsicContentSize();
     // A child screen's view entering a visible screen's tree makes the child appear.
     auto owner = view->owningViewController();
     if (owner && owner->parentViewController()) {
@@ -92,6 +100,8 @@ void View::removeFromSuperview() {
     auto& list = parent->subviews_;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     superview_.reset();
+    if (!parent->scrollsItsContent()) parent->invalidateIntrinsicContentSize();
+    else if (parent->laysOutInEveryPass()) parent->setNeedsLayout();
     auto owner = owningViewController();
     if (owner && owner->parentViewController()) {
         const auto state = owner->appearanceState();
@@ -181,6 +191,7 @@ void View::layoutIfNeeded() {
         layoutSubviews();
     } else {
         owner = nullptr;
+        if (laysOutInEveryPass()) layoutSubviews();
     }
     auto subviews = subviews_;
     for (auto& s : subviews) s->layoutIfNeeded();
@@ -192,6 +203,34 @@ void View::setSafeAreaInsets(EdgeInsets insets) {
     safeAreaInsets_ = insets;
     if (auto owner = owningViewController()) owner->viewSafeAreaInsetsDidChange();
     setNeedsLayout();
+}
+
+void View::setHidden(bool hidden) {
+    if (hidden_ == hidden) return;
+    hidden_ = hidden;
+    invalidateIntrinsicContentSize();
+}
+
+double View::fittingHeight(double width) const {
+    if (hidden_) return 0;
+    for (const auto& c : constraints_)
+        if (c->isActive() && c->identifier() == "height" && c->firstItem().get() == this) return c->constant();
+    return fittingContentHeight(width);
+}
+
+double View::fittingContentHeight(double width) const {
+    if (subviews_.empty()) return frame_.size.height;
+    double height = 0;
+    for (const auto& s : subviews_) height += s->fittingHeight(width);
+    return height;
+}
+
+void View::invalidateIntrinsicContentSize() {
+    for (auto v = superview(); v; v = v->superview()) {
+        if (!v->scrollsItsContent()) continue;
+        if (v->laysOutInEveryPass()) v->setNeedsLayout();
+        return;
+    }
 }
 
 std::shared_ptr<ViewController> View::enclosingViewController() const {
@@ -206,6 +245,14 @@ void ScrollView::setContentSize(Size size) {
     contentSize_ = size;
     auto observers = observers_;
     for (auto& [token, observer] : observers) observer(*this);
+}
+
+void ScrollView::layoutSubviews() {
+    const double width = bounds().width();
+    double height = 0;
+    for (const auto& s : subviews()) height += s->fittingHeight(width);
+    if (contentSize_.width == width && contentSize_.height == height) return;
+    setContentSize(Size{width, height});
 }
 
 ScrollView::ObserverToken ScrollView::addContentSizeObserver(Observer observer) {
@@ -230,6 +277,20 @@ void StackView::addArrangedSubview(const std::shared_ptr<View>& view) {
 
 void StackView::removeArrangedSubview(const std::shared_ptr<View>& view) {
     arranged_.erase(std::remove(arranged_.begin(), arranged_.end(), view), arranged_.end());
+    invalidateIntrinsicContentSize();
+}
+
+double StackView::fittingContentHeight(double width) const {
+    double height = 0;
+    int shown = 0;
+    for (const auto& v : arranged_) {
+        if (v->isHidden()) continue;
+        const double h = v->fittingHeight(width);
+        height = axis_ == LayoutAxis::Vertical ? height + h : std::max(height, h);
+        ++shown;
+    }
+    if (axis_ == LayoutAxis::Vertical && shown > 1) height += spacing_ * (shown - 1);
+    return height;
 }
 
 }  // namespace platform

@@ -16,9 +16,18 @@
 // no solver), GestureRecognizer and TapGestureRecognizer (fired by the UI driver), ScrollView (content size,
 // offset, insets; observers of the content size) and StackView (arranged subviews).
 //
+// Layout: frames are not solved, but a scroll view's content size follows its content as on the platform.
+// Every layout pass that reaches a scroll view (the pass of a screen that appears, or of any ancestor)
+// sets its content size to its bounds' width and the fitting height of its content: subviews stacked
+// top to bottom, each by fittingHeight(). A change of the content (a subview added or removed, shown or
+// hidden, a label's text, a "height" constraint) asks the nearest enclosing scroll view for a pass on the
+// next main-queue turn.
+//
 // Traps:
 // - Views hold their subviews strongly and their superview weakly; make them with std::make_shared.
-// - frame and bounds are plain numbers: nothing lays views out, screens set what they need.
+// - frame and bounds are plain numbers: screens set what they need; only content sizes are laid out.
+// - Tables and collections are scroll views that keep their own content size (set it where it matters); in
+//   the content of another scroll view they count by their frame.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,7 +58,8 @@ public:
     const std::string& identifier() const { return identifier_; }
     void setIdentifier(std::string id) { identifier_ = std::move(id); }
     double constant() const { return constant_; }
-    void setConstant(double c) { constant_ = c; }
+    /// A change of a "height" constraint's constant changes its view's fitting height.
+    void setConstant(double c);
     double multiplier() const { return multiplier_; }
     void setMultiplier(double m) { multiplier_ = m; }
     bool isActive() const { return active_; }
@@ -118,7 +128,7 @@ public:
     void setBounds(Rect bounds) { frame_.size = bounds.size; }
 
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden);
     double alpha() const { return alpha_; }
     void setAlpha(double alpha) { alpha_ = alpha; }
     std::int64_t tag() const { return tag_; }
@@ -168,6 +178,11 @@ public:
     virtual void layoutSubviews() {}
     virtual Size sizeThatFits(Size size) const { return frame_.size; }
     void sizeToFit() { frame_.size = sizeThatFits(frame_.size); }
+    /// The height the view takes at `width` in a scroll view's content: none when hidden; the constant of an
+    /// active "height" constraint; else its own measure (fittingContentHeight).
+    double fittingHeight(double width) const;
+    /// Tells the nearest enclosing scroll view that its content changed size: it lays out on the next turn.
+    void invalidateIntrinsicContentSize();
     EdgeInsets safeAreaInsets() const { return safeAreaInsets_; }
     /// Set by the window; a change tells the owning screen (viewSafeAreaInsetsDidChange) and asks for layout.
     void setSafeAreaInsets(EdgeInsets insets);
@@ -180,6 +195,13 @@ public:
 
 protected:
     virtual void didAddSubview(const std::shared_ptr<View>&) {}
+    /// The view's own measure: a plain view stacks its visible subviews (its frame's height without any);
+    /// labels, buttons, image views and stacks measure their content.
+    virtual double fittingContentHeight(double width) const;
+    /// Whether every layout pass that reaches this view runs its layoutSubviews (asked for or not).
+    virtual bool laysOutInEveryPass() const { return false; }
+    /// Whether the view scrolls its own content: changes inside it stop there.
+    virtual bool scrollsItsContent() const { return false; }
 
 private:
     void attach(const std::shared_ptr<View>& view, std::size_t index);
@@ -227,6 +249,15 @@ public:
     ObserverToken addContentSizeObserver(Observer observer);
     void removeContentSizeObserver(ObserverToken token);
 
+    /// Sets the content size from the content (see Layout above), telling observers when it changed.
+    void layoutSubviews() override;
+
+protected:
+    /// A scroll view in other content takes its frame's height: it scrolls what does not fit.
+    double fittingContentHeight(double width) const override { return frame().size.height; }
+    bool laysOutInEveryPass() const override { return true; }
+    bool scrollsItsContent() const override { return true; }
+
 private:
     Size contentSize_;
     Point contentOffset_;
@@ -251,6 +282,10 @@ public:
     void setAxis(LayoutAxis axis) { axis_ = axis; }
     double spacing() const { return spacing_; }
     void setSpacing(double s) { spacing_ = s; }
+
+protected:
+    /// Vertical: the arranged views' heights with the spacing between them; horizontal: the tallest.
+    double fittingContentHeight(double width) const override;
 
 private:
     std::vector<std::shared_ptr<View>> arranged_;

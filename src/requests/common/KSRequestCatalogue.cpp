@@ -23,6 +23,20 @@ platform::JSON KSRequestCatalogue::serviceBody(const std::string& service, const
     return serviceBody(service, method, platform::JSON::object());
 }
 
+std::string KSRequestCatalogue::operatorBody(const std::string& service, const std::string& method,
+                                             const std::string& parametersText) {
+    return R"({"service":")" + service + R"(","method":")" + method + R"(","parameters":)" + parametersText + "}";
+}
+
+std::optional<std::string> KSRequestCatalogue::jsonStringContent(const std::string& text) {
+    try {
+        const std::string quoted = platform::JSON(text).dump();
+        return quoted.substr(1, quoted.size() - 2);
+    } catch (const platform::JSON::exception&) {
+        return std::nullopt;  // not UTF-8
+    }
+}
+
 platform::JSON KSRequestCatalogue::objectBody(platform::JSON parameters) {
     platform::JSON body = platform::JSON::object();
     body["parameters"] = std::move(parameters);
@@ -77,22 +91,9 @@ const platform::JSON* KSRequestCatalogue::flagMember(const platform::JSON* value
     return value && (value->is_boolean() || value->is_number() || value->is_string()) ? value : nullptr;
 }
 
-namespace {
-std::string escaped(const std::string& text) {
-    // The dump of a string is the text in quotes with JSON escapes; keep what lies between the quotes.
-    const std::string dumped = platform::JSON(text).dump(-1, ' ', false, platform::JSON::error_handler_t::replace);
-    return dumped.size() >= 2 ? dumped.substr(1, dumped.size() - 2) : text;
-}
-}  // namespace
-
 void KSRequestCatalogue::maskSecret(const std::optional<std::string>& secret) {
-    if (!secret || secret->empty()) return;
-    auto logger = KSLogger::sharedInstance();
-    const std::string once = escaped(*secret);
-    const std::string twice = escaped(once);
-    logger->addSecret(*secret);
-    if (once != *secret) logger->addSecret(once);
-    if (twice != once) logger->addSecret(twice);
+    // The logger masks its JSON-escaped forms as well.
+    if (secret && !secret->empty()) KSLogger::sharedInstance()->addSecret(*secret);
 }
 
 void KSRequestCatalogue::maskSecret(const platform::JSON* value) { maskSecret(platform::stringValue(value)); }

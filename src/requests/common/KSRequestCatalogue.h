@@ -34,6 +34,12 @@ public:
     static platform::JSON serviceBody(const std::string& service, const std::string& method);
     static platform::JSON serviceBody(const std::string& service, const std::string& method,
                                       platform::JSON parameters);
+    /// The operator platform's body, a fixed text sent as it stands, "service" first:
+    /// {"service":"<service>","method":"<method>","parameters":<parametersText>}.
+    static std::string operatorBody(const std::string& service, const std::string& method,
+                                    const std::string& parametersText = "{}");
+    /// `text` JSON-escaped, as it stands between the quotes of a JSON string; null when it is not UTF-8.
+    static std::optional<std::string> jsonStringContent(const std::string& text);
     /// {"parameters": parameters}.
     static platform::JSON objectBody(platform::JSON parameters);
     /// "Devices.Device." + key, the key taken literally.

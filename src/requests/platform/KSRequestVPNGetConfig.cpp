@@ -42,9 +42,9 @@ std::optional<std::string> KSRequestVPNGetConfig::presharedKey() const {
 
 std::optional<platform::URLRequest> KSRequestVPNGetConfig::generateURLRequestWithURLFormatter(
     const KSURLFormatter& formatter) {
-    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kVPNService, "getConfig");
-    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
-    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+    const std::string body = KSRequestCatalogue::operatorBody(KSRequestCatalogue::kVPNService, "getConfig");
+    KSLogDebug("DICT: %@", body);
+    return makePOSTRequestWithBodyText(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
 void KSRequestVPNGetConfig::registerSecretsInResponse(const platform::JSON& response) {

@@ -23,9 +23,9 @@ std::optional<std::string> KSRequestVPNGetDevice::ipAddress() const {
 
 std::optional<platform::URLRequest> KSRequestVPNGetDevice::generateURLRequestWithURLFormatter(
     const KSURLFormatter& formatter) {
-    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kVPNService, "getDevices");
-    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
-    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+    const std::string body = KSRequestCatalogue::operatorBody(KSRequestCatalogue::kVPNService, "getDevices");
+    KSLogDebug("DICT: %@", body);
+    return makePOSTRequestWithBodyText(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
 bool KSRequestVPNGetDevice::processResponse(const platform::JSON& response) {

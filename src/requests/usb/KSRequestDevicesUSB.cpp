@@ -8,9 +8,9 @@
 namespace kestrune {
 
 std::optional<platform::URLRequest> KSRequestDevicesUSB::generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) {
-    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kStorageService, "list");
-    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
-    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+    const std::string body = KSRequestCatalogue::operatorBody(KSRequestCatalogue::kStorageService, "list");
+    KSLogDebug("DICT: %@", body);
+    return makePOSTRequestWithBodyText(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
 std::optional<std::vector<KSUSBDevice>> KSRequestDevicesUSB::usbDevices() const {

@@ -15,11 +15,14 @@ KSRequestUnmountUSB::KSRequestUnmountUSB(std::shared_ptr<KSGatewayConnector> con
     : KSRequestUnmountUSB(std::move(connector), KSRequestRetryPolicyNormal, std::move(deviceID)) {}
 
 std::optional<platform::URLRequest> KSRequestUnmountUSB::generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) {
-    platform::JSON parameters = platform::JSON::object();
-    parameters["id"] = deviceID_;
-    const auto body = KSRequestCatalogue::serviceBody(KSRequestCatalogue::kStorageService, "unmount", parameters);
-    KSLogDebug("DICT: %@", KSRequestCatalogue::dump(body));
-    return makePOSTRequest(formatter, KSRequestCatalogue::kServiceURL, body);
+    // The id goes into the fixed text JSON-escaped, so it stays one string whatever it holds.
+    std::optional<std::string> body;
+    if (const auto id = KSRequestCatalogue::jsonStringContent(deviceID_)) {
+        body = KSRequestCatalogue::operatorBody(KSRequestCatalogue::kStorageService, "unmount",
+                                                R"({"id":")" + *id + R"("})");
+    }
+    KSLogDebug("DICT: %@", body);
+    return makePOSTRequestWithBodyText(formatter, KSRequestCatalogue::kServiceURL, body);
 }
 
 bool KSRequestUnmountUSB::processResponse(const platform::JSON& response) {

@@ -70,6 +70,27 @@ bool treeHasBooster(json& root) {
     return found;
 }
 
+// Applies `edit` to every booster node of the tree and to the one kept aside while the booster is out.
+template <typename Edit>
+void forEachBoosterNode(json& topology, json& booster, const Edit& edit) {
+    if (isBooster(topology)) edit(topology);
+    forEachChild(topology, [&edit](json& node) {
+        if (isBooster(node)) edit(node);
+    });
+    if (booster.contains("node") && booster["node"].is_object()) edit(booster["node"]);
+}
+
+void setLink(json& node, const std::string& link) {
+    if (link == "wlan" || link == "ethernet") {
+        const char* interface = link == "wlan" ? "wl1" : "eth0";
+        node["InterfaceName"] = interface;
+        node["Layer2Interface"] = interface;
+    } else if (link == "none") {
+        node.erase("InterfaceName");
+        node.erase("Layer2Interface");
+    }
+}
+
 void setWWANValue(json& booster, const char* member, json value) {
     json& wwan = booster["wwan"];
     if (!wwan.is_object()) wwan = json::object();
@@ -153,11 +174,15 @@ void BoosterModel::applyChange(const json& change) {
         }
         if (auto v = change.find("active"); v != change.end() && v->is_boolean()) {
             const bool active = v->get<bool>();
-            if (isBooster(topology)) topology["Active"] = active;
-            forEachChild(topology, [active](json& node) {
-                if (isBooster(node)) node["Active"] = active;
-            });
-            if (booster.contains("node") && booster["node"].is_object()) booster["node"]["Active"] = active;
+            forEachBoosterNode(topology, booster, [active](json& node) { node["Active"] = active; });
+        }
+        if (auto v = change.find("signal"); v != change.end() && v->is_number()) {
+            const json signal = *v;
+            forEachBoosterNode(topology, booster, [&signal](json& node) { node["SignalStrength"] = signal; });
+        }
+        if (auto v = change.find("link"); v != change.end() && v->is_string()) {
+            const std::string link = v->get<std::string>();
+            forEachBoosterNode(topology, booster, [&link](json& node) { setLink(node, link); });
         }
     });
 }

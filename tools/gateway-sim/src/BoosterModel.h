@@ -19,6 +19,9 @@
 //   "present": bool                  true puts the booster's node into the topology (below "parent"), false
 //                                    takes every booster node out (the first is kept as "node" for later)
 //   "active": bool                   the booster nodes' "Active"
+//   "signal": dBm                    the booster nodes' Wi-Fi "SignalStrength" (the home link's quality)
+//   "link": "wlan"|"ethernet"|"none" how the booster nodes hang on the gateway: their "InterfaceName" and
+//                                    "Layer2Interface" become "wl1" or "eth0", or are taken away
 //
 // Traps: the timeline's times count from start(), on platform::Clock (mock time under a TaskEnvironment);
 // shutdown() cancels what has not happened yet.

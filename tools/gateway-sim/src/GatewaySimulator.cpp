@@ -24,6 +24,7 @@
 #include "BoosterModel.h"
 #include "TopologyCalls.h"
 #include "CatalogueCalls.h"
+#include "platform/foundation/Activity.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RequestHold.h"
 
@@ -163,6 +164,8 @@ public:
                                      std::to_string(port));
         }
         port_ = bound;
+        // Exchanges with this server keep a test's task environment busy until answered or held.
+        platform::activity::serverListening(port_);
         listener_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
         // The socket already listens (connections queue); wait for the accept loop so is_running() is true.
         const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -182,6 +185,7 @@ public:
         shutdownConnections(port_, -1);
         if (listener_.joinable()) listener_.join();
         server_.reset();
+        platform::activity::serverStopped(port_);
         running_ = false;
     }
 

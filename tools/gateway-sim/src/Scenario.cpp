@@ -193,7 +193,6 @@ Scenario parseScenario(const std::string& text, const std::string& name, const s
         scenario.gatewayModel = stringMember(gateway, "model");
         scenario.firmwareVersion = stringMember(gateway, "firmwareVersion");
     }
-    scenario.phoneWifiAddress = stringMember(document.value("phone", nlohmann::json()), "wifiAddress");
     scenario.phoneNetwork = stringMember(document.value("phone", nlohmann::json()), "network");
     if (!scenario.phoneNetwork.empty() && scenario.phoneNetwork != "wifi" && scenario.phoneNetwork != "cellular") {
         throw std::runtime_error("scenario " + where + ": \"phone\".\"network\" is \"wifi\" or \"cellular\"");

@@ -1,6 +1,7 @@
 #include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
 
 #include "client/KSServicesProvider.h"
+#include "flows/booster/status/KSHXLEDBehaviourViewCoordinator.h"
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
 #include "flows/device_list/details/KSDeviceDetailsScreens.h"
 #include "flows/device_list/details/KSDetailsConnectionLost.h"
@@ -165,6 +166,19 @@ void KSDeviceDetailsViewCoordinator::showHelp(const std::string& address) {
     };
     addChildCoordinator(safari);
     safari->start();
+}
+
+void KSDeviceDetailsViewCoordinator::showHXLedBehaviour() {
+    auto led = std::make_shared<KSHXLEDBehaviourViewCoordinator>(viewPresenter, "DeviceList/DeviceDetails/LedBehaviour");
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    std::weak_ptr<KSHXLEDBehaviourViewCoordinator> weakChild = led;
+    led->finishFlow = [weakSelf, weakChild] {
+        auto self = weakSelf.lock();
+        auto child = weakChild.lock();
+        if (self && child) self->removeChildCoordinator(child);
+    };
+    addChildCoordinator(led);
+    led->start();
 }
 
 }  // namespace kestrune

@@ -13,8 +13,9 @@
 // observer stops while it is up); its OK closes whatever child step is on top, pops the details and ends the
 // step with 1.
 //
-// Left out here: the LED behaviour rows of extenders and boosters open nothing yet, and an inactive extender
-// shows the node details (not the offline-extender screen); both belong to the extender and booster flows.
+// A booster's LED behaviour row opens the booster LED behaviour screen, pushed on this step's presenter.
+// Left out here: the LED behaviour row of an extender opens nothing yet, and an inactive extender shows the
+// node details (not the offline-extender screen); both belong to the extender flows.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,7 +64,8 @@ public:
                                        NameCompletion completion) override;
     void showHelp(const std::string& address) override;
     void showMZLedBehaviour() override {}
-    void showHXLedBehaviour() override {}
+    /// The booster LED behaviour on this step's presenter ("DeviceList/DeviceDetails/LedBehaviour").
+    void showHXLedBehaviour() override;
 
     std::function<void(std::uint64_t)> finishFlow;
     const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;

@@ -207,16 +207,25 @@ void KSTopologyNodeDetailsViewModel::copyItemAtIndexPath(const platform::IndexPa
     }
 }
 
+std::shared_ptr<KSTopologyNodeViewItem> KSTopologyNodeDetailsViewModel::shownItemWithKey(
+    const std::optional<std::string>& key) const {
+    return node_ && node_->key == key ? node_ : nullptr;
+}
+
 void KSTopologyNodeDetailsViewModel::renameDidPress() {
     KSAnalytics::sharedInstance()->reportAction("ChangeName", analyticsState_);
     auto owner = delegate.lock();
     if (!owner) return;
     std::weak_ptr<KSTopologyNodeDetailsViewModel> weakSelf = weak_from_this();
-    auto item = node_;
-    owner->showRenameWithCurrentName(item->deviceName.value_or(""), item->key.value_or(""),
-                                     [weakSelf, item](std::optional<std::string> name) {
+    const auto key = node_->key;
+    // The step takes seconds; a topology update may replace the shown item meanwhile. The new name goes to the
+    // item shown when the step ends.
+    owner->showRenameWithCurrentName(node_->deviceName.value_or(""), key.value_or(""),
+                                     [weakSelf, key](std::optional<std::string> name) {
                                          auto self = weakSelf.lock();
                                          if (!self || !name || name->empty()) return;
+                                         auto item = self->shownItemWithKey(key);
+                                         if (!item) return;
                                          item->deviceName = name;
                                          self->notifyChange();
                                      });
@@ -227,11 +236,13 @@ void KSTopologyNodeDetailsViewModel::changeIconDidPress() {
     auto owner = delegate.lock();
     if (!owner) return;
     std::weak_ptr<KSTopologyNodeDetailsViewModel> weakSelf = weak_from_this();
-    auto item = node_;
-    owner->showChangeTypeWithCurrentType(item->iconDeviceType.value_or(""), item->key.value_or(""),
-                                         [weakSelf, item](std::optional<std::string> type) {
+    const auto key = node_->key;
+    owner->showChangeTypeWithCurrentType(node_->iconDeviceType.value_or(""), key.value_or(""),
+                                         [weakSelf, key](std::optional<std::string> type) {
                                              auto self = weakSelf.lock();
                                              if (!self || !type || type->empty()) return;
+                                             auto item = self->shownItemWithKey(key);
+                                             if (!item) return;
                                              item->iconDeviceType = type;
                                              self->notifyChange();
                                          });

@@ -101,6 +101,8 @@ private:
     std::shared_ptr<KSTopologyNodeHelpSectionModel> helpSectionModel();
     void renameDidPress();
     void changeIconDidPress();
+    /// The item shown now when it is the node with `key`, else null.
+    std::shared_ptr<KSTopologyNodeViewItem> shownItemWithKey(const std::optional<std::string>& key) const;
 
     std::shared_ptr<KSTopologyNodeViewItem> node_;
     std::string title_;

@@ -291,11 +291,8 @@ void KSTopologyNodeInformationSectionModel::setupCell(const std::shared_ptr<plat
                     break;
                 default: break;
             }
-            auto value = valueForCellId(id);
-            // A link of unknown type shows no value at all.
-            const bool noValue = id == KSTopologyNodeInformationCellIdConnection &&
-                                 item->linkType == KSTopologyNodeLinkTypeUnknown;
-            KSDLDeviceInformationCellConfigurator::configureCell(cell, key, noValue ? std::nullopt : orDash(value));
+            // A link of unknown type has no value either: it shows "-" like every other empty row.
+            KSDLDeviceInformationCellConfigurator::configureCell(cell, key, orDash(valueForCellId(id)));
             break;
         }
     }

@@ -1,9 +1,9 @@
 #include "flows/extender_setup/connection_test/KSConnectionTestCoordinator.h"
 
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "flows/extender_setup/wizard/KSMZPluginTipsCoordinator.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
-#include "ui/KSConfirmationViewController.h"
 #include "ui/KSSystem.h"
 
 namespace kestrune {
@@ -22,7 +22,7 @@ void KSConnectionTestCoordinator::start() {
     auto weak = weakSelf();
     containerViewController = KSSwipableContainerViewController::makeSwipableContainerViewController();
     containerViewController->onSwipeToBackDidOccur = [weak] {
-        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
+        if (auto self = weak.lock()) self->leaveStep(KSMZWizardStepResultBack);
     };
     connectionTestViewController = KSMZViewControllersFactory::connectionTestViewController();
     if (!connectionTestViewController) return;
@@ -32,28 +32,20 @@ void KSConnectionTestCoordinator::start() {
     viewPresenter->showViewController(containerViewController);
 }
 
-void KSConnectionTestCoordinator::finish(std::uint64_t result) {
+void KSConnectionTestCoordinator::leaveStep(std::uint64_t result) {
     if (finished_) return;
     finished_ = true;
     if (connectionTestViewController) connectionTestViewController->stopConnectionTest();
-    if (finishFlow) {
-        auto keepAlive = shared_from_this();
-        auto callback = finishFlow;
-        callback(result);
-    }
+    finish(result);
 }
 
 void KSConnectionTestCoordinator::wizardNavigationBackDidPress() {
     viewPresenter->hideViewController();
-    finish(KSMZWizardStepResultBack);
+    leaveStep(KSMZWizardStepResultBack);
 }
 
 void KSConnectionTestCoordinator::wizardNavigationCancelDidPress() {
-    auto weak = weakSelf();
-    KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
-        connectionTestViewController, shared_from_this(), kCancelInstallationAnalyticsState, [weak] {
-            if (auto self = weak.lock()) self->finish(KSMZWizardStepResultCloseWizard);
-        });
+    confirmCancelInstallation(connectionTestViewController);
 }
 
 void KSConnectionTestCoordinator::connectionTestStateChangedTo(std::uint64_t state) {
@@ -61,7 +53,9 @@ void KSConnectionTestCoordinator::connectionTestStateChangedTo(std::uint64_t sta
     if (state == KSConnectionTestStateNoResult) runFlowForConnectionTestError();
 }
 
-void KSConnectionTestCoordinator::connectionTestNextDidPress() {}
+void KSConnectionTestCoordinator::connectionTestNextDidPress() {
+    runNextStep(std::make_shared<KSMZPluginTipsCoordinator>(viewPresenter, services));
+}
 
 std::shared_ptr<KSErrorScreenDescriptor> KSConnectionTestCoordinator::errorDescriptor() {
     auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle(text("txtNetworkRequestErrorTitle"),

@@ -13,8 +13,7 @@
 
 #include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
 #include "flows/extender_setup/connection_test/KSConnectionTestViewModel.h"
-#include "flows/extender_setup/KSMZWizardStepResult.h"
-#include "ui/KSBaseCoordinator.h"
+#include "flows/extender_setup/wizard/KSMZWizardStepCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSViewPresenter.h"
@@ -23,14 +22,11 @@ namespace kestrune {
 
 class KSServicesProvider;
 
-class KSConnectionTestCoordinator : public KSBaseCoordinator, public KSConnectionTestViewControllerDelegate {
+class KSConnectionTestCoordinator : public KSMZWizardStepCoordinator, public KSConnectionTestViewControllerDelegate {
 public:
     static constexpr const char* kErrorAnalyticsState = "MeshelInstallation/ConnectWlan/NotReachable";
-    static constexpr const char* kCancelInstallationAnalyticsState = "MeshelInstallation/CancelInstallationConfirmation";
 
-    KSConnectionTestCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
-                                std::shared_ptr<KSServicesProvider> services)
-        : viewPresenter(std::move(viewPresenter)), services(std::move(services)) {}
+    using KSMZWizardStepCoordinator::KSMZWizardStepCoordinator;
     ~KSConnectionTestCoordinator() override;
 
     void start() override;
@@ -46,16 +42,15 @@ public:
     void runFlowForConnectionTestError();
     std::shared_ptr<KSErrorScreenDescriptor> errorDescriptor();
 
-    const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
-    const std::shared_ptr<KSServicesProvider> services;
-    /// 0 back, 1 the wizard is over.
-    std::function<void(std::uint64_t result)> finishFlow;
-
-    std::shared_ptr<KSSwipableContainerViewController> containerViewController;
+    // finishFlow (from the step base): 0 back, 1 the wizard is over.
     std::shared_ptr<KSConnectionTestViewController> connectionTestViewController;
 
+protected:
+    void closeWizard() override { leaveStep(KSMZWizardStepResultCloseWizard); }
+
 private:
-    void finish(std::uint64_t result);
+    /// Ends the step once; a test still measuring is stopped.
+    void leaveStep(std::uint64_t result);
     std::weak_ptr<KSConnectionTestCoordinator> weakSelf() { return weakFromThisAs<KSConnectionTestCoordinator>(); }
 
     bool finished_ = false;

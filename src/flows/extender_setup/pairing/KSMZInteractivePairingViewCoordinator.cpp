@@ -2,12 +2,13 @@
 
 #include "client/KSServicesProvider.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "flows/extender_setup/wizard/KSInstallationCompleteCoordinator.h"
+#include "flows/extender_setup/wizard/KSVidoraConnectionTipsCoordinator.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "services/pairing/KSMZPairingListenerService.h"
 #include "support/KSAnalytics.h"
 #include "support/KSLogger.h"
 #include "ui/KSCommonViewControllersFactory.h"
-#include "ui/KSConfirmationViewController.h"
 #include "ui/KSInformationViewController.h"
 #include "ui/KSViewPresenterFactory.h"
 
@@ -22,10 +23,6 @@ constexpr const char* kInformationAnalyticsState = "MeshelInstallation/Pairing/W
 
 }  // namespace
 
-KSMZInteractivePairingViewCoordinator::KSMZInteractivePairingViewCoordinator(
-    std::shared_ptr<KSViewPresenterProtocol> viewPresenter, std::shared_ptr<KSServicesProvider> services)
-    : viewPresenter(std::move(viewPresenter)), services(std::move(services)) {}
-
 KSMZInteractivePairingViewCoordinator::~KSMZInteractivePairingViewCoordinator() {
     if (viewModel) viewModel->stopListening();
 }
@@ -35,7 +32,7 @@ void KSMZInteractivePairingViewCoordinator::start() {
     auto weak = weakSelf();
     containerViewController = KSSwipableContainerViewController::makeSwipableContainerViewController();
     containerViewController->onSwipeToBackDidOccur = [weak] {
-        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
+        if (auto self = weak.lock()) self->leaveStep(KSMZWizardStepResultBack);
     };
     viewModel = std::make_shared<KSMZInteractivePairingViewModel>(services);
     viewModel->delegate = std::static_pointer_cast<KSMZInteractivePairingViewCoordinator>(shared_from_this());
@@ -46,45 +43,30 @@ void KSMZInteractivePairingViewCoordinator::start() {
     viewPresenter->showViewController(containerViewController);
 }
 
-void KSMZInteractivePairingViewCoordinator::finish(std::uint64_t result) {
+void KSMZInteractivePairingViewCoordinator::leaveStep(std::uint64_t result) {
     if (finished_) return;
     finished_ = true;
     if (viewModel) viewModel->stopListening();  // leaving the step ends the long poll
     idleTimerHold_.reset();
-    if (finishFlow) {
-        auto keepAlive = shared_from_this();
-        auto callback = finishFlow;
-        callback(result);
-    }
+    finish(result);
 }
 
 void KSMZInteractivePairingViewCoordinator::wizardNavigationBackDidPress() {
     auto weak = weakSelf();
     viewPresenter->hideViewControllerAnimated(true, [weak] {
-        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
+        if (auto self = weak.lock()) self->leaveStep(KSMZWizardStepResultBack);
     });
 }
 
 void KSMZInteractivePairingViewCoordinator::wizardNavigationCancelDidPress() {
-    auto weak = weakSelf();
-    KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
-        containerViewController, shared_from_this(), kCancelInstallationAnalyticsState, [weak] {
-            if (auto self = weak.lock()) self->finish(KSMZWizardStepResultCloseWizard);
-        });
+    confirmCancelInstallation(containerViewController);
 }
 
 void KSMZInteractivePairingViewCoordinator::pairingInformationDidPress() {
     auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
-    auto information = std::make_shared<KSInformationViewCoordinator>(
-        presenter, text("wlanPairingInformationTitle"), nullptr, text("wlanInteractivePairingInformationText"),
-        kInformationAnalyticsState);
-    auto weak = weakSelf();
-    std::weak_ptr<KSInformationViewCoordinator> weakInformation = information;
-    information->finishFlow = [weak, weakInformation] {
-        if (auto self = weak.lock()) self->removeChildCoordinator(weakInformation.lock());
-    };
-    addChildCoordinator(information);
-    information->start();
+    runSideStep(std::make_shared<KSInformationViewCoordinator>(presenter, text("wlanPairingInformationTitle"), nullptr,
+                                                               text("wlanInteractivePairingInformationText"),
+                                                               std::string(kInformationAnalyticsState)));
 }
 
 void KSMZInteractivePairingViewCoordinator::showPairingProcessWithCompletion(std::function<void()> completion) {
@@ -178,7 +160,7 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZInteractivePairingViewCoordinator::
             if (viewModel && viewModel->limitOfTimeoutsIsReached()) {
                 descriptor->details = text("wlanPairingFailedFinalDecription");
                 button("wlanPairingRestartBtnTitle", "RestartInstallation",
-                       [](KSMZInteractivePairingViewCoordinator& self) { self.finish(KSMZWizardStepResultCloseWizard); });
+                       [](KSMZInteractivePairingViewCoordinator& self) { self.leaveStep(KSMZWizardStepResultCloseWizard); });
             } else {
                 descriptor->details = text(services && services->session()->connectionType() == KSMZConnectionTypeWLAN
                                                ? "wlanPairingFailedWLANDecription"
@@ -236,12 +218,13 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
     containerViewController->present(overlay, true);
 }
 
-void KSMZInteractivePairingViewCoordinator::runFollowingStep(const std::shared_ptr<KSBaseCoordinator>& step) {
-    (void)step;
+// No way back to pairing once an extender is paired.
+void KSMZInteractivePairingViewCoordinator::runInstallationCompleteFlow() {
+    runNextStep(std::make_shared<KSInstallationCompleteCoordinator>(viewPresenter, services, true));
 }
 
-void KSMZInteractivePairingViewCoordinator::runInstallationCompleteFlow() {}
-
-void KSMZInteractivePairingViewCoordinator::runVidoraConnectionTips() {}
+void KSMZInteractivePairingViewCoordinator::runVidoraConnectionTips() {
+    runNextStep(std::make_shared<KSVidoraConnectionTipsCoordinator>(viewPresenter, services, true));
+}
 
 }  // namespace kestrune

@@ -21,8 +21,7 @@
 #include "flows/extender_setup/pairing/KSMZIdleTimerHold.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewModel.h"
-#include "flows/extender_setup/KSMZWizardStepResult.h"
-#include "ui/KSBaseCoordinator.h"
+#include "flows/extender_setup/wizard/KSMZWizardStepCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSStatusViewControllers.h"
@@ -32,12 +31,10 @@ namespace kestrune {
 
 class KSServicesProvider;
 
-class KSMZInteractivePairingViewCoordinator : public KSBaseCoordinator, public KSMZInteractivePairingViewModelDelegate {
+class KSMZInteractivePairingViewCoordinator : public KSMZWizardStepCoordinator,
+                                              public KSMZInteractivePairingViewModelDelegate {
 public:
-    static constexpr const char* kCancelInstallationAnalyticsState = "MeshelInstallation/CancelInstallationConfirmation";
-
-    KSMZInteractivePairingViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
-                                          std::shared_ptr<KSServicesProvider> services);
+    using KSMZWizardStepCoordinator::KSMZWizardStepCoordinator;
     ~KSMZInteractivePairingViewCoordinator() override;
 
     void start() override;
@@ -72,12 +69,7 @@ public:
     std::shared_ptr<KSErrorScreenDescriptor> errorDescriptorForState(std::uint64_t state,
                                                                      const std::optional<std::string>& analyticsState);
 
-    const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
-    const std::shared_ptr<KSServicesProvider> services;
-    /// 0 back, 1 installation cancelled, restarted or finished.
-    std::function<void(std::uint64_t result)> finishFlow;
-
-    std::shared_ptr<KSSwipableContainerViewController> containerViewController;
+    // finishFlow (from the step base): 0 back, 1 installation cancelled, restarted or finished.
     std::shared_ptr<KSMZInteractivePairingViewModel> viewModel;
     std::shared_ptr<KSMZInteractivePairingViewController> interactivePairingViewController;
     std::shared_ptr<platform::ViewController> progressViewController;
@@ -86,9 +78,13 @@ public:
     /// The delay between a filled progress bar and the overlay's hide.
     static constexpr double kForceFinishHideDelay = 1.0;
 
+protected:
+    /// A confirmed stop, a restart, or the end of a later step.
+    void closeWizard() override { leaveStep(KSMZWizardStepResultCloseWizard); }
+
 private:
-    void finish(std::uint64_t result);
-    void runFollowingStep(const std::shared_ptr<KSBaseCoordinator>& step);
+    /// Ends the step once: the long poll and the idle timer hold end with it.
+    void leaveStep(std::uint64_t result);
     std::weak_ptr<KSMZInteractivePairingViewCoordinator> weakSelf() {
         return weakFromThisAs<KSMZInteractivePairingViewCoordinator>();
     }

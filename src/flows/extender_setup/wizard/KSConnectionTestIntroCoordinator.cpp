@@ -1,7 +1,7 @@
 #include "flows/extender_setup/wizard/KSConnectionTestIntroCoordinator.h"
 
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
-#include "flows/extender_setup/wizard/KSMZPluginTipsCoordinator.h"
+#include "flows/extender_setup/connection_test/KSConnectionTestCoordinator.h"
 
 namespace kestrune {
 
@@ -19,13 +19,8 @@ void KSConnectionTestIntroCoordinator::wizardNavigationBackDidPress() {
 }
 
 void KSConnectionTestIntroCoordinator::runConnectionTestStep() {
-    // The connection test joins here: KSConnectionTestCoordinator on this presenter through runNextStep; the
-    // test's own Next starts the switch-on tips.
-    runPluginTipsFlow();
-}
-
-void KSConnectionTestIntroCoordinator::runPluginTipsFlow() {
-    runNextStep(std::make_shared<KSMZPluginTipsCoordinator>(viewPresenter, services));
+    // The test's own Next starts the switch-on tips; its Back leaves this intro on top.
+    runNextStep(std::make_shared<KSConnectionTestCoordinator>(viewPresenter, services));
 }
 
 }  // namespace kestrune

@@ -3,9 +3,8 @@
 // to the switch-on tips. Back asks the presenter to hide the screen and finishes with Back; Cancel asks the
 // stop-installation question over the intro screen.
 //
-// Join point: runConnectionTestStep() is where the connection test (KSConnectionTestCoordinator) runs as this
-// step's child; its Next starts the switch-on tips, its Back (0) leaves the intro on top. Until the test is part
-// of the wizard, Start goes straight on to the switch-on tips.
+// Start runs the connection test (KSConnectionTestCoordinator) as this step's child, in runConnectionTestStep();
+// the test's Next starts the switch-on tips, its Back (0) leaves the intro on top.
 #include <memory>
 
 #include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
@@ -26,10 +25,8 @@ public:
     void wizardNavigationCancelDidPress() override { confirmCancelInstallation(connectionTestIntroViewController); }
     void connectionTestIntroStartDidPress() override { runConnectionTestStep(); }
 
-    /// The connection test (joins here); until then straight on to the switch-on tips.
+    /// The connection test.
     void runConnectionTestStep();
-    /// The switch-on tips, as the connection test's Next starts them.
-    void runPluginTipsFlow();
 
     std::shared_ptr<KSConnectionTestIntroViewController> connectionTestIntroViewController;
 };

@@ -1,6 +1,7 @@
 #include "flows/extender_setup/wizard/KSMZPluginTipsCoordinator.h"
 
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "flows/extender_setup/pairing/KSMZInteractivePairingViewCoordinator.h"
 #include "flows/extender_setup/wizard/KSMZPairingCoordinator.h"
 #include "ui/KSAppearance.h"
 #include "ui/KSInformationViewController.h"
@@ -25,8 +26,7 @@ void KSMZPluginTipsCoordinator::wizardNavigationNextDidPress() {
 }
 
 void KSMZPluginTipsCoordinator::runInteractivePairingFlow() {
-    // Interactive pairing joins here: KSMZInteractivePairingViewCoordinator on this presenter through runNextStep.
-    runStaticPairingFlow();
+    runNextStep(std::make_shared<KSMZInteractivePairingViewCoordinator>(viewPresenter, services));
 }
 
 void KSMZPluginTipsCoordinator::runStaticPairingFlow() {

@@ -4,8 +4,8 @@
 // is on, static pairing otherwise. LED is not OK shows the LED information modally over the container. Back hides
 // the screen, then finishes with Back; Cancel asks the stop-installation question over the container.
 //
-// Join point: runInteractivePairingFlow() is where interactive pairing (KSMZInteractivePairingViewCoordinator)
-// runs as this step's child. Until it is part of the wizard, the chain goes on with static pairing.
+// Interactive pairing (KSMZInteractivePairingViewCoordinator) runs as this step's child in
+// runInteractivePairingFlow(), static pairing (KSMZPairingCoordinator) in runStaticPairingFlow().
 #include <memory>
 #include <string>
 
@@ -31,7 +31,6 @@ public:
     bool respondsToPluginTipsInformation() const override { return true; }
     void pluginTipsInformationDidPress() override;
 
-    /// Interactive pairing (joins here); until then static pairing.
     void runInteractivePairingFlow();
     void runStaticPairingFlow();
 

@@ -102,6 +102,7 @@ public:
     /// document (its "topology" and the other sections). For tests that make the home change by itself (an
     /// extender switched off, a device leaving).
     void updateHome(const std::function<void(nlohmann::json& document)>& change);
+
     /// The booster (see src/BoosterModel.h for the change's members): WWAN mode, presence and activity in the
     /// topology, multipath TCP, mobile link readings, a failing presence read. Now, or `seconds` from now on
     /// platform::Clock. The scenario's "booster"."timeline" is played from start().

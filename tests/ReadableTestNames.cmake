@@ -1,0 +1,20 @@
+# Fails when a test executable lists a parameterised test whose parameter prints as a byte dump
+# ("GetParam() = 24-byte object <...>"): every parameter type gives itself a readable PrintTo.
+# Run by CTest: cmake -DEXECUTABLES="a|b" -P ReadableTestNames.cmake
+string(REPLACE "|" ";" executables "${EXECUTABLES}")
+set(failed "")
+foreach(executable ${executables})
+    execute_process(COMMAND ${executable} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        list(APPEND failed "${executable}: cannot list its tests")
+        continue()
+    endif()
+    string(REGEX MATCHALL "[^\n]*-byte object <[^\n]*" dumps "${listing}")
+    foreach(dump ${dumps})
+        list(APPEND failed "${executable}: ${dump}")
+    endforeach()
+endforeach()
+if(failed)
+    list(JOIN failed "\n" report)
+    message(FATAL_ERROR "parameters without a readable name:\n${report}")
+endif()
