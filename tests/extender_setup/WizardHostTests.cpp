@@ -13,7 +13,7 @@ TEST(WizardHostTest, ScriptWalksTheWholeRoad) {
     const std::string transcript = kestrune::testing::runHostScript(
         {"--scenario", "empty-home", "--model", "1", "--firmware", "R4.2.1"},
         "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Connect my Vidora\nwait 1\n"
-        "tap By Wi-Fi\nwait 1\ntap Next\nwait 1\ntap Start the test\nwait 2\ntap Next\nwait 1\n"
+        "tap By Wi-Fi\nwait 2\ntap Next\nwait 1\ntap Start the test\nwait 2\ntap Next\nwait 1\n"
         "tap The light blinks white\nwait 1\n"
         "tap What is pairing?\nwait 1\ntap Done\nwait 1\ntap The light is white\nwait 1\ntap Next\nwait 1\n"
         "tap Done\nwait 3\ntap Back\nwait 1\nquit\n");

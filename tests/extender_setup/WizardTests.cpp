@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kModal = platform::kModalTransitionDuration;
 constexpr double kPush = platform::kNavigationTransitionDuration;
+// The Wi-Fi configuration check's overlay, shown and dismissed around the gateway's answers.
+constexpr double kConfigurationCheck = 2 * kModal + 0.2;
 
 // Step titles, as the wizard's navigation bar shows them.
 const char* kRequiredItems = "Before you start";
@@ -46,9 +48,11 @@ public:
         env.fastForwardBy(kModal);
         ASSERT_EQ(ui.title(), kRequiredItems) << screen();
     }
-    /// Taps a bottom button or a bar item and lets the change end.
+    /// Taps a bottom button or a bar item and lets the change end. A connection type choice first runs the Wi-Fi
+    /// configuration check: its overlay comes and goes before the next step is pushed.
     void tap(const std::string& what, double settle = kPush) {
         ASSERT_TRUE(ui.tapButton(what) || ui.tapBarItem(what)) << what << ": " << ui.lastFailure() << "\n" << screen();
+        if (what == "By cable" || what == "By Wi-Fi") settle += kConfigurationCheck;
         env.fastForwardBy(settle);
     }
     std::shared_ptr<KSMZRequiredItemsTipsCoordinator> wizard() const {
@@ -141,7 +145,7 @@ Lines roadEvents(bool improveVidora, bool ethernet) {
                improveVidora ? "action MeshelInstallation/UseCase/PairTV" : "action MeshelInstallation/UseCase/ExtendWlan",
                "state MeshelInstallation/ConnectionType",
                ethernet ? "action MeshelInstallation/ConnectionType/Ethernet" : "action MeshelInstallation/ConnectionType/Wlan",
-               "state MeshelInstallation/Placement", "action MeshelInstallation/Placement/Continue"};
+               "state MeshelInstallation/IssueResolution/CheckConfiguration", "state MeshelInstallation/Placement", "action MeshelInstallation/Placement/Continue"};
     if (ethernet) {
         e.insert(e.end(), {"state MeshelInstallation/ConnectEthernet", "action MeshelInstallation/ConnectEthernet/Continue"});
     } else {
@@ -342,6 +346,7 @@ TEST_F(WizardTest, LearnMoreAndInformationScreensReturnToTheirStep) {
                      "state MeshelInstallation/ConnectionType/ConnectionTypeInfo",
                      "action MeshelInstallation/ConnectionType/ConnectionTypeInfo/Done",
                      "state MeshelInstallation/ConnectionType", "action MeshelInstallation/ConnectionType/Ethernet",
+                     "state MeshelInstallation/IssueResolution/CheckConfiguration",
                      "state MeshelInstallation/Placement", "action MeshelInstallation/Placement/Continue",
                      "state MeshelInstallation/ConnectEthernet", "action MeshelInstallation/ConnectEthernet/Continue",
                      "state MeshelInstallation/SwitchOn", "action MeshelInstallation/SwitchOn/LedIsNotOK",
@@ -378,7 +383,13 @@ TEST_F(WizardTest, TheHostsCancelEndsWizardAndLandingOnce) {
 
 class RenameTest : public WizardTest {
 public:
-    RenameTest() : WizardTest("typical-home") {}
+    RenameTest() : WizardTest("typical-home") {
+        // Both bands alike and WPS on: the Wi-Fi configuration check finds nothing and the road goes on.
+        sim.updateHome([](nlohmann::json& document) {
+            document["wifi"]["WPSEnable"] = true;
+            document["wifi"]["wlanvap"]["wl0"] = document["wifi"]["wlanvap"]["wl1"];
+        });
+    }
     std::optional<std::string> gatewayName(const std::string& key) {
         std::optional<std::string> name;
         sim.updateHome([&](nlohmann::json& document) { name = find(document["topology"], key); });

@@ -1,8 +1,12 @@
 #include "flows/extender_setup/wizard/KSChooseConnectionTypeCoordinator.h"
 
+#include "flows/extender_config/configuration_check/KSMZConfigurationCheckerCoordinator.h"
+#include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/extender_setup/wizard/KSMZPlacementTipsCoordinator.h"
 #include "flows/extender_setup/wizard/KSUsageInformationCoordinator.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/KSViewControllerExtensions.h"
 #include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
@@ -28,10 +32,37 @@ void KSChooseConnectionTypeCoordinator::chooseConnectionTypeLearnMoreDidPress() 
 }
 
 void KSChooseConnectionTypeCoordinator::runConfigurationChecksFlow() {
-    // The Wi-Fi configuration check joins here: KSMZConfigurationCheckerCoordinator on this presenter, whose
-    // result 0 runs runPlacementTipsFlow (removing the issue screens once placement shows), 1 pops the wizard's
-    // navigation controller back to containerViewController, 2 closes the wizard.
-    runPlacementTipsFlow();
+    auto check = std::make_shared<KSMZConfigurationCheckerCoordinator>(viewPresenter, services);
+    auto weakSelf = weakFromThisAs<KSChooseConnectionTypeCoordinator>();
+    std::weak_ptr<KSMZConfigurationCheckerCoordinator> weakCheck = check;
+    check->finishFlow = [weakSelf, weakCheck](std::uint64_t result) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        auto keep = self->shared_from_this();
+        auto container = self->containerViewController;
+        auto navigation = container ? container->navigationController() : nullptr;
+        switch (result) {
+            case KSMZConfigurationCheckerResultDone: {
+                // Once placement shows, Back from it leads to this step: the issue screens leave the stack.
+                std::weak_ptr<platform::NavigationController> weakNavigation = navigation;
+                self->runPlacementTipsFlow([weakNavigation] {
+                    ks_removeViewControllersOfType<KSMZConfigurationResolverViewController>(weakNavigation.lock());
+                });
+                break;
+            }
+            case KSMZConfigurationCheckerResultBack:
+                if (navigation && container) navigation->popToViewController(container, true);
+                break;
+            case KSMZConfigurationCheckerResultInstallationCancelled:
+                self->closeWizard();
+                break;
+            default:
+                break;
+        }
+        self->removeChildCoordinator(weakCheck.lock());
+    };
+    addChildCoordinator(check);
+    check->start();
 }
 
 void KSChooseConnectionTypeCoordinator::runPlacementTipsFlow(std::function<void()> onScreenDidShow) {

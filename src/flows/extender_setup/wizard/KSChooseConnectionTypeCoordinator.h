@@ -4,9 +4,10 @@
 // Back asks the presenter to hide the screen and finishes with Back at once; Cancel asks the stop-installation
 // question over the container.
 //
-// Join point: runConfigurationChecksFlow() is where the Wi-Fi configuration check runs. Its result 0 goes on with
-// runPlacementTipsFlow(removeIssueScreens), result 1 pops back to this step's container, result 2 closes the
-// wizard. Until the check is part of the wizard, the chain goes straight on to the placement tips.
+// runConfigurationChecksFlow() runs the Wi-Fi configuration check (KSMZConfigurationCheckerCoordinator) on the
+// wizard's presenter. Its result 0 goes on with runPlacementTipsFlow, which removes the check's issue screens
+// from the stack once placement shows; result 1 pops back to this step's container; result 2 closes the wizard.
+// The check is removed from the children after its result has been acted on.
 #include <functional>
 #include <memory>
 
@@ -30,7 +31,7 @@ public:
     void chooseConnectionTypeEthernetDidPress() override { runConfigurationChecksFlow(); }
     void chooseConnectionTypeWLANDidPress() override { runConfigurationChecksFlow(); }
 
-    /// The Wi-Fi configuration check (joins here); until then straight on to the placement tips.
+    /// The Wi-Fi configuration check, then (result 0) the placement tips.
     void runConfigurationChecksFlow();
     /// The placement tips; `onScreenDidShow` runs once their screen has been shown (after the configuration
     /// check it removes the check's issue screens from the wizard's navigation controller).

@@ -1,0 +1,152 @@
+// The Wi-Fi configuration check inside the extender setup wizard, launched through the client against the typical
+// home (WPS off, the two bands named differently, the 2.4 GHz name hidden): after the connection type the issues
+// come one by one, then placement with the issue screens gone from the stack; Back or a swipe from an issue screen
+// returns to the connection type; Stop closes the wizard; the host's cancel during the wait after a fix ends all.
+#include <gtest/gtest.h>
+
+#include "extender_setup/ExtenderTestSupport.h"
+#include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
+#include "flows/extender_setup/KSMeshelSetupViewController.h"
+#include "ui/KSViewControllerExtensions.h"
+
+using namespace kestrune;
+using namespace extender;
+
+namespace {
+
+constexpr double kModal = platform::kModalTransitionDuration;
+constexpr double kPush = platform::kNavigationTransitionDuration;
+constexpr double kSettle = KSMZConfigurationResolverViewController::kSettleDelay;
+
+class ConfigurationCheckWizardTest : public ExtenderFixture {
+public:
+    ConfigurationCheckWizardTest() : ExtenderFixture("typical-home") {}
+
+    /// From the landing to the connection type screen.
+    void openConnectionType() {
+        launch();
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return childIs<KSMeshelSetupViewController>() || list(); }, 60));
+        env.fastForwardBy(kPush);
+        ASSERT_TRUE(ui.tapButton("Add a Meshel"));
+        env.fastForwardBy(kModal);
+        for (const char* step : {"Next", "Extend my Wi-Fi"}) tap(step);
+        ASSERT_EQ(ui.title(), "Connection") << screen();
+    }
+    /// Taps a bottom button or a bar item, then lets answers and animated changes end (less than the 10 s wait).
+    void tap(const std::string& what, double settle = 2.0) {
+        ASSERT_TRUE(ui.tapButton(what) || ui.tapBarItem(what)) << what << ": " << ui.lastFailure() << "\n" << screen();
+        env.runUntilIdle();
+        env.fastForwardBy(settle);
+    }
+    std::shared_ptr<platform::NavigationController> wizardNavigation() const {
+        auto l = landing();
+        return l ? std::dynamic_pointer_cast<platform::NavigationController>(l->presentedViewController()) : nullptr;
+    }
+    /// The titles of the wizard's stack, bottom first.
+    Lines wizardStack() const {
+        Lines out;
+        if (auto navigation = wizardNavigation())
+            for (const auto& screen : navigation->viewControllers()) out.push_back(screen->navigationItem()->title().value_or("?"));
+        return out;
+    }
+    /// The type of the issue on the top issue screen, or -1.
+    int shownIssueType() const {
+        auto found = ks_childViewControllersOfType<KSMZConfigurationResolverViewController>(ui.visibleScreen());
+        if (found.empty() || !found.front()->viewModel) return -1;
+        return static_cast<int>(found.front()->viewModel->configurationIssue()->type());
+    }
+    std::size_t calls(const std::string& callName) const {
+        std::size_t count = 0;
+        for (const auto& r : sim.requestLog())
+            if (r.callName == callName) ++count;
+        return count;
+    }
+};
+
+TEST_F(ConfigurationCheckWizardTest, IssuesOneByOneThenPlacementWithoutTheIssueScreens) {
+    openConnectionType();
+    tap("By Wi-Fi");
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS) << screen();  // critical: first
+    EXPECT_EQ(wizardStack(), (Lines{"Before you start", "Use", "Connection", "Wi-Fi settings"}));
+    EXPECT_FALSE(ui.find("Skip"));
+    tap("Switch on WPS");
+    env.fastForwardBy(kSettle);
+    env.fastForwardBy(2.0);
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeRangesConfigurationsDoNotMatch) << screen();
+    EXPECT_EQ(wizardStack(), (Lines{"Before you start", "Use", "Connection", "Wi-Fi settings"}));  // replaced
+    tap("Skip");
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeHidden_2_4GHz) << screen();
+    tap("Skip");
+    EXPECT_EQ(ui.title(), "Placement") << screen();
+    EXPECT_EQ(wizardStack(), (Lines{"Before you start", "Use", "Connection", "Placement"}));
+    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable"), 1u);
+    EXPECT_EQ(calls("NeMo/Intf/lan:setWLANConfig"), 0u);
+    EXPECT_EQ(calls("NMC/Wifi:set"), 0u);  // no merge, no combined view
+    // Back from placement returns to the connection type.
+    tap("Back", kPush);
+    EXPECT_EQ(ui.title(), "Connection");
+}
+
+struct WayBack {
+    const char* name;
+    bool swipe;
+};
+void PrintTo(const WayBack& way, std::ostream* os) { *os << way.name; }
+
+class ConfigurationCheckWizardBackTest : public ConfigurationCheckWizardTest,
+                                         public ::testing::WithParamInterface<WayBack> {};
+
+TEST_P(ConfigurationCheckWizardBackTest, AnIssueScreenLeadsBackToTheConnectionTypeAndTheCheckRunsAgain) {
+    openConnectionType();
+    tap("By cable");
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeRangesConfigurationsDoNotMatch) << screen();
+    if (GetParam().swipe) {
+        ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();
+        env.fastForwardBy(kPush);
+    } else {
+        tap("Back", kPush);
+    }
+    EXPECT_EQ(ui.title(), "Connection") << screen();
+    EXPECT_EQ(wizardStack(), (Lines{"Before you start", "Use", "Connection"}));
+    const auto reads = calls("NMC/Wifi:get");
+    tap("By Wi-Fi");  // the other choice: the check runs again, now rated for Wi-Fi
+    EXPECT_EQ(calls("NMC/Wifi:get"), reads + 1);
+    EXPECT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS);
+    EXPECT_EQ(completions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, ConfigurationCheckWizardBackTest,
+                         ::testing::Values(WayBack{"BackItem", false}, WayBack{"SwipeBack", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigurationCheckWizardTest, StopOnAnIssueScreenClosesTheWizard) {
+    openConnectionType();
+    tap("By Wi-Fi");
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS);
+    tap("Cancel", kModal);
+    EXPECT_TRUE(hasText("Do you want to stop the installation?")) << screen();
+    ASSERT_TRUE(ui.tapButton("Stop installation"));
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !landing()->presentedViewController(); }, 3.0));
+    EXPECT_TRUE(root()->childCoordinators().empty());
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return list() != nullptr; }, 10));  // the landing with its extenders
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable"), 0u);
+}
+
+TEST_F(ConfigurationCheckWizardTest, TheHostsCancelDuringTheWaitEndsEverything) {
+    openConnectionType();
+    tap("By Wi-Fi");
+    tap("Switch on WPS");  // the fix is sent; the 10 s wait runs
+    ASSERT_EQ(calls("NMC/Wifi:setWPSEnable"), 1u);
+    client->cancelWLANSetup();
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_EQ(nav->topViewController(), home);
+    const auto requests = sim.requestCount();
+    env.fastForwardBy(3 * kSettle);
+    EXPECT_EQ(sim.requestCount(), requests);  // no re-check, no polling
+    EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
