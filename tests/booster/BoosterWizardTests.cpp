@@ -56,8 +56,9 @@ TEST_F(BoosterWizardTest, WiFiRoadFindsTheBoosterAfter35SecondsAndClosesWithDone
     tap("Done");
     EXPECT_FALSE(wizardIsOpen());
     EXPECT_FALSE(nav->presentedViewController());
-    // The landing is in view again and checks: the booster is there now.
+    // The landing is in view again and checks: the booster is there now, its status table shows.
     ASSERT_TRUE(waitForState(KSHXLandingViewStateBoosterStatus));
+    env.fastForwardBy(1.0);
     EXPECT_EQ(completions, 0);
 
     const Lines expected = {
@@ -75,7 +76,7 @@ TEST_F(BoosterWizardTest, WiFiRoadFindsTheBoosterAfter35SecondsAndClosesWithDone
         "state SkyrelInstallation/PairingWLAN", "action SkyrelInstallation/PairingWLAN/Next",
         "state SkyrelInstallation/PairingWLAN/PairingInProgress", "state SkyrelInstallation/PairingWLAN/PairingSuccessful",
         "action SkyrelInstallation/PairingWLAN/PairingSuccessful/Next", "state SkyrelInstallation/InstallationComplete",
-        "action SkyrelInstallation/InstallationComplete/Done"};
+        "action SkyrelInstallation/InstallationComplete/Done", "state SkyrelStatus"};
     EXPECT_EQ(recorder->events, expected);
 }
 
@@ -103,9 +104,13 @@ TEST_F(BoosterWizardTest, CableRoadFindsABoosterAlreadyThereAtTheFirstCheck) {
     EXPECT_EQ(complete->mode, KSHXInstallationCompleteModeCable);
     EXPECT_EQ(complete->installationCompleteViewController()->headerImageView()->image()->name(),
               "12_installation_complete_cable");
-    // The LED behaviour leaves the screen as it was.
+    // The LED behaviour opens over the screen and leaves it as it was.
     tap("What the light means");
+    ASSERT_EQ(ui.title(), "The Skyrel's lights") << screen();
+    EXPECT_EQ(complete->childCoordinators().size(), 1u);
+    tap("Done");
     ASSERT_EQ(ui.title(), "Installation complete");
+    EXPECT_TRUE(complete->childCoordinators().empty());
     tap("Done");
     EXPECT_FALSE(wizardIsOpen());
     EXPECT_FALSE(nav->presentedViewController());
@@ -113,7 +118,7 @@ TEST_F(BoosterWizardTest, CableRoadFindsABoosterAlreadyThereAtTheFirstCheck) {
     for (const char* state : {"state SkyrelInstallation/DirectCableConnection", "state SkyrelInstallation/CableConnection",
                               "state SkyrelInstallation/CableConnection/PairingInProgress",
                               "state SkyrelInstallation/CableConnection/PairingSuccessful",
-                              "action SkyrelInstallation/InstallationComplete/LedBehaviour"})
+                              "action SkyrelInstallation/InstallationComplete/LedBehaviour", "state SkyrelLEDBehaviour"})
         EXPECT_NE(std::find(events.begin(), events.end(), state), events.end()) << state;
 }
 
@@ -334,6 +339,21 @@ TEST_F(BoosterWizardTest, BackGoesToThePreviousStepAndNextMakesANewOne) {
     ASSERT_EQ(ui.title(), "Wi-Fi pairing");
     EXPECT_FALSE(find<KSHXPairingInstructionsViewCoordinator>()->pairingDidTimeout());
     EXPECT_FALSE(find<KSHXCableConnectionViewCoordinator>());
+}
+
+TEST_F(BoosterWizardTest, TheLEDBehaviourOpensOverItsStepAndLeavesItAsItWas) {
+    openWizard();
+    for (int i = 0; i < 8; ++i) tap("Next");
+    ASSERT_EQ(ui.title(), "Switch on");
+    auto step = find<KSHXSwitchOnViewCoordinator>();
+    tap("What the light means");
+    ASSERT_EQ(ui.title(), "The Skyrel's lights") << screen();
+    EXPECT_EQ(step->childCoordinators().size(), 1u);
+    tap("Done");
+    ASSERT_EQ(ui.title(), "Switch on");
+    EXPECT_TRUE(step->childCoordinators().empty());
+    tap("Next");
+    ASSERT_EQ(ui.title(), "Connection type");
 }
 
 TEST_F(BoosterWizardTest, TheBackSwipeOnAStepActsAsBack) {

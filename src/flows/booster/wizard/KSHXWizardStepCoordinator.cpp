@@ -1,16 +1,27 @@
 #include "flows/booster/wizard/KSHXWizardStepCoordinator.h"
 
-#include "support/KSLogger.h"
+#include "flows/booster/status/KSHXLEDBehaviourViewCoordinator.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
 
-std::shared_ptr<KSBaseCoordinator> KSHXRunLEDBehaviour(KSBaseCoordinator&, const std::shared_ptr<platform::ViewController>&,
+std::shared_ptr<KSBaseCoordinator> KSHXRunLEDBehaviour(KSBaseCoordinator& parent,
+                                                       const std::shared_ptr<platform::ViewController>& screen,
                                                        const std::string& analyticsState) {
-    // The booster LED behaviour step joins here.
-    KSLogInfo("The booster LED behaviour is not available (%@)", analyticsState);
-    return nullptr;
+    if (!screen) return nullptr;
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(screen);
+    auto led = std::make_shared<KSHXLEDBehaviourViewCoordinator>(presenter, analyticsState);
+    std::weak_ptr<KSBaseCoordinator> weakParent = parent.shared_from_this();
+    std::weak_ptr<KSHXLEDBehaviourViewCoordinator> weakLED = led;
+    led->finishFlow = [weakParent, weakLED] {
+        auto owner = weakParent.lock();
+        auto child = weakLED.lock();
+        if (owner && child) owner->removeChildCoordinator(child);
+    };
+    parent.addChildCoordinator(led);
+    led->start();
+    return led;
 }
 
 void KSHXWizardStepCoordinator::start() {

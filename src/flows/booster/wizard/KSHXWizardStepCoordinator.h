@@ -79,8 +79,7 @@ private:
 };
 
 /// The booster LED behaviour run as a child of `parent` from a wizard screen: modal over `screen`, reporting
-/// `analyticsState`, removed from `parent` once it has been closed. Answers the started coordinator (null while
-/// the LED behaviour is not part of the flow yet).
+/// `analyticsState`, removed from `parent` once it has been closed. Answers the started coordinator.
 std::shared_ptr<KSBaseCoordinator> KSHXRunLEDBehaviour(KSBaseCoordinator& parent,
                                                        const std::shared_ptr<platform::ViewController>& screen,
                                                        const std::string& analyticsState);
