@@ -14,6 +14,7 @@
 #include "client/KSClient.h"
 #include "gateway/KSGatewaySettings.h"
 #include "gatewaysim/GatewaySimulator.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "support/KSHostProtocols.h"
 
 namespace kestrune::host {
@@ -78,10 +79,13 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
 std::string usage() {
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "                     [--phone-name NAME] [--phone-idiom phone|tablet] [--script FILE|-]\n"
+           "                     [--phone-network wifi|cellular] [--phone-name NAME] [--phone-idiom phone|tablet]\n"
+           "                     [--script FILE|-]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
-           "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
-           "with --gateway when --scenario names the scenario that gateway runs.\n"
+           "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
+           "started by hand on that scenario).\n"
+           "The host plays the scenario's phone (network, Wi-Fi address, name and idiom) with the simulated gateway,\n"
+           "or with --gateway when --scenario names the scenario that gateway runs; the --phone options override it.\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -136,6 +140,13 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
                 *error = "--tunnel-port takes a number";
                 return std::nullopt;
             }
+        } else if (arg == "--phone-network") {
+            if (!value(&text)) return std::nullopt;
+            if (text != "wifi" && text != "cellular") {
+                *error = "--phone-network takes wifi or cellular";
+                return std::nullopt;
+            }
+            options.phoneNetwork = text;
         } else if (arg == "--log") {
             if (!value(&text)) return std::nullopt;
             options.logFile = text;
@@ -162,10 +173,8 @@ HostApp::~HostApp() {
     client->setClientDelegate(nullptr);
     platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
-    if (simulatedPhone_) {
-        platform::SimulatedNetwork::reset();
-        platform::Device::current().resetForTesting();
-    }
+    if (simulatesPhoneNetwork_) platform::SimulatedNetwork::reset();
+    if (simulatesPhoneDevice_) platform::Device::current().resetForTesting();
 }
 
 namespace {
@@ -183,21 +192,35 @@ std::string hostPart(const std::string& gateway) {
 
 }  // namespace
 
-void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
-    const std::string host = hostPart(KSGatewaySettings::gatewayHost());
-    if (scenario.phoneWifiAddress.empty()) {
-        platform::SimulatedNetwork::cellularOnly({host});
-    } else {
-        platform::SimulatedNetwork::onWiFi(scenario.phoneWifiAddress, {host});
+void HostApp::simulatePhone(const gatewaysim::Scenario* scenario) {
+    // Where the phone is: the option, else the scenario's word, else on the Wi-Fi when the scenario gives the
+    // phone an address there; without a scenario and an option, the machine's own network.
+    std::optional<std::string> network = options_.phoneNetwork;
+    if (!network && scenario && !scenario->phoneNetwork.empty()) network = scenario->phoneNetwork;
+    if (!network && scenario) network = scenario->phoneWifiAddress.empty() ? "cellular" : "wifi";
+    if (network) {
+        const std::string host = hostPart(KSGatewaySettings::gatewayHost());
+        if (*network == "cellular") {
+            platform::SimulatedNetwork::cellularOnly({host});
+        } else {
+            const std::string address = scenario ? scenario->phoneWifiAddress : std::string();
+            platform::SimulatedNetwork::onWiFi(address.empty() ? "192.168.1.34" : address, {host});
+        }
+        simulatesPhoneNetwork_ = true;
+        out_ << "Simulated phone on " << (*network == "cellular" ? "the cellular network" : "the home Wi-Fi") << '\n';
     }
     auto& device = platform::Device::current();
-    const auto name = options_.phoneName ? *options_.phoneName : scenario.phoneName;
-    if (!name.empty()) device.setName(name);
-    const auto idiom = options_.phoneIdiom ? *options_.phoneIdiom : scenario.phoneIdiom;
-    if (!idiom.empty())
+    const auto name = options_.phoneName ? *options_.phoneName : scenario ? scenario->phoneName : std::string();
+    if (!name.empty()) {
+        device.setName(name);
+        simulatesPhoneDevice_ = true;
+    }
+    const auto idiom = options_.phoneIdiom ? *options_.phoneIdiom : scenario ? scenario->phoneIdiom : std::string();
+    if (!idiom.empty()) {
         device.setUserInterfaceIdiom(idiom == "tablet" ? platform::UserInterfaceIdiom::Pad
                                                        : platform::UserInterfaceIdiom::Phone);
-    simulatedPhone_ = true;
+        simulatesPhoneDevice_ = true;
+    }
 }
 
 bool HostApp::start(std::string* error) {
@@ -205,14 +228,23 @@ bool HostApp::start(std::string* error) {
     std::string password = options_.password.value_or("");
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
-        if (options_.scenarioGiven) {
-            try {
-                simulatePhone(gatewaysim::loadScenario(options_.scenario));
-            } catch (const std::exception& e) {
+        // A gateway-sim started by hand on the same scenario takes the same login, and the host plays that
+        // scenario's phone when --scenario names it.
+        std::optional<gatewaysim::Scenario> scenario;
+        try {
+            scenario = gatewaysim::loadScenario(options_.scenario);
+        } catch (const std::exception& e) {
+            if (options_.scenarioGiven) {
                 *error = std::string("cannot read the scenario: ") + e.what();
                 return false;
             }
+            // Not a scenario we can read: keep "admin" and the empty password.
         }
+        if (scenario) {
+            if (!options_.user) user = scenario->credentials.username;
+            if (!options_.password) password = scenario->credentials.password;
+        }
+        simulatePhone(options_.scenarioGiven && scenario ? &*scenario : nullptr);
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {
@@ -226,7 +258,7 @@ bool HostApp::start(std::string* error) {
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
              << '\n';
-        simulatePhone(simulator_->scenario());
+        simulatePhone(&simulator_->scenario());
     }
     auto client = this->client();
     auto logger = std::make_shared<FileLogger>(options_.logFile);
@@ -283,6 +315,7 @@ void HostApp::showHomeScreen() {
                        }});
     actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
     actions.push_back({"Wi-Fi test", [this] { client_->launchWLANTestFlowWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Extender setup", [this] { client_->launchWLANSetupWithNavigationController(navigation_, [] {}); }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);

@@ -29,13 +29,16 @@ struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
     std::string scenario = "typical-home";
     bool scenarioGiven = false;           // --scenario was on the command line
+    std::optional<std::string> user;      // default: the scenario's user (else "admin" when it cannot be read)
+    std::optional<std::string> password;  // default: the scenario's password (else empty)
     std::optional<std::string> phoneName;   // the simulated phone's device name (default: the scenario's)
     std::optional<std::string> phoneIdiom;  // "phone" or "tablet" (default: the scenario's)
-    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
-    std::optional<std::string> password;  // default: the scenario's password when simulated
     std::uint64_t model = 0;
     std::string firmware = "10.01.14";
     std::int64_t tunnelPort = -1;
+    /// Where the simulated phone is: "wifi" (on the home Wi-Fi) or "cellular"; none: the in-process scenario's
+    /// "phone"."network" when it has one, else the machine's own network.
+    std::optional<std::string> phoneNetwork;
     std::optional<std::string> logFile;  // default: standard error
     bool verbose = false;                // copy the library's log lines to the log
     std::optional<std::string> script;   // script mode: commands from this file ("-": standard input)
@@ -67,16 +70,18 @@ private:
     std::vector<std::string> supportLines() const;
     const std::shared_ptr<KSClient>& client() const { return client_; }
 
-    /// Plays the phone of `scenario`: its Wi-Fi (or none) towards the gateway's host, its name and idiom.
-    void simulatePhone(const gatewaysim::Scenario& scenario);
+    /// Plays the phone: the options, else `scenario`'s phone (network towards the gateway's host, name, idiom);
+    /// with neither, the machine's own network and device.
+    void simulatePhone(const gatewaysim::Scenario* scenario);
 
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
-    bool simulatedPhone_ = false;
     std::shared_ptr<platform::NavigationController> navigation_;
     std::shared_ptr<class HostHomeScreen> home_;
     std::shared_ptr<void> logger_;
     std::shared_ptr<void> listener_;
     std::shared_ptr<void> delegate_;
+    bool simulatesPhoneNetwork_ = false;
+    bool simulatesPhoneDevice_ = false;
 };
 
 }  // namespace kestrune::host

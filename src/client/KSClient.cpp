@@ -1,6 +1,7 @@
 #include "client/KSClient.h"
 
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
+#include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
 #include "flows/wifi_test/KSWTMainViewCoordinator.h"
 
 #include "platform/foundation/Bundle.h"
@@ -239,6 +240,23 @@ void KSClient::launchDeviceListFlowWithNavigationController(
                                      }};
                });
 }
+void KSClient::launchWLANSetupWithNavigationController(
+    const std::shared_ptr<platform::NavigationController>& navigationController, std::function<void()> completionHandler) {
+    launchFlow(KSClientFlow::WLANSetup, navigationController, std::move(completionHandler),
+               [](std::shared_ptr<KSViewPresenterProtocol> presenter, std::shared_ptr<KSServicesProvider> services) {
+                   auto root =
+                       std::make_shared<KSMZSetupLandingViewCoordinator>(std::move(presenter), std::move(services));
+                   std::weak_ptr<KSMZSetupLandingViewCoordinator> weak = root;
+                   return KSFlowRoot{root, [weak](std::function<void()> finish) {
+                                         auto landing = weak.lock();
+                                         if (!landing) return;
+                                         landing->finishFlow = [finish](std::uint64_t) {
+                                             if (finish) finish();
+                                         };
+                                     }};
+               });
+}
+
 void KSClient::launchWLANTestFlowWithNavigationController(
     const std::shared_ptr<platform::NavigationController>& navigationController, std::function<void()> completionHandler) {
     launchFlow(KSClientFlow::WLANTest, navigationController, std::move(completionHandler),

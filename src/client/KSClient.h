@@ -86,6 +86,12 @@ public:
         const std::shared_ptr<platform::NavigationController>& navigationController,
         std::function<void()> completionHandler);
 
+    /// Pushes the extender setup landing on the host's navigation controller; `completionHandler` runs once,
+    /// after the flow has been torn down (back, swipe back or a cancel).
+    void launchWLANSetupWithNavigationController(
+        const std::shared_ptr<platform::NavigationController>& navigationController,
+        std::function<void()> completionHandler);
+
     /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's).
     void cancelWLANSetup();
     void cancelBoosterSetup();

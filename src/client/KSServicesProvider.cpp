@@ -14,6 +14,7 @@
 #include "services/KSMeshelRenamingInfoRequester.h"
 #include "services/KSTopologyDiscoverer.h"
 #include "services/KSTopologyNodeRequester.h"
+#include "services/pairing/KSMZPairingListenerService.h"
 
 namespace kestrune {
 
@@ -88,6 +89,10 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 }
 
 // --- flow services ---
+
+std::shared_ptr<KSMZPairingListenerService> KSServicesProvider::mzPairingListener() {
+    return lazy(mzPairingListener_, [this] { return std::make_shared<KSMZPairingListenerService>(gatewayConnector()); });
+}
 
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {
     session()->updateConfigurationWithParameters(parameters);

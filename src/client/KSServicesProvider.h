@@ -38,6 +38,7 @@ public:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache();
 
     // --- flow services ---
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
 
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
@@ -72,6 +73,7 @@ private:
     std::shared_ptr<class KSDeviceIconsCache> deviceIconsCache_;
 
     // fields: flow services
+    std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
 };
 
 }  // namespace kestrune

@@ -212,7 +212,8 @@ void KSGatewayConnector::startWLANMonitoring() {
         kKSReachabilityMonitorChangedNotification, nullptr, [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->reachabilityCallback();
         });
-    reachabilityMonitor()->setHost(hostname_);
+    // The host setting may carry a port ("host:port"); reachability resolves the host alone.
+    reachabilityMonitor()->setHost(KSGatewaySettings::hostNameWithoutPort(hostname_));
 }
 
 void KSGatewayConnector::stopWLANMonitoring() {

@@ -15,6 +15,10 @@ public:
     /// The phone's own loopback host that the remote tunnel listens on (default "localhost").
     static std::string tunnelLoopbackHost();
     static void setTunnelLoopbackHost(const std::string& host);
+    /// The host name or address of a "host", "host:port", "[IPv6]" or "[IPv6]:port" text: what reachability
+    /// watches and resolves ("192.168.1.1:8080" -> "192.168.1.1", "[fe80::1]:80" -> "fe80::1"). A bare IPv6
+    /// address (more than one colon, no brackets) is answered whole.
+    static std::string hostNameWithoutPort(const std::string& host);
     /// Back to the defaults.
     static void reset();
 };

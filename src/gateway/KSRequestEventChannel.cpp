@@ -120,8 +120,9 @@ std::optional<platform::URLRequest> KSRequestEventChannel::generateURLRequestWit
 
 bool KSRequestEventChannel::processResponse(const platform::JSON& response) {
     KSLogDebug("Response dict: %@", response.dump());
+    // The gateway's error answer carries "status": null; only an object is a channel answer.
     const platform::JSON* status = platform::member(response, "status");
-    if (!status) {
+    if (!status || !status->is_object()) {
         KSLogInfo("status node not found");
         return false;
     }

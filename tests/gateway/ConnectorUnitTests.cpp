@@ -121,6 +121,49 @@ TEST_F(GatewayWLANMonitoringTest, ConnectorFollowsTheGatewaysReachabilityOverWiF
     EXPECT_EQ(connector->reachabilityMonitor()->internetConnectionStatus(), KSInternetConnectionStatusNotReachable);
 }
 
+TEST(GatewaySettingsTest, ReachabilityWatchesTheHostPartOnly) {
+    struct Row {
+        const char* setting;
+        const char* host;
+    };
+    const Row rows[] = {
+        {"harbex.home", "harbex.home"},
+        {"harbex.home:8080", "harbex.home"},
+        {"127.0.0.1:18431", "127.0.0.1"},
+        {"192.168.1.1", "192.168.1.1"},
+        {"[fe80::1]:8080", "fe80::1"},
+        {"[::1]", "::1"},
+        {"fe80::1", "fe80::1"},  // a bare IPv6 address has no port
+        {"", ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(KSGatewaySettings::hostNameWithoutPort(row.setting), row.host) << row.setting;
+}
+
+// A gateway host with a port is watched by its host part: the flag follows that host's reachability.
+TEST(GatewayWLANMonitoringPortTest, AHostWithAPortIsWatchedByItsHostPart) {
+    struct Row {
+        const char* setting;
+        const char* reachable;
+    };
+    const Row rows[] = {{"127.0.0.1:18431", "127.0.0.1"}, {"harbex.home:80", "harbex.home"}, {"[::1]:8080", "::1"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        platform::TaskEnvironment env;
+        platform::ScopedSimulatedNetwork network{};
+        platform::SimulatedNetwork::onWiFi("192.168.1.34", {row.reachable});
+        KSGatewaySettings::setGatewayHost(row.setting);
+        auto connector = KSGatewayConnector::make();
+        KSGatewaySettings::reset();
+        connector->startWLANMonitoring();
+        env.fastForwardBy(1.0);
+        EXPECT_TRUE(connector->gatewayReachableByWLAN());
+        platform::SimulatedNetwork::setHostReachable(row.reachable, false);
+        env.fastForwardBy(1.0);
+        EXPECT_FALSE(connector->gatewayReachableByWLAN());
+        connector->stopWLANMonitoring();
+    }
+}
+
 struct RemoteDelegate : KSClientDelegate {
     bool implements = true;
     std::uint64_t state = KSRemoteConnectivityStateRemote;

@@ -81,6 +81,16 @@ TEST_F(GatewayEventChannelTest, EventsThatCannotBeUnderstoodAreSkipped) {
     EXPECT_EQ(read.events[0]->pairingEventType(), KSEventSAHPairingTypeFinishedTimeout);
 }
 
+// The gateway's error answer ({"status":null,"errors":[...]}) is no channel answer: reading it as an empty one
+// would have the listener poll a forgotten channel without pause.
+TEST_F(GatewayEventChannelTest, AnUnknownChannelsErrorAnswerFails) {
+    auto opened = poll(0);
+    ASSERT_EQ(opened.result, KSRequestResultSucceeded);
+    auto unknown = poll(opened.channelID + 77);
+    EXPECT_EQ(unknown.result, KSRequestResultFailedParseResponse);
+    EXPECT_EQ(unknown.channelID, opened.channelID + 77);
+}
+
 TEST(GatewayPairingListenerTest, ParsesEventShapes) {
     struct Row {
         const char* name;

@@ -28,6 +28,7 @@ quit
 screen
 )");
     EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
+Simulated phone on the home Wi-Fi
 == Kestrune host ==
 Kestrune 1.0.0
 Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
@@ -38,6 +39,7 @@ Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Device list )
 [3] ( Wi-Fi test )
+[4] ( Extender setup )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -54,6 +56,7 @@ Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Device list )
 [3] ( Wi-Fi test )
+[4] ( Extender setup )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good
@@ -72,6 +75,12 @@ TEST(HostScriptTest, OptionsAreChecked) {
     EXPECT_EQ(options->gateway, "192.168.1.1:8080");
     EXPECT_EQ(options->tunnelPort, 8443);
     EXPECT_EQ(options->script, "-");
+    EXPECT_FALSE(options->phoneNetwork);
+    EXPECT_FALSE(parseOptions({"--phone-network", "lte"}, &error));
+    EXPECT_EQ(error, "--phone-network takes wifi or cellular");
+    options = parseOptions({"--phone-network", "cellular"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->phoneNetwork, "cellular");
 }
 
 }  // namespace

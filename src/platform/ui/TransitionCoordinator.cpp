@@ -82,6 +82,8 @@ void PendingTransition::scheduleFinish() {
 
 void PendingTransition::endInteraction(bool cancelled) {
     if (done_ || !coordinator_ || !coordinator_->isInteractive()) return;
+    // The interaction handlers may end the flow and drop the last owner of this transition.
+    auto self = shared_from_this();
     cancelled_ = cancelled;
     coordinator_->interactionEnded(cancelled);
     scheduleFinish();

@@ -7,10 +7,22 @@
 //   long poll until an event arrives or `longPollSeconds` pass (then an empty list).
 // - An unknown channel id gets the gateway's error answer.
 //
-// Events come from the scenario's pairing timeline ("events"."pairingTimeline": [{"after": s, "reason": ..,
-// "attributes": {..}}]) started when a channel subscribes to "SAHPairing" (or by startPairingTimeline), or from
-// post(). Each is delivered as {"data":{"handler":"SAHPairing","object":{"reason":..,"attributes":{..}}}} to every
-// channel subscribed to that service and event.
+// Events come from the scenario's pairing timeline or from post(). Each is delivered as
+// {"data":{"handler":"SAHPairing","object":{"reason":..,"attributes":{..}}}} to every channel subscribed to that
+// service and event.
+//
+// The timeline ("events"."pairingTimeline") is a list of steps, each `after` seconds from the subscription that
+// started it:
+//   {"after": 2, "reason": "pairingReady", "attributes": {"reason": "Started"}}          one event
+//   {"after": 5, "events": [{"reason": ..., "attributes": ...}, ...]}                     several, in one answer
+//   {"after": 25, "reason": "pairingDone", ..., "joins": {"parent": "wl1", "node": {...}}}
+//                                         the event's device joins the topology (before the event is sent)
+//   {"after": 9, "closeChannels": true}   the gateway forgets its channels: a waiting poll and every later read
+//                                         of them get the gateway's error answer ("Channel not found")
+// It starts when a channel subscribes to "SAHPairing" (or by startPairingTimeline): once per run, or, with
+// "events"."pairingTimelineReplays": true, again from each new subscription (pending steps of the previous
+// play are dropped), as when the user presses the pairing buttons again after each restart of listening.
+// "events"."longPollSeconds" (default 10) is how long a read waits for news before it answers an empty list.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +46,12 @@ public:
     void install(CallRouter& services);
     /// Queues `event` (a whole event object with "data") on every channel subscribed to its handler and reason.
     void post(const nlohmann::json& event);
+    /// Queues every event before any waiting poll wakes: they arrive in one answer.
+    void postAll(const std::vector<nlohmann::json>& events);
+    /// Forgets every channel; waiting polls answer the gateway's error.
+    void closeChannels();
+    /// Adds joins."node" to the topology under the node whose key is joins."parent" ("HGW" when absent).
+    void join(const nlohmann::json& joins);
     /// Plays the scenario's pairing timeline from now.
     void startPairingTimeline();
     /// Cancels the timeline's pending events and releases every waiting long poll.
@@ -50,6 +68,8 @@ private:
     GatewayAnswer getEvents(const GatewayCall& call);
     bool subscribed(const Channel& channel, const std::string& service, const std::string& event) const;
     double longPollSeconds() const;
+    bool timelineReplays() const;
+    void queue(const nlohmann::json& event, std::vector<std::function<void()>>& wake);
 
     HomeState& home_;
     mutable std::mutex mutex_;

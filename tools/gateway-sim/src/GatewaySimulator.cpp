@@ -135,6 +135,8 @@ public:
             std::lock_guard lock(mutex_);
             contextId_.clear();
             cookieValue_.clear();
+            for (const auto& fault : scenario.faults)
+                if (fault.count > 0) faults_.push_back(fault);
         }
         stopping_ = false;
 
@@ -199,6 +201,11 @@ public:
     std::string currentContextId() const {
         std::lock_guard lock(mutex_);
         return contextId_;
+    }
+
+    void updateHome(const std::function<void(nlohmann::json& document)>& change) {
+        if (!home_) throw std::logic_error("gateway simulator: not started");
+        home_->update(change);
     }
 
     void injectFault(Fault fault) {
@@ -529,6 +536,9 @@ const Credentials& GatewaySimulator::credentials() const { return impl_->scenari
 void GatewaySimulator::expireContext() { impl_->expireContext(); }
 std::string GatewaySimulator::currentContextId() const { return impl_->currentContextId(); }
 void GatewaySimulator::injectFault(Fault fault) { impl_->injectFault(std::move(fault)); }
+void GatewaySimulator::updateHome(const std::function<void(nlohmann::json& document)>& change) {
+    impl_->updateHome(change);
+}
 void GatewaySimulator::clearFaults() { impl_->clearFaults(); }
 int GatewaySimulator::pendingFaultCalls() const { return impl_->pendingFaultCalls(); }
 int GatewaySimulator::heldRequestCount() const { return impl_->heldRequestCount(); }

@@ -98,6 +98,11 @@ public:
     void startPairingTimeline();
     std::size_t openEventChannelCount() const;
 
+    /// Changes the home as a set call would (under the home's lock): later reads answer from the changed
+    /// document (its "topology" and the other sections). For tests that make the home change by itself (an
+    /// extender switched off, a device leaving).
+    void updateHome(const std::function<void(nlohmann::json& document)>& change);
+
     std::vector<LoggedRequest> requestLog() const;
     std::size_t requestCount() const;
     void clearRequestLog();

@@ -12,12 +12,15 @@
 //   "gateway":     {"type": 0..3 (Orion, Zenith, Median, Petite), "model": text, "firmwareVersion": text}
 //   "credentials": {"username": text, "password": text}               (required)
 //   "phone":       the simulated phone: {"wifiAddress": its own Wi-Fi IPv4 address in this home (empty: not on
-//                  the home Wi-Fi), "name": the device's name, "idiom": "phone" or "tablet", "placement": where
-//                  its node hangs (optional, see below)}
+//                  the home Wi-Fi), "network": "wifi" or "cellular" (optional: where the phone is; without it,
+//                  on the home Wi-Fi when it has an address), "name": the device's name, "idiom": "phone" or
+//                  "tablet", "placement": where its node hangs (optional, see below)}; the terminal host follows it
 //   "topology":    the root node object of the topology answer (the gateway, "Key" "HGW"), children nested
 //                  under "Children" exactly as the gateway sends them
 //   "handsets", "storageDevices", "wifi", "booster", "events": sections for the telephony, storage, Wi-Fi
 //                  configuration, booster and event channel calls; kept whole in `document`.
+//   "faults":      optional list of faults the gateway shows from its start, each {"kind": a faultKindName,
+//                  "match", "count" (default: every call), "statusCode", "delaySeconds", "includeLogin"}
 //
 // Phone placement: {"parent": "HGW" or an extender's key, "link": "wifi" or "ethernet", "signalStrength": dBm
 // (Wi-Fi only, default -50), "band": "2.4GHz" or "5GHz" (Wi-Fi only, default the parent's first access point)}.
@@ -29,8 +32,11 @@
 // Traps: loadScenario throws std::runtime_error for a missing file, bad JSON or missing credentials; it does
 // not check the tree's members (a broken-gateway scenario may carry a deliberately odd tree).
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "gatewaysim/Fault.h"
 
 namespace gatewaysim {
 
@@ -51,9 +57,13 @@ struct Scenario {
     Credentials credentials;
     /// The phone's own Wi-Fi IPv4 address in this home; empty when the phone is not on the home Wi-Fi.
     std::string phoneWifiAddress;
+    /// "wifi", "cellular", or empty when the scenario does not say where the phone is.
+    std::string phoneNetwork;
     /// The simulated phone's device name and interface idiom ("phone" or "tablet"); empty when not given.
     std::string phoneName;
     std::string phoneIdiom;
+    /// Faults injected when the gateway starts.
+    std::vector<Fault> faults;
     /// The root node of the topology tree; null when the scenario has none (the topology call then answers an
     /// empty list).
     nlohmann::json topology;

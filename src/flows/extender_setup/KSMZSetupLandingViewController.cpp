@@ -1,0 +1,74 @@
+#include "flows/extender_setup/KSMZSetupLandingViewController.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSViewControllerExtensions.h"
+
+namespace kestrune {
+
+KSMZSetupLandingViewController::~KSMZSetupLandingViewController() { removeObserver(); }
+
+void KSMZSetupLandingViewController::viewDidLoad() {
+    viewIsVisible_ = false;
+    setTitle(KSCommonViewControllersFactory::localizedString("meshelSetupVCTitle"));
+    std::weak_ptr<KSMZSetupLandingViewController> weak =
+        std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
+    auto back = KSBarButtonItem::make();
+    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
+    back->setAccessibilityIdentifier("backBarButtonItem");
+    back->setAction([weak](platform::BarButtonItem&) {
+        if (auto self = weak.lock()) self->onBackDidPress();
+    });
+    navigationItem()->setLeftBarButtonItem(back);
+    backBarButtonItem_ = back;
+    if (viewModel) {
+        viewModel->stateDidChangeHandler = [weak](std::uint64_t state) {
+            if (auto self = weak.lock()) self->processStateChange(state);
+        };
+    }
+}
+
+void KSMZSetupLandingViewController::viewWillAppear(bool) {
+    removeObserver();
+    std::weak_ptr<KSMZSetupLandingViewController> weak =
+        std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
+    observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+        platform::Application::kDidBecomeActiveNotification, nullptr, [weak](const platform::Notification&) {
+            auto self = weak.lock();
+            if (self && self->viewModel) self->viewModel->requestTopologyWithLongDelay(false);
+        });
+    if (!viewIsVisible_ && viewModel) viewModel->requestTopologyWithLongDelay(false);
+}
+
+void KSMZSetupLandingViewController::viewDidAppear(bool) { viewIsVisible_ = true; }
+
+void KSMZSetupLandingViewController::viewWillDisappear(bool) {
+    if (viewModel) viewModel->cancelTopologyRequest();
+    removeObserver();
+}
+
+void KSMZSetupLandingViewController::viewDidDisappear(bool) { viewIsVisible_ = false; }
+
+void KSMZSetupLandingViewController::removeObserver() {
+    if (observerToken_) platform::NotificationCenter::defaultCenter().removeObserver(observerToken_);
+    observerToken_ = 0;
+}
+
+void KSMZSetupLandingViewController::processStateChange(std::uint64_t state) {
+    auto owner = delegate.lock();
+    auto child = owner ? owner->mzSetupGetChildViewControllerForState(state) : nullptr;
+    if (!child) return;
+    auto self = shared_from_this();
+    ks_removeFromParent(childViewController());
+    ks_addChildViewController(self, child);
+    childViewController_ = child;
+    if (auto navigation = navigationController()) navigation->view()->setNeedsLayout();
+}
+
+void KSMZSetupLandingViewController::onBackDidPress() {
+    auto owner = delegate.lock();
+    if (owner && owner->respondsToWizardNavigation(KSWizardNavigationCall::Back)) owner->wizardNavigationBackDidPress();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,86 @@
+#include "flows/extender_setup/KSMZSetupLandingViewModel.h"
+
+#include "platform/foundation/DispatchQueue.h"
+#include "support/KSLogger.h"
+
+namespace kestrune {
+
+const char* stringFromKSMZSetupLandingState(std::uint64_t state) {
+    switch (state) {
+        case KSMZSetupLandingStateNone: return "KSMZSetupLandingStateNone";
+        case KSMZSetupLandingStateLoading: return "KSMZSetupLandingStateLoading";
+        case KSMZSetupLandingStateNodes: return "KSMZSetupLandingStateNodes";
+        case KSMZSetupLandingStateNoMeshel: return "KSMZSetupLandingStateNoMeshel";
+        case KSMZSetupLandingStateNotConnectedToWLAN: return "KSMZSetupLandingStateNotConnectedToWLAN";
+        case KSMZSetupLandingStateNetworkError: return "KSMZSetupLandingStateNetworkError";
+        default: return "unknown";
+    }
+}
+
+std::shared_ptr<KSMZSetupLandingViewModel> KSMZSetupLandingViewModel::make(std::shared_ptr<KSServicesProvider> services) {
+    auto model = std::make_shared<KSMZSetupLandingViewModel>(std::move(services));
+    model->topologyObserver_->setDelegate(model);
+    return model;
+}
+
+KSMZSetupLandingViewModel::KSMZSetupLandingViewModel(std::shared_ptr<KSServicesProvider> services)
+    : services_(std::move(services)),
+      topologyObserver_(std::make_shared<KSTopologyObserver>(services_ ? services_->gatewayConnector() : nullptr)) {
+    topologyObserver_->setName("KSMZSetupLandingViewModel");
+}
+
+KSMZSetupLandingViewModel::~KSMZSetupLandingViewModel() { topologyObserver_->stop(); }
+
+void KSMZSetupLandingViewModel::requestTopologyWithLongDelay(bool longDelay) {
+    if (shouldPreventTopologyRefresh && shouldPreventTopologyRefresh()) {
+        KSLogDebug("Topology refresh is prevented");
+        return;
+    }
+    if (state_ == KSMZSetupLandingStateLoading) {
+        KSLogDebug("A topology request is already waiting or running");
+        return;
+    }
+    setState(KSMZSetupLandingStateLoading);
+    const std::uint64_t generation = ++requestGeneration_;
+    auto self = shared_from_this();
+    platform::DispatchQueue::main()->after(longDelay ? kLongDelay : kShortDelay, [self, generation] {
+        if (self->requestGeneration_ != generation || self->state_ != KSMZSetupLandingStateLoading) {
+            KSLogDebug("The waiting topology request was cancelled");
+            return;
+        }
+        self->topologyObserver_->requestTopologyOnce();
+    });
+}
+
+void KSMZSetupLandingViewModel::cancelTopologyRequest() {
+    topologyObserver_->stop();
+    if (state_ != KSMZSetupLandingStateLoading) return;
+    // Nothing will answer the cancelled request: go back to a state that takes the next one.
+    ++requestGeneration_;
+    setState(KSMZSetupLandingStateNone);
+}
+
+void KSMZSetupLandingViewModel::topologyObserverDidUpdateWithTopologyOverview(
+    const std::shared_ptr<KSTopologyOverview>& overview) {
+    nodes_ = overview ? overview->pairedMeshels() : KSTopologyNodeList{};
+    setState(nodes_.empty() ? KSMZSetupLandingStateNoMeshel : KSMZSetupLandingStateNodes);
+}
+
+void KSMZSetupLandingViewModel::topologyObserverDidReceiveError(KSUILayerError) {
+    nodes_.clear();
+    setState(topologyObserver_->error() == KSUILayerErrorNotConnectedToWLAN ? KSMZSetupLandingStateNotConnectedToWLAN
+                                                                             : KSMZSetupLandingStateNetworkError);
+}
+
+void KSMZSetupLandingViewModel::setState(std::uint64_t state) {
+    if (state == state_) return;
+    KSLogDebug("Landing state %@ -> %@", stringFromKSMZSetupLandingState(state_), stringFromKSMZSetupLandingState(state));
+    state_ = state;
+    if (stateDidChangeHandler) {
+        auto keep = shared_from_this();
+        auto handler = stateDidChangeHandler;
+        handler(state);
+    }
+}
+
+}  // namespace kestrune

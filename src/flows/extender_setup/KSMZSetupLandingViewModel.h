@@ -1,0 +1,77 @@
+#pragma once
+// The state of the extender setup landing: it reads the gateway's topology once, after a short (0.5 s) or a
+// long (3 s) wait, and turns the answer into a landing state that the landing screen turns into its one child
+// screen (activity, paired-extender list, intro or error screen).
+//
+//   auto model = KSMZSetupLandingViewModel::make(services);
+//   model->shouldPreventTopologyRefresh = [weakCoordinator] { ... };   // before the first request
+//   model->stateDidChangeHandler = [weakScreen](std::uint64_t state) { ... };
+//   model->requestTopologyWithLongDelay(false);   // state 1 now, one topology call 0.5 s later
+//
+// States: 0 none, 1 loading, 2 paired extenders, 3 no extender, 4 not connected to the Wi-Fi, 5 network error.
+// Every accepted request passes through 1, so the child screen is built anew with each answer.
+//
+// Traps:
+// - A request while one is waiting or running (state 1), or while shouldPreventTopologyRefresh answers true,
+//   does nothing.
+// - cancelTopologyRequest() stops the observer and, when a request was waiting or running, drops it and goes
+//   back to state 0: the next appearance asks again. The late answer of a cancelled request never arrives.
+// - The handler is called only when the state changes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/KSServicesProvider.h"
+#include "model/KSTopologyNode.h"
+#include "services/KSTopologyObserver.h"
+
+namespace kestrune {
+
+enum KSMZSetupLandingState : std::uint64_t {
+    KSMZSetupLandingStateNone = 0,
+    KSMZSetupLandingStateLoading = 1,
+    KSMZSetupLandingStateNodes = 2,
+    KSMZSetupLandingStateNoMeshel = 3,
+    KSMZSetupLandingStateNotConnectedToWLAN = 4,
+    KSMZSetupLandingStateNetworkError = 5,
+};
+
+const char* stringFromKSMZSetupLandingState(std::uint64_t state);
+
+class KSMZSetupLandingViewModel : public KSTopologyObserverProtocol,
+                                  public std::enable_shared_from_this<KSMZSetupLandingViewModel> {
+public:
+    static constexpr double kShortDelay = 0.5;
+    static constexpr double kLongDelay = 3.0;
+
+    /// Use make(): the observer reports to the model through a weak reference.
+    static std::shared_ptr<KSMZSetupLandingViewModel> make(std::shared_ptr<KSServicesProvider> services);
+    explicit KSMZSetupLandingViewModel(std::shared_ptr<KSServicesProvider> services);
+    ~KSMZSetupLandingViewModel() override;
+
+    void requestTopologyWithLongDelay(bool longDelay);
+    void cancelTopologyRequest();
+
+    void topologyObserverDidUpdateWithTopologyOverview(const std::shared_ptr<KSTopologyOverview>& overview) override;
+    void topologyObserverDidReceiveError(KSUILayerError error) override;
+
+    std::uint64_t state() const { return state_; }
+    void setState(std::uint64_t state);
+    /// The paired extenders of the last answer; empty after an error.
+    const KSTopologyNodeList& nodes() const { return nodes_; }
+    const std::shared_ptr<KSTopologyObserver>& topologyObserver() const { return topologyObserver_; }
+
+    std::function<void(std::uint64_t)> stateDidChangeHandler;
+    std::function<bool()> shouldPreventTopologyRefresh;
+
+private:
+    const std::shared_ptr<KSServicesProvider> services_;
+    const std::shared_ptr<KSTopologyObserver> topologyObserver_;
+    std::uint64_t state_ = KSMZSetupLandingStateNone;
+    KSTopologyNodeList nodes_;
+    // Counts accepted requests; a waiting request runs only while it is still the latest and not cancelled.
+    std::uint64_t requestGeneration_ = 0;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,49 @@
+#pragma once
+// Makes every screen of the extender flows by its storyboard identifier: the storyboard "Meshel" (setup landing,
+// wizard steps, paired extenders and their management) and "ConnectionTest" (the connection test). Coordinators
+// never make these screens themselves: they call the factory, then set the screen's delegate or view model.
+//
+//   auto landing = KSMZViewControllersFactory::landingScreenContainerViewController();
+//   auto intro = KSMZViewControllersFactory::meshelSetupViewController();
+//
+// Each call answers a new screen whose view is not loaded yet. The screens are registered under their
+// storyboard the first time the factory is used.
+//
+// Adding a screen: declare its class below, add its maker to registerScreens() in the .cpp (one line in the
+// block of its storyboard) and one method that instantiates it by its identifier.
+#include <memory>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+
+namespace kestrune {
+
+// --- landing and paired extenders ---
+class KSMZSetupLandingViewController;
+class KSMZSetupLandingErrorViewController;
+class KSMeshelSetupViewController;
+class KSMZTopologyNodesViewController;
+
+class KSMZViewControllersFactory {
+public:
+    static constexpr const char* kStoryboardName = "Meshel";
+    static constexpr const char* kConnectionStoryboardName = "ConnectionTest";
+
+    static platform::Bundle& bundle();
+    /// "Meshel".
+    static std::shared_ptr<platform::Storyboard> storyboard();
+    /// "ConnectionTest".
+    static std::shared_ptr<platform::Storyboard> connectionStoryboard();
+
+    // --- landing and paired extenders ("Meshel") ---
+    static std::shared_ptr<KSMZSetupLandingViewController> landingScreenContainerViewController();
+    static std::shared_ptr<KSMZSetupLandingErrorViewController> landingScreenErrorViewController();
+    static std::shared_ptr<KSMeshelSetupViewController> meshelSetupViewController();
+    static std::shared_ptr<KSMZTopologyNodesViewController> topologyNodesViewController();
+
+    /// Registers the screens above under their storyboards (done once; the makers call it).
+    static void registerScreens();
+};
+
+}  // namespace kestrune

@@ -1,0 +1,59 @@
+#pragma once
+// One listening run on the gateway's event channel: polls "eventmanager" "get_events" again and again (each poll
+// sent as soon as the previous answer is handled, the channel id of the first answer carried in every later
+// one) and hands every pairing event to its events handler, until a pairing-finished event (time-out or paired)
+// has been handed over, a poll fails, or the operation is cancelled.
+//
+//   auto operation = std::make_shared<KSMZPairingListenerOperation>(connector,
+//       [](std::shared_ptr<KSEventSAHPairing> event) { ... null: an answer without events ... },
+//       [](KSUILayerError error) { ... called once, then the operation finishes ... });
+//   queue.addOperation(operation);
+//   operation->cancel();   // finishes at once; the poll in flight is ignored when it answers
+//
+// Handlers run on the main thread. The operation keeps its own ready, executing and finished flags (it is not
+// a KSAsyncOperation); the poll's completion holds it weakly, so a released operation reports nothing.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gateway/KSFlaggedOperation.h"
+#include "gateway/KSRequestEventChannel.h"
+#include "gateway/KSRequestResult.h"
+
+namespace kestrune {
+
+class KSGatewayConnector;
+
+class KSMZPairingListenerOperation : public KSFlaggedOperation {
+public:
+    using EventsHandler = std::function<void(const std::shared_ptr<KSEventSAHPairing>& event)>;
+    using FailureHandler = std::function<void(KSUILayerError error)>;
+
+    KSMZPairingListenerOperation(std::shared_ptr<KSGatewayConnector> connector, EventsHandler eventsHandler,
+                                 FailureHandler failureHandler);
+
+    void start() override;
+    void cancel() override;
+    void finish();
+    /// One poll of the channel.
+    void performTask();
+    /// Hands the answer's events over; answers whether to poll again (the last start or finish event decides;
+    /// an empty answer polls again).
+    bool processChannelEvents(const std::vector<std::shared_ptr<KSEventSAHPairing>>& events);
+
+    std::int64_t channelID() const { return channelID_.load(); }
+    const std::shared_ptr<KSGatewayConnector>& connector() const { return connector_; }
+
+private:
+    void handleAnswer(std::int64_t result, const std::shared_ptr<KSRequestEventChannel>& request,
+                      const std::shared_ptr<KSEventListenerSAHPairing>& listener);
+
+    const std::shared_ptr<KSGatewayConnector> connector_;
+    const EventsHandler onEventHandler_;
+    const FailureHandler onFailureHandler_;
+    std::atomic<std::int64_t> channelID_{0};
+};
+
+}  // namespace kestrune

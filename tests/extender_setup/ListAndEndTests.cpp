@@ -1,0 +1,301 @@
+#include <algorithm>
+
+#include "ExtenderTestSupport.h"
+#include "flows/extender_setup/KSMZSetupLandingErrorViewController.h"
+#include "flows/extender_setup/KSMeshelSetupViewController.h"
+#include "flows/extender_setup/KSTopologyNodeDescriptor.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "ui/KSStatusViewControllers.h"
+
+using namespace kestrune;
+using namespace extender;
+
+namespace {
+
+constexpr double kPush = platform::kNavigationTransitionDuration;
+const char* kLivingRoom = "3C:58:5D:10:20:01";
+const char* kOffice = "3C:58:5D:10:20:02";
+
+class ListTest : public ExtenderFixture {
+public:
+    void showList() {
+        launch();
+        ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>());
+        env.fastForwardBy(kPush);
+    }
+    /// Moves mock time by `seconds` and answers whether the rows became `expected` by then.
+    bool rowsBecomeWithin(const Lines& expected, double seconds) {
+        return env.runUntilAdvancing([&] { return rows() == expected; }, seconds);
+    }
+};
+
+TEST_F(ListTest, FollowsTheGatewayWithinOnePollUntilTheLastExtenderLeaves) {
+    showList();
+    auto screen = list();
+    const auto calls = topologyCalls();
+    // The first refresh comes one period after the list appeared.
+    env.fastForwardBy(4.5);
+    EXPECT_EQ(topologyCalls(), calls);
+
+    setNodeActive(kLivingRoom, false);
+    ASSERT_TRUE(rowsBecomeWithin({"Meshel living room | Offline | exclamationOrange",
+                                  "Meshel office | Connected to Harbex | ethernetBackhaul"},
+                                 5.0))
+        << ::testing::PrintToString(rows());
+    EXPECT_EQ(list(), screen);  // refreshed in place
+    // An offline extender's press reports its own action.
+    ASSERT_TRUE(ui.tapButton("Meshel living room"));
+
+    setNodeActive(kLivingRoom, true);
+    ASSERT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
+                                  "Meshel office | Connected to Harbex | ethernetBackhaul"},
+                                 5.0));
+    ASSERT_TRUE(ui.tapButton("Meshel office"));
+
+    // The last extenders leave: the list empties, stops polling and the landing asks again: the intro.
+    removeNode(kLivingRoom);
+    removeNode(kOffice);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return childIs<KSMeshelSetupViewController>(); }, 5.0 + 0.5 + 1.0));
+    env.fastForwardBy(kPush);
+    const auto settled = topologyCalls();
+    env.fastForwardBy(30);
+    EXPECT_EQ(topologyCalls(), settled);  // nothing polls under the intro
+    EXPECT_EQ(recorder->events,
+              Lines({"state MeshelDeviceList", "action MeshelDeviceList/OfflineDeviceInformation",
+                     "action MeshelDeviceList/DeviceInformation", "state MeshelInstallation"}));
+}
+
+TEST_F(ListTest, AnErrorEmptiesTheRowsUntilTheListAppearsAgain) {
+    showList();
+    sim.injectFault(gatewaysim::Fault::httpStatus(500, 3).on("Devices.Device.HGW:topology"));
+    ASSERT_TRUE(rowsBecomeWithin({}, 30));
+    EXPECT_TRUE(list());
+    EXPECT_TRUE(ui.find("Add a Meshel"));
+    const auto calls = topologyCalls();
+    env.fastForwardBy(20);
+    EXPECT_EQ(topologyCalls(), calls);  // stopped after the error
+}
+
+// --- the details' result, as the landing handles it ---
+
+struct DetailsResultCase {
+    const char* name;
+    std::int64_t result;
+    bool activityAtOnce;
+    double callAfter;  // seconds until the next topology call; 0: at once
+};
+
+class DetailsResultTest : public ListTest, public ::testing::WithParamInterface<DetailsResultCase> {};
+
+TEST_P(DetailsResultTest, RefreshesTheLandingByTheResult) {
+    const auto& c = GetParam();
+    showList();
+    std::optional<std::string> handedBack = "unset";
+    root()->setPreventTopologyRefresh(true);
+    const auto calls = topologyCalls();
+    root()->topologyNodeDetailsFlowDidFinish(c.result, std::string("Attic"),
+                                             [&](std::optional<std::string> name) { handedBack = name; });
+    EXPECT_FALSE(root()->preventTopologyRefresh());
+    EXPECT_EQ(handedBack, std::optional<std::string>("Attic"));
+    EXPECT_EQ(childIs<KSActivityViewController>(), c.activityAtOnce);
+    if (c.callAfter > 0) {
+        env.fastForwardBy(c.callAfter - 0.05);
+        EXPECT_EQ(topologyCalls(), calls);
+        env.fastForwardBy(0.1);
+    } else {
+        env.runUntilIdle();
+    }
+    ASSERT_TRUE(env.runUntil([&] { return topologyCalls() == calls + 1; }));
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, DetailsResultTest,
+                         ::testing::Values(DetailsResultCase{"Back", 0, false, 0.0},
+                                           DetailsResultCase{"ConnectionLost", 1, true, 0.5},
+                                           DetailsResultCase{"Unpaired", 2, true, 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- refresh guards ---
+
+TEST_F(ListTest, OneRequestForAppearingAndBecomingActiveTogetherAndNoneWhilePrevented) {
+    launch();
+    platform::Application::shared().postDidBecomeActive();
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>());
+    env.fastForwardBy(kPush);
+    EXPECT_EQ(topologyCalls(), 1u);
+
+    // Becoming active while the landing is shown asks anew (through the activity screen).
+    platform::Application::shared().postDidBecomeActive();
+    EXPECT_TRUE(childIs<KSActivityViewController>());
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+    EXPECT_EQ(topologyCalls(), 2u);
+
+    // While an extender's details run, nothing asks for the topology and the state stays.
+    root()->setPreventTopologyRefresh(true);
+    list()->viewModel->cancelRefreshingOfTopology();
+    platform::Application::shared().postDidBecomeActive();
+    env.fastForwardBy(4);
+    EXPECT_EQ(landing()->viewModel->state(), KSMZSetupLandingStateNodes);
+    EXPECT_EQ(topologyCalls(), 2u);
+}
+
+TEST_F(ListTest, ALandingLeftWhileLoadingAsksAgainWhenItReturnsAndSendsNothingMeanwhile) {
+    launch();
+    env.fastForwardBy(0.4);
+    auto screen = landing();
+    ASSERT_EQ(screen->viewModel->state(), KSMZSetupLandingStateLoading);
+    // Covered before the waiting request went out: it is dropped and the landing can ask again.
+    screen->viewWillDisappear(false);
+    screen->viewDidDisappear(false);
+    EXPECT_EQ(screen->viewModel->state(), KSMZSetupLandingStateNone);
+    EXPECT_FALSE(screen->observesBecameActive());
+    env.fastForwardBy(5);
+    EXPECT_EQ(topologyCalls(), 0u);
+    screen->viewWillAppear(false);
+    screen->viewDidAppear(false);
+    EXPECT_EQ(screen->viewModel->state(), KSMZSetupLandingStateLoading);
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+    EXPECT_EQ(topologyCalls(), 1u);
+}
+
+TEST_F(ListTest, TheBecameActiveObserverIsRegisteredOnceHoweverOftenTheLandingIsAboutToAppear) {
+    showList();
+    auto screen = landing();
+    screen->viewWillAppear(false);
+    screen->viewWillAppear(false);
+    EXPECT_TRUE(screen->observesBecameActive());
+    screen->viewWillDisappear(false);
+    EXPECT_FALSE(screen->observesBecameActive());
+    auto shown = list();
+    // No observer is left behind: becoming active asks nothing of a landing that is not shown.
+    platform::Application::shared().postDidBecomeActive();
+    EXPECT_EQ(screen->viewModel->state(), KSMZSetupLandingStateNodes);
+    env.fastForwardBy(2);
+    EXPECT_EQ(list(), shown);
+}
+
+// --- the flow ends every way ---
+
+enum class Exit { Back, SwipeBack, HostCancel };
+
+struct EndCase {
+    const char* name;
+    const char* scenario;
+    Exit exit;
+};
+
+class EndTest : public ExtenderFixture, public ::testing::WithParamInterface<EndCase> {
+public:
+    EndTest() : ExtenderFixture(GetParam().scenario) {}
+};
+
+TEST_P(EndTest, EndsOnceRestoresTheHostAndLeavesNothingPolling) {
+    const auto& c = GetParam();
+    auto gesture = nav->interactivePopGestureRecognizer();
+    const bool gestureEnabled = gesture->isEnabled();
+    launch();
+    ASSERT_TRUE(env.runUntilAdvancing(
+        [&] { return landing() && landing()->viewModel->state() > KSMZSetupLandingStateLoading; }, 60));
+    env.fastForwardBy(kPush);
+    std::weak_ptr<KSMZSetupLandingViewCoordinator> weakRoot = root();
+    switch (c.exit) {
+        case Exit::Back:
+            ASSERT_TRUE(ui.tapBarItem("Back"));
+            break;
+        case Exit::SwipeBack:
+            ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();
+            break;
+        case Exit::HostCancel:
+            client->cancelWLANSetup();
+            break;
+    }
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_FALSE(client->rootCoordinator(KSClientFlow::WLANSetup));
+    EXPECT_FALSE(weakRoot.lock());
+    EXPECT_FALSE(nav->delegate());
+    EXPECT_EQ(gesture->isEnabled(), gestureEnabled);
+    EXPECT_FALSE(gesture->delegate());
+    const auto calls = sim.requestCount();
+    platform::Application::shared().postDidBecomeActive();
+    env.fastForwardBy(30);
+    EXPECT_EQ(sim.requestCount(), calls);
+    client->cancelWLANSetup();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, EndTest,
+    ::testing::Values(EndCase{"BackFromTheList", "typical-home", Exit::Back},
+                      EndCase{"SwipeFromTheList", "typical-home", Exit::SwipeBack},
+                      EndCase{"CancelFromTheList", "typical-home", Exit::HostCancel},
+                      EndCase{"BackFromTheIntro", "empty-home", Exit::Back},
+                      EndCase{"SwipeFromTheIntro", "empty-home", Exit::SwipeBack},
+                      EndCase{"CancelFromTheIntro", "empty-home", Exit::HostCancel},
+                      EndCase{"SwipeFromTheError", "failing-gateway", Exit::SwipeBack},
+                      EndCase{"BackFromTheError", "failing-gateway", Exit::Back}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListTest, TheHostsCancelWhileLoadingSendsNothingLater) {
+    launch();
+    client->cancelWLANSetup();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 1);
+    env.fastForwardBy(10);
+    EXPECT_EQ(sim.requestCount(), 0u);
+}
+
+TEST_F(ListTest, SwipeBackAfterTheIntroGaveWayToTheListStillEndsTheFlow) {
+    nlohmann::json saved;
+    sim.updateHome([&](nlohmann::json& document) { saved = document["topology"]; });
+    removeNode(kLivingRoom);
+    removeNode(kOffice);
+    launch();
+    ASSERT_TRUE(waitFor<KSMeshelSetupViewController>());
+    env.fastForwardBy(kPush);
+    // Extenders come back (paired meanwhile); the landing asks again and shows the list.
+    sim.updateHome([&](nlohmann::json& document) { document["topology"] = saved; });
+    platform::Application::shared().postDidBecomeActive();
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>());
+    env.fastForwardBy(kPush);
+    ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->topViewController(), home);
+}
+
+// --- rows of the list ---
+
+struct IconCase {
+    const char* name;
+    const char* node;  // the node's JSON
+    const char* image;  // "" for none
+};
+
+class RowIconTest : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(RowIconTest, ByActivityLinkTypeAndSignal) {
+    auto node = KSTopologyNode::withDictionary(nlohmann::json::parse(GetParam().node));
+    EXPECT_EQ(KSTopologyNodeDescriptor::nodeImageNameForNode(*node).value_or(""), GetParam().image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, RowIconTest,
+    ::testing::Values(
+        IconCase{"Offline", R"({"Key":"m","Active":false,"InterfaceName":"eth1"})", "exclamationOrange"},
+        IconCase{"NoLinkType", R"({"Key":"m","Active":true})", "meshel"},
+        IconCase{"Ethernet", R"({"Key":"m","Active":true,"InterfaceName":"eth1"})", "ethernetBackhaul"},
+        IconCase{"WiFiStrong", R"({"Key":"m","Active":true,"InterfaceName":"wl0","SignalStrength":-50})",
+                 "wlanStrengthLevel3"},
+        IconCase{"WiFiMedium", R"({"Key":"m","Active":true,"InterfaceName":"wl0","SignalStrength":-70})",
+                 "wlanStrengthLevel2"},
+        IconCase{"WiFiWeak", R"({"Key":"m","Active":true,"InterfaceName":"wl0","SignalStrength":-85})",
+                 "wlanStrengthLevel1"},
+        IconCase{"WiFiVeryWeak", R"({"Key":"m","Active":true,"InterfaceName":"wl0","SignalStrength":-95})",
+                 "wlanStrengthLevel0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
