@@ -39,6 +39,8 @@ public:
 
     // --- flow services ---
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
+    std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger();
+    std::shared_ptr<class KSMZUnpairRequester> unpairRequester();
 
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
@@ -74,6 +76,8 @@ private:
 
     // fields: flow services
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
+    std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger_;
+    std::shared_ptr<class KSMZUnpairRequester> unpairRequester_;
 };
 
 }  // namespace kestrune

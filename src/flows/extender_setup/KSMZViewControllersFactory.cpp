@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+#include "flows/extender_config/details/KSMZLEDBehaviourViewController.h"
+#include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsContainerViewController.h"
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsViewController.h"
 #include "flows/extender_setup/KSMZSetupLandingErrorViewController.h"
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
@@ -34,6 +38,11 @@ void KSMZViewControllersFactory::registerScreens() {
         registerScreen<KSMZSetupLandingErrorViewController>(meshel, "mzSetupLandingErrorView");
         registerScreen<KSMeshelSetupViewController>(meshel, "meshelLanding");
         registerScreen<KSMZTopologyNodesViewController>(meshel, "topologyNodes");
+        // paired-extender details
+        registerScreen<KSMZTopologyNodeDetailsContainerViewController>(meshel, "nodeDetailsContainer");
+        registerScreen<KSMZTopologyNodeDetailsViewController>(meshel, "topologyNodeDetails");
+        registerScreen<KSMZOfflineNodeViewController>(meshel, "offlineNodeInfo");
+        registerScreen<KSMZLEDBehaviourViewController>(meshel, "ledBehaviour");
     });
 }
 
@@ -63,6 +72,24 @@ std::shared_ptr<KSMeshelSetupViewController> KSMZViewControllersFactory::meshelS
 
 std::shared_ptr<KSMZTopologyNodesViewController> KSMZViewControllersFactory::topologyNodesViewController() {
     return instantiate<KSMZTopologyNodesViewController>(storyboard(), "topologyNodes");
+}
+
+// --- paired-extender details ---
+
+std::shared_ptr<KSMZTopologyNodeDetailsContainerViewController> KSMZViewControllersFactory::nodeDetailsContainerViewController() {
+    return instantiate<KSMZTopologyNodeDetailsContainerViewController>(storyboard(), "nodeDetailsContainer");
+}
+
+std::shared_ptr<KSMZTopologyNodeDetailsViewController> KSMZViewControllersFactory::topologyNodeDetailsViewController() {
+    return instantiate<KSMZTopologyNodeDetailsViewController>(storyboard(), "topologyNodeDetails");
+}
+
+std::shared_ptr<KSMZOfflineNodeViewController> KSMZViewControllersFactory::offlineTopologyNodeDetailsViewController() {
+    return instantiate<KSMZOfflineNodeViewController>(storyboard(), "offlineNodeInfo");
+}
+
+std::shared_ptr<KSMZLEDBehaviourViewController> KSMZViewControllersFactory::ledBehaviourViewControllerViewController() {
+    return instantiate<KSMZLEDBehaviourViewController>(storyboard(), "ledBehaviour");
 }
 
 }  // namespace kestrune

@@ -24,6 +24,11 @@ class KSMZSetupLandingViewController;
 class KSMZSetupLandingErrorViewController;
 class KSMeshelSetupViewController;
 class KSMZTopologyNodesViewController;
+// --- paired-extender details ---
+class KSMZTopologyNodeDetailsContainerViewController;
+class KSMZTopologyNodeDetailsViewController;
+class KSMZOfflineNodeViewController;
+class KSMZLEDBehaviourViewController;
 
 class KSMZViewControllersFactory {
 public:
@@ -41,6 +46,12 @@ public:
     static std::shared_ptr<KSMZSetupLandingErrorViewController> landingScreenErrorViewController();
     static std::shared_ptr<KSMeshelSetupViewController> meshelSetupViewController();
     static std::shared_ptr<KSMZTopologyNodesViewController> topologyNodesViewController();
+
+    // --- paired-extender details ("Meshel") ---
+    static std::shared_ptr<KSMZTopologyNodeDetailsContainerViewController> nodeDetailsContainerViewController();
+    static std::shared_ptr<KSMZTopologyNodeDetailsViewController> topologyNodeDetailsViewController();
+    static std::shared_ptr<KSMZOfflineNodeViewController> offlineTopologyNodeDetailsViewController();
+    static std::shared_ptr<KSMZLEDBehaviourViewController> ledBehaviourViewControllerViewController();
 
     /// Registers the screens above under their storyboards (done once; the makers call it).
     static void registerScreens();

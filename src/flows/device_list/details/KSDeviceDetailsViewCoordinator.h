@@ -13,13 +13,15 @@
 // observer stops while it is up); its OK closes whatever child step is on top, pops the details and ends the
 // step with 1.
 //
-// Left out here: the LED behaviour rows of extenders and boosters open nothing yet, and an inactive extender
-// shows the node details (not the offline-extender screen); both belong to the extender and booster flows.
+// An inactive extender shows the offline-extender screen instead of the node details; its Unpair asks for
+// confirmation (the polling held meanwhile) and ends the step with 2 once the extender is unpaired. The LED
+// behaviour row of an extender opens the extender LED behaviour step; the booster's opens nothing yet.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
+#include "flows/extender_config/details/KSMZOfflineNodeViewModel.h"
 #include "flows/device_list/details/KSTopologyNodeDetailsViewModel.h"
 #include "services/KSTopologyObserver.h"
 #include "ui/KSBaseCoordinator.h"
@@ -37,10 +39,12 @@ enum KSDeviceDetailsResult : std::uint64_t {
 
 class KSDeviceDetailsViewCoordinator : public KSBaseCoordinator,
                                        public KSTopologyObserverProtocol,
-                                       public KSTopologyNodeDetailsViewModelDelegate {
+                                       public KSTopologyNodeDetailsViewModelDelegate,
+                                       public KSMZOfflineNodeViewModelDelegate {
 public:
     static constexpr const char* kAnalyticsState = "DeviceList/DeviceDetails";
     static constexpr const char* kConnectionLostState = "DeviceList/DeviceDetails/ConnectionLost";
+    static constexpr const char* kLedBehaviourState = "DeviceList/DeviceDetails/LedBehaviour";
 
     KSDeviceDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
                                    std::shared_ptr<KSTopologyNode> topologyNode,
@@ -62,8 +66,15 @@ public:
     void showChangeTypeWithCurrentType(const std::string& currentType, const std::string& deviceKey,
                                        NameCompletion completion) override;
     void showHelp(const std::string& address) override;
-    void showMZLedBehaviour() override {}
+    void showMZLedBehaviour() override;
     void showHXLedBehaviour() override {}
+
+    // --- KSMZOfflineNodeViewModelDelegate (the offline content of an inactive extender) ---
+    void offlineNodeDetailsIsUnpaired() override;
+    void offlineNodeDetailsUnpairConfirmationWithCompletion(std::function<void(bool)> completion) override;
+    /// Holds are counted: polling resumes when every hold has been released.
+    void offlineNodeDetailsStopTopologyUpdates() override;
+    void offlineNodeDetailsStartTopologyUpdates() override;
 
     std::function<void(std::uint64_t)> finishFlow;
     const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
@@ -84,6 +95,7 @@ private:
 
     bool connectionLostShown_ = false;
     bool finished_ = false;
+    int topologyHolds_ = 0;
 };
 
 }  // namespace kestrune
