@@ -3,6 +3,9 @@
 // per device and exits non-zero when the time per device at 1,000 devices passes twice the one at 100: the cost
 // must grow linearly with the home, not quadratically.
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

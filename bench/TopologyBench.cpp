@@ -3,6 +3,8 @@
 // overview of 1,000 devices takes more than 4 times the bare parse.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <map>

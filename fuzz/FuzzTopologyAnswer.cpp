@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "model/KSTopologyNode.h"
 #include "model/KSTopologyOverview.h"
 #include "platform/foundation/JSON.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/JSON.h"
 #include "requests/booster/KSRequestHXPresence.h"
 #include "requests/booster/KSRequestMultipathTCP.h"

@@ -1,5 +1,6 @@
 #include "HostApp.h"
 
+#include "HostConsole.h"
 #include "HostHomeScreen.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/ui/Device.h"
@@ -74,6 +75,15 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
     }
 }
 
+// The booster status as the host shows it: the number the library answers and what it means.
+std::string boosterStatusLine(std::int64_t status) {
+    static const char* const kMeanings[] = {"unknown, the check failed", "not installed", "not supported",
+                                            "absent in MPTCP mode",      "offline",       "service unavailable",
+                                            "mobile link down",          "weak signal",   "good signal"};
+    const std::string meaning = status >= 0 && status <= 8 ? kMeanings[status] : "unexpected value";
+    return "Booster status: " + std::to_string(status) + " (" + meaning + ")";
+}
+
 }  // namespace
 
 std::string usage() {
@@ -84,8 +94,8 @@ std::string usage() {
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
            "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
            "started by hand on that scenario).\n"
-           "The host plays the scenario's phone (network, Wi-Fi address, name and idiom) with the simulated gateway,\n"
-           "or with --gateway when --scenario names the scenario that gateway runs; the --phone options override it.\n"
+           "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
+           "with --gateway when --scenario names the scenario that gateway runs.\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
 }
 
@@ -173,8 +183,8 @@ HostApp::~HostApp() {
     client->setClientDelegate(nullptr);
     platform::Window::key().setRootViewController(nullptr);
     if (simulator_) simulator_->stop();
-    if (simulatesPhoneNetwork_) platform::SimulatedNetwork::reset();
-    if (simulatesPhoneDevice_) platform::Device::current().resetForTesting();
+    if (simulatesPhoneNetwork_ || simulatedPhone_) platform::SimulatedNetwork::reset();
+    if (simulatedPhone_) platform::Device::current().resetForTesting();
 }
 
 namespace {
@@ -192,35 +202,21 @@ std::string hostPart(const std::string& gateway) {
 
 }  // namespace
 
-void HostApp::simulatePhone(const gatewaysim::Scenario* scenario) {
-    // Where the phone is: the option, else the scenario's word, else on the Wi-Fi when the scenario gives the
-    // phone an address there; without a scenario and an option, the machine's own network.
-    std::optional<std::string> network = options_.phoneNetwork;
-    if (!network && scenario && !scenario->phoneNetwork.empty()) network = scenario->phoneNetwork;
-    if (!network && scenario) network = scenario->phoneWifiAddress.empty() ? "cellular" : "wifi";
-    if (network) {
-        const std::string host = hostPart(KSGatewaySettings::gatewayHost());
-        if (*network == "cellular") {
-            platform::SimulatedNetwork::cellularOnly({host});
-        } else {
-            const std::string address = scenario ? scenario->phoneWifiAddress : std::string();
-            platform::SimulatedNetwork::onWiFi(address.empty() ? "192.168.1.34" : address, {host});
-        }
-        simulatesPhoneNetwork_ = true;
-        out_ << "Simulated phone on " << (*network == "cellular" ? "the cellular network" : "the home Wi-Fi") << '\n';
+void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
+    const std::string host = hostPart(KSGatewaySettings::gatewayHost());
+    if (scenario.phoneWifiAddress.empty()) {
+        platform::SimulatedNetwork::cellularOnly({host});
+    } else {
+        platform::SimulatedNetwork::onWiFi(scenario.phoneWifiAddress, {host});
     }
     auto& device = platform::Device::current();
-    const auto name = options_.phoneName ? *options_.phoneName : scenario ? scenario->phoneName : std::string();
-    if (!name.empty()) {
-        device.setName(name);
-        simulatesPhoneDevice_ = true;
-    }
-    const auto idiom = options_.phoneIdiom ? *options_.phoneIdiom : scenario ? scenario->phoneIdiom : std::string();
-    if (!idiom.empty()) {
+    const auto name = options_.phoneName ? *options_.phoneName : scenario.phoneName;
+    if (!name.empty()) device.setName(name);
+    const auto idiom = options_.phoneIdiom ? *options_.phoneIdiom : scenario.phoneIdiom;
+    if (!idiom.empty())
         device.setUserInterfaceIdiom(idiom == "tablet" ? platform::UserInterfaceIdiom::Pad
                                                        : platform::UserInterfaceIdiom::Phone);
-        simulatesPhoneDevice_ = true;
-    }
+    simulatedPhone_ = true;
 }
 
 bool HostApp::start(std::string* error) {
@@ -228,23 +224,24 @@ bool HostApp::start(std::string* error) {
     std::string password = options_.password.value_or("");
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
-        // A gateway-sim started by hand on the same scenario takes the same login, and the host plays that
-        // scenario's phone when --scenario names it.
-        std::optional<gatewaysim::Scenario> scenario;
-        try {
-            scenario = gatewaysim::loadScenario(options_.scenario);
-        } catch (const std::exception& e) {
-            if (options_.scenarioGiven) {
+        // A gateway-sim started by hand on the same scenario takes the same login.
+        if (!options_.user || !options_.password) {
+            try {
+                const auto scenario = gatewaysim::loadScenario(options_.scenario);
+                if (!options_.user) user = scenario.credentials.username;
+                if (!options_.password) password = scenario.credentials.password;
+            } catch (const std::exception&) {
+                // Not a scenario we can read: keep "admin" and the empty password.
+            }
+        }
+        if (options_.scenarioGiven) {
+            try {
+                simulatePhone(gatewaysim::loadScenario(options_.scenario));
+            } catch (const std::exception& e) {
                 *error = std::string("cannot read the scenario: ") + e.what();
                 return false;
             }
-            // Not a scenario we can read: keep "admin" and the empty password.
         }
-        if (scenario) {
-            if (!options_.user) user = scenario->credentials.username;
-            if (!options_.password) password = scenario->credentials.password;
-        }
-        simulatePhone(options_.scenarioGiven && scenario ? &*scenario : nullptr);
     } else {
         simulator_ = std::make_unique<gatewaysim::GatewaySimulator>();
         try {
@@ -258,7 +255,23 @@ bool HostApp::start(std::string* error) {
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
              << '\n';
-        simulatePhone(&simulator_->scenario());
+        simulatePhone(simulator_->scenario());
+    }
+    // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
+    std::optional<std::string> phoneNetwork = options_.phoneNetwork;
+    if (!phoneNetwork && simulator_ && !simulator_->scenario().phoneNetwork.empty())
+        phoneNetwork = simulator_->scenario().phoneNetwork;
+    if (phoneNetwork) {
+        const std::string gatewayHost = hostPart(KSGatewaySettings::gatewayHost());
+        if (*phoneNetwork == "cellular") {
+            platform::SimulatedNetwork::cellularOnly({gatewayHost});
+        } else {
+            std::string address = simulator_ ? simulator_->scenario().phoneWifiAddress : std::string();
+            platform::SimulatedNetwork::onWiFi(address.empty() ? "192.168.1.34" : address, {gatewayHost});
+        }
+        simulatesPhoneNetwork_ = true;
+        out_ << "Simulated phone on " << (*phoneNetwork == "cellular" ? "the cellular network" : "the home Wi-Fi")
+             << '\n';
     }
     auto client = this->client();
     auto logger = std::make_shared<FileLogger>(options_.logFile);
@@ -313,12 +326,50 @@ void HostApp::showHomeScreen() {
                                    home->setResultLines(lines);
                                });
                        }});
-    actions.push_back({"Device list", [this] { client_->launchDeviceListFlowWithNavigationController(navigation_, [] {}); }});
-    actions.push_back({"Wi-Fi test", [this] { client_->launchWLANTestFlowWithNavigationController(navigation_, [] {}); }});
-    actions.push_back({"Extender setup", [this] { client_->launchWLANSetupWithNavigationController(navigation_, [] {}); }});
+    actions.push_back({"Booster status", [weakHome, weakClient] {
+                           auto client = weakClient.lock();
+                           if (!client) return;
+                           client->checkBoosterStatusWithCompletion([weakHome](std::int64_t status) {
+                               if (auto home = weakHome.lock()) home->setResultLines({boosterStatusLine(status)});
+                           });
+                       }});
+    actions.push_back({"Device list", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelDeviceListFlow(); };
+                           client_->launchDeviceListFlowWithNavigationController(
+                               navigation_, [this] { out_ << "[host] device list ended\n"; });
+                       }});
+    actions.push_back({"Extender setup", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
+                           client_->launchWLANSetupWithNavigationController(
+                               navigation_, [this] { out_ << "[host] extender setup ended\n"; });
+                       }});
+    actions.push_back({"Booster", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };
+                           client_->launchBoosterSetupWithNavigationController(
+                               navigation_, [this] { out_ << "[host] booster flow ended\n"; });
+                       }});
+    actions.push_back({"Wi-Fi test", [this] {
+                           cancelRunningFlow_ = [this] { client_->cancelWLANTestFlow(); };
+                           client_->launchWLANTestFlowWithNavigationController(
+                               navigation_, [this] { out_ << "[host] Wi-Fi test ended\n"; });
+                       }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
+}
+
+}  // namespace kestrune::host
+
+namespace kestrune::host {
+
+void HostApp::addCommands(HostConsole& console) {
+    console.addCommand("cancel", "cancel                  the host cancels the flow it launched last", [this](const std::string&) {
+        if (!cancelRunningFlow_) return false;
+        auto cancel = std::move(cancelRunningFlow_);
+        cancelRunningFlow_ = nullptr;
+        cancel();
+        return true;
+    });
 }
 
 }  // namespace kestrune::host

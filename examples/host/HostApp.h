@@ -3,6 +3,7 @@
 // (logger to a file or standard error, analytics to the screen, icons by device type, remote connectivity from an
 // option), hands over the credentials, gateway model and firmware, and answers what the library offers.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -23,16 +24,17 @@ class KSClient;
 
 namespace kestrune::host {
 
+class HostConsole;
 class HostHomeScreen;
 
 struct HostOptions {
     std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
     std::string scenario = "typical-home";
     bool scenarioGiven = false;           // --scenario was on the command line
-    std::optional<std::string> user;      // default: the scenario's user (else "admin" when it cannot be read)
-    std::optional<std::string> password;  // default: the scenario's password (else empty)
     std::optional<std::string> phoneName;   // the simulated phone's device name (default: the scenario's)
     std::optional<std::string> phoneIdiom;  // "phone" or "tablet" (default: the scenario's)
+    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
+    std::optional<std::string> password;  // default: the scenario's password when simulated
     std::uint64_t model = 0;
     std::string firmware = "10.01.14";
     std::int64_t tunnelPort = -1;
@@ -62,6 +64,8 @@ public:
     /// Puts the host's navigation controller with its home screen into the key window.
     void showHomeScreen();
     std::shared_ptr<platform::NavigationController> navigationController() const { return navigation_; }
+    /// The host's own console commands: "cancel" makes the host's cancel call of the flow it launched last.
+    void addCommands(HostConsole& console);
 
 private:
     HostOptions options_;
@@ -70,18 +74,18 @@ private:
     std::vector<std::string> supportLines() const;
     const std::shared_ptr<KSClient>& client() const { return client_; }
 
-    /// Plays the phone: the options, else `scenario`'s phone (network towards the gateway's host, name, idiom);
-    /// with neither, the machine's own network and device.
-    void simulatePhone(const gatewaysim::Scenario* scenario);
+    /// Plays the phone of `scenario`: its Wi-Fi (or none) towards the gateway's host, its name and idiom.
+    void simulatePhone(const gatewaysim::Scenario& scenario);
 
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;
+    bool simulatedPhone_ = false;
     std::shared_ptr<platform::NavigationController> navigation_;
     std::shared_ptr<class HostHomeScreen> home_;
+    std::function<void()> cancelRunningFlow_;  // the cancel call of the flow launched last
     std::shared_ptr<void> logger_;
     std::shared_ptr<void> listener_;
     std::shared_ptr<void> delegate_;
     bool simulatesPhoneNetwork_ = false;
-    bool simulatesPhoneDevice_ = false;
 };
 
 }  // namespace kestrune::host

@@ -1,5 +1,7 @@
 #include "HostConsole.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -97,10 +99,12 @@ bool HostConsole::execute(const std::string& rawLine) {
 
     bool delivered = true;
     bool known = true;
+    std::string failure;  // why an own command of the host was refused
     if (command == "quit" || command == "exit") {
         return false;
     } else if (command == "help") {
         out_ << help();
+        for (const auto& extra : extraCommands_) out_ << "  " << extra.helpLine << '\n';
         return true;
     } else if (command == "screen") {
         settle();
@@ -141,6 +145,11 @@ bool HostConsole::execute(const std::string& rawLine) {
         char* end = nullptr;
         const double seconds = std::strtod(rest.c_str(), &end);
         if (rest.empty() || end == nullptr || *end != '\0' || !wait(seconds)) known = false;
+    } else if (auto extra = std::find_if(extraCommands_.begin(), extraCommands_.end(),
+                                         [&](const ExtraCommand& c) { return c.name == command; });
+               extra != extraCommands_.end()) {
+        delivered = extra->run(rest);
+        if (!delivered) failure = "nothing to " + command;
     } else {
         known = false;
     }
@@ -148,10 +157,14 @@ bool HostConsole::execute(const std::string& rawLine) {
         out_ << "unknown command: " << line << " (help lists the commands)\n";
         return true;
     }
-    if (!delivered) out_ << "refused: " << driver_.lastFailure() << '\n';
+    if (!delivered) out_ << "refused: " << (failure.empty() ? driver_.lastFailure() : failure) << '\n';
     settle();
     render();
     return true;
+}
+
+void HostConsole::addCommand(std::string name, std::string helpLine, std::function<bool(const std::string&)> run) {
+    extraCommands_.push_back({std::move(name), std::move(helpLine), std::move(run)});
 }
 
 int HostConsole::runScript(std::istream& in) {

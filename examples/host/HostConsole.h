@@ -5,8 +5,10 @@
 // Script mode reads the commands from a file or standard input on the mock clock (so "wait 5" takes no real
 // time) and prints a transcript: each command after "> ", then what changed. Interactive mode runs on real
 // time: the main run loop turns while the user types.
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TextRenderer.h"
 #include "platform/ui/UIDriver.h"
@@ -35,11 +37,21 @@ public:
 
     static std::string help();
 
+    /// A command of the host app's own (for example "cancel", the host's cancel call of the running flow):
+    /// `run` gets the rest of the line and answers whether it was delivered. Listed by "help" after the rest.
+    void addCommand(std::string name, std::string helpLine, std::function<bool(const std::string& rest)> run);
+
 private:
     bool wait(double seconds);
 
     std::ostream& out_;
     platform::TaskEnvironment* env_;
+    struct ExtraCommand {
+        std::string name;
+        std::string helpLine;
+        std::function<bool(const std::string&)> run;
+    };
+    std::vector<ExtraCommand> extraCommands_;
     platform::UIDriver driver_;
     platform::TextRenderer renderer_;
 };

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     }
     app.showHomeScreen();
     kestrune::host::HostConsole console(std::cout, mockClock.get());
+    app.addCommands(console);
     if (!options->script) return console.runInteractive(std::cin);
     if (*options->script == "-") return console.runScript(std::cin);
     std::ifstream file(*options->script);

@@ -1,5 +1,8 @@
 #include "client/KSClient.h"
 
+#include <nlohmann/json.hpp>
+
+#include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
 #include "flows/wifi_test/KSWTMainViewCoordinator.h"
@@ -8,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "services/KSDeviceIconsCache.h"
 #include "services/KSMeshelInfoProvider.h"
+#include "services/booster/KSHXConfigurationChecker.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/KSAppearance.h"
 #include "ui/KSBaseCoordinator.h"
@@ -269,6 +273,32 @@ void KSClient::launchWLANTestFlowWithNavigationController(
                });
 }
 void KSClient::cancelWLANTestFlow() { cancelFlow(KSClientFlow::WLANTest); }
+
+void KSClient::launchBoosterSetupWithNavigationController(
+    const std::shared_ptr<platform::NavigationController>& navigationController, std::function<void()> completionHandler) {
+    launchFlow(KSClientFlow::BoosterSetup, navigationController, std::move(completionHandler),
+               [](std::shared_ptr<KSViewPresenterProtocol> presenter, std::shared_ptr<KSServicesProvider> services) {
+                   auto root = std::make_shared<KSHXMainCoordinator>(std::move(presenter), std::move(services));
+                   std::weak_ptr<KSHXMainCoordinator> weak = root;
+                   return KSFlowRoot{root, [weak](std::function<void()> finish) {
+                                         if (auto main = weak.lock())
+                                             main->finishFlow = [finish](std::uint64_t) { finish(); };
+                                     }};
+               });
+}
+
+void KSClient::checkBoosterStatusWithCompletion(std::function<void(std::int64_t)> completion) {
+    auto shared = std::make_shared<std::function<void(std::int64_t)>>(std::move(completion));
+    // The token is dropped: the check runs to its end.
+    services_->hxConfigurationChecker()->checkForIssuesWithSuccessHandler(
+        [shared](std::int64_t status) {
+            if (*shared) (*shared)(status);
+        },
+        [shared](KSUILayerError error) {
+            KSLogInfo("Booster status check failed: %@", stringFromKSUILayerError(error));
+            if (*shared) (*shared)(KSHXBoosterStatusUnknown);
+        });
+}
 
 void KSClient::checkMeshelInfoWithCompletionHandler(
     std::function<void(const std::vector<KSMeshelInfo>&)> completionHandler) {

@@ -80,15 +80,21 @@ public:
         const std::shared_ptr<platform::NavigationController>& navigationController,
         std::function<void()> completionHandler);
 
-    /// Pushes the Wi-Fi test on the host's navigation controller; `completionHandler` runs once, after the flow
-    /// has been torn down (back, swipe back or a cancel).
-    void launchWLANTestFlowWithNavigationController(
-        const std::shared_ptr<platform::NavigationController>& navigationController,
-        std::function<void()> completionHandler);
-
     /// Pushes the extender setup landing on the host's navigation controller; `completionHandler` runs once,
     /// after the flow has been torn down (back, swipe back or a cancel).
     void launchWLANSetupWithNavigationController(
+        const std::shared_ptr<platform::NavigationController>& navigationController,
+        std::function<void()> completionHandler);
+    /// Pushes the booster flow on the host's navigation controller; `completionHandler` runs once, after the
+    /// flow has been torn down (back, swipe back or a cancel).
+    void launchBoosterSetupWithNavigationController(
+        const std::shared_ptr<platform::NavigationController>& navigationController,
+        std::function<void()> completionHandler);
+    /// The booster status (KSHXBoosterStatus, 1 to 8) on the main thread, or 0 when the gateway cannot be read.
+    void checkBoosterStatusWithCompletion(std::function<void(std::int64_t status)> completion);
+    /// Pushes the Wi-Fi test on the host's navigation controller; `completionHandler` runs once, after the flow
+    /// has been torn down (back, swipe back or a cancel).
+    void launchWLANTestFlowWithNavigationController(
         const std::shared_ptr<platform::NavigationController>& navigationController,
         std::function<void()> completionHandler);
 

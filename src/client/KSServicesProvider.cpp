@@ -18,6 +18,11 @@
 #include "services/KSTopologyNodeRequester.h"
 #include "services/pairing/KSMZPairingListenerService.h"
 
+#include "services/booster/KSHXConfigurationChecker.h"
+#include "services/booster/KSHXDetailsRequester.h"
+#include "services/booster/KSHXPresenceChecker.h"
+#include "services/KSWLANConfigurationChecker.h"
+
 namespace kestrune {
 
 std::shared_ptr<KSSession> KSServicesProvider::session() {
@@ -94,6 +99,24 @@ std::shared_ptr<KSDeviceIconsCache> KSServicesProvider::deviceIconsCache() {
 
 std::shared_ptr<KSMZPairingListenerService> KSServicesProvider::mzPairingListener() {
     return lazy(mzPairingListener_, [this] { return std::make_shared<KSMZPairingListenerService>(gatewayConnector()); });
+}
+
+// booster
+std::shared_ptr<KSHXConfigurationChecker> KSServicesProvider::hxConfigurationChecker() {
+    return lazy(hxConfigurationChecker_, [this] { return std::make_shared<KSHXConfigurationChecker>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXDetailsRequester> KSServicesProvider::hxDetailsRequester() {
+    return lazy(hxDetailsRequester_, [this] { return std::make_shared<KSHXDetailsRequester>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXPresenceChecker> KSServicesProvider::hxPresenceChecker() {
+    return lazy(hxPresenceChecker_, [this] { return std::make_shared<KSHXPresenceChecker>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSWLANConfigurationChecker> KSServicesProvider::configurationChecker() {
+    return lazy(configurationChecker_,
+                [this] { return std::make_shared<KSWLANConfigurationChecker>(gatewayConnector(), session()); });
 }
 
 std::shared_ptr<KSMZLEDBrightnessChanger> KSServicesProvider::ledBrightnessChanger() {

@@ -39,6 +39,13 @@ public:
 
     // --- flow services ---
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener();
+    /// The Wi-Fi configuration check of the extender setup, on the connector and the session.
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker();
+
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester();
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
     std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger();
     std::shared_ptr<class KSMZUnpairRequester> unpairRequester();
 
@@ -76,6 +83,12 @@ private:
 
     // fields: flow services
     std::shared_ptr<class KSMZPairingListenerService> mzPairingListener_;
+
+    // booster
+    std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;
+    std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
+    std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
+    std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;
     std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger_;
     std::shared_ptr<class KSMZUnpairRequester> unpairRequester_;
 };

@@ -1,5 +1,7 @@
 #include "client/KSSession.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kestrune {
 namespace {
 // A switch value counts only when it is a number (a boolean is one, as the host hands them over).

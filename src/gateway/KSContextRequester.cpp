@@ -1,5 +1,7 @@
 #include "gateway/KSContextRequester.h"
 
+#include <nlohmann/json.hpp>
+
 #include "gateway/KSGatewayConnector.h"
 #include "gateway/KSURLFormatter.h"
 #include "platform/foundation/HTTPCookie.h"

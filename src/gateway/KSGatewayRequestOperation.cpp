@@ -1,5 +1,7 @@
 #include "gateway/KSGatewayRequestOperation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "gateway/KSGatewayConnector.h"
 #include "gateway/KSHTTPRequestSender.h"
 #include "support/KSLogger.h"

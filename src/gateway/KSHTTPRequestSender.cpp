@@ -1,5 +1,7 @@
 #include "gateway/KSHTTPRequestSender.h"
 
+#include <nlohmann/json.hpp>
+
 #include "gateway/KSGatewayConnector.h"
 #include "platform/foundation/URLSession.h"
 #include "support/KSLogger.h"

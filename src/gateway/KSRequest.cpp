@@ -1,5 +1,7 @@
 #include "gateway/KSRequest.h"
 
+#include <nlohmann/json.hpp>
+
 #include "gateway/KSGatewayConnector.h"
 #include "gateway/KSGatewayRequestOperation.h"
 #include "gateway/KSURLFormatter.h"
@@ -29,12 +31,12 @@ bool KSRequest::isCancelled() const {
 
 std::optional<platform::JSON> KSRequest::responseDict() const {
     std::lock_guard lock(mutex_);
-    return responseDict_;
+    return platform::copyOf(responseDict_);
 }
 
 void KSRequest::setResponseDict(std::optional<platform::JSON> dict) {
     std::lock_guard lock(mutex_);
-    responseDict_ = std::move(dict);
+    responseDict_ = platform::share(std::move(dict));
 }
 
 void KSRequest::performRequestWithCompletion(Completion completion) {

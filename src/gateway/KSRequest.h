@@ -95,7 +95,7 @@ private:
     bool isCancelled_ = false;
     double retrySleepTime_ = 5.0;
     const double customHttpTimeout_;
-    std::optional<platform::JSON> responseDict_;
+    platform::JSONRef responseDict_;  // null: no answer kept
     const std::shared_ptr<KSGatewayConnector> connector_;
     std::map<std::string, PropertySetter> properties_;
 };

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "model/KSSignalQualityMapping.h"
 #include "requests/common/KSRequestTopology.h"
 #include "support/KSLogger.h"

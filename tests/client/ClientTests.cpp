@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "client/KSClient.h"
 #include "client/KSMeshelInfo.h"
 #include "client/KSServicesProvider.h"

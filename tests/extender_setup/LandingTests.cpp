@@ -174,7 +174,11 @@ TEST_P(AddTest, AsksTheHostForARemoteTunnelBeforeTheWizard) {
         EXPECT_TRUE(root()->childCoordinators().empty());
         EXPECT_FALSE(landing()->presentedViewController());
     } else {
+        // The setup wizard, modal over the landing.
         EXPECT_FALSE(hasText("Not available away from home"));
+        EXPECT_EQ(ui.title(), "Before you start") << screen();
+        EXPECT_EQ(root()->childCoordinators().size(), 1u);
+        EXPECT_TRUE(landing()->presentedViewController());
     }
     EXPECT_EQ(child(), shown);
     EXPECT_EQ(recorder->events, c.events);
@@ -189,8 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"ListRemote", "typical-home", true,
                 {"state MeshelDeviceList", "action MeshelDeviceList/AddMeshel", "state MeshelInstallation/RemoteWarning",
                  "action MeshelInstallation/RemoteWarning/OK"}},
-        AddCase{"IntroLocal", "empty-home", false, {"state MeshelInstallation", "action MeshelInstallation/AddMeshel"}},
-        AddCase{"ListLocal", "typical-home", false, {"state MeshelDeviceList", "action MeshelDeviceList/AddMeshel"}}),
+        AddCase{"IntroLocal", "empty-home", false,
+                {"state MeshelInstallation", "action MeshelInstallation/AddMeshel", "state MeshelInstallation/Preparation"}},
+        AddCase{"ListLocal", "typical-home", false,
+                {"state MeshelDeviceList", "action MeshelDeviceList/AddMeshel", "state MeshelInstallation/Preparation"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

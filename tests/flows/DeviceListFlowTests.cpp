@@ -119,6 +119,27 @@ TEST_F(DeviceListFlowTest, WholeWalkGroupingSearchRefreshAndTeardown) {
     EXPECT_EQ(completions, 2);
 }
 
+// A completed swipe back ends the flow the way Back does: the host's screen back, the completion once,
+// nothing left asking the gateway.
+TEST_F(DeviceListFlowTest, ACompletedSwipeBackEndsTheFlow) {
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->viewControllers(), platform::NavigationController::Stack{home});
+    EXPECT_EQ(home->appearanceState(), platform::AppearanceState::Appeared);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_FALSE(client->rootCoordinator(KSClientFlow::DeviceList));
+    EXPECT_FALSE(nav->delegate()) << "the host's (empty) delegate is back";
+    const auto requests = sim.requestCount();
+    env.fastForwardBy(30.0);
+    EXPECT_EQ(sim.requestCount(), requests) << "nothing polls once the flow has ended";
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(DeviceListFlowTest, TheDelayedDiscoveryDoesNothingOnceTheFlowHasEnded) {
     launch();
     client->cancelDeviceListFlow();
@@ -156,6 +177,20 @@ TEST_F(DeviceListFlowTest, NetworkErrorScreenRetriesOnceTheFaultIsGone) {
     EXPECT_EQ(listLines(), kTypicalHomeByConnection);
     EXPECT_EQ(recorder->events, Lines({"state DeviceListErrorNoInternet", "action DeviceListErrorNoInternet/Retry",
                                        "state DeviceList"}));
+}
+
+TEST_F(DeviceListFlowTest, ARefusedTopologyCallIsAnErrorNotAnEmptyHome) {
+    // HTTP 200 with {"status":null,"errors":[...]}: how the gateway refuses a call it does not allow.
+    sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on("Devices.Device.HGW:topology"));
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListErrorViewController>());
+    auto texts = ui.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Connection failed"), texts.end());
+    EXPECT_EQ(recorder->events, Lines({"state DeviceListErrorNoInternet"}));
+    sim.clearFaults();
+    ASSERT_TRUE(ui.tapButton("Try again"));
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    EXPECT_EQ(listLines(), kTypicalHomeByConnection);
 }
 
 TEST_F(DeviceListFlowTest, FailedSideCallsLeaveTheirSectionsOut) {

@@ -28,7 +28,6 @@ quit
 screen
 )");
     EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
-Simulated phone on the home Wi-Fi
 == Kestrune host ==
 Kestrune 1.0.0
 Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
@@ -37,9 +36,11 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
-[2] ( Device list )
-[3] ( Wi-Fi test )
+[2] ( Booster status )
+[3] ( Device list )
 [4] ( Extender setup )
+[5] ( Booster )
+[6] ( Wi-Fi test )
 > tap 7
 refused: no element numbered 7
 > frobnicate
@@ -54,9 +55,11 @@ Booster setup supported: no
 Device list supported: yes
 Wi-Fi test supported: yes
 [1] ( Extender information )
-[2] ( Device list )
-[3] ( Wi-Fi test )
+[2] ( Booster status )
+[3] ( Device list )
 [4] ( Extender setup )
+[5] ( Booster )
+[6] ( Wi-Fi test )
 Extenders: 2
   Meshel living room: link good
   Meshel office: link good

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "model/KSTopologyNode.h"
 #include "platform/foundation/JSON.h"
 #include "requests/common/KSRequestTopology.h"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/Label.h"
@@ -269,6 +270,84 @@ TEST_F(PlatformUILifeCycle, ACompletedSwipeBackPopsAndACancelledOneChangesNothin
     EXPECT_EQ(delegate->completionCancelled, (std::vector<bool>{true, false}));
     EXPECT_EQ(delegate->didShow, 1);
     EXPECT_EQ(b->parentViewController(), nullptr);
+}
+
+// Asks for a change from the swipe's interaction handler, as a flow that ends on a completed swipe back does.
+class LiftingDelegate : public SwipeDelegate {
+public:
+    std::function<void()> onLift;
+    bool lifted = false;
+    void navigationControllerWillShow(NavigationController& nav, const std::shared_ptr<ViewController>& vc,
+                                      bool animated) override {
+        auto coordinator = nav.topViewController()->transitionCoordinator();
+        if (!coordinator || !coordinator->isInteractive()) return;
+        SwipeDelegate::navigationControllerWillShow(nav, vc, animated);
+        coordinator->notifyWhenInteractionChanges([this](const TransitionContext&) {
+            lifted = true;
+            if (onLift) onLift();
+        });
+    }
+};
+
+struct ChangeWhenTheSwipeLifts {
+    const char* name;
+    bool completed;
+    std::function<void(PlatformUILifeCycle&)> change;
+    Lines stack;  // after everything ended
+    Lines off;    // screens that left the stack
+};
+
+// The change waits for the swipe's own end and then applies: nothing is dropped, nothing crashes, and the
+// swipe's completion runs once with the outcome the finger decided.
+TEST_F(PlatformUILifeCycle, AChangeAskedForWhenTheSwipeLiftsAppliesAfterTheSwipe) {
+    const std::vector<ChangeWhenTheSwipeLifts> cases = {
+        {"pop to the root, animated", true, [](auto& t) { t.nav->popToRootViewController(true); }, {"A"}, {"B", "C"}},
+        {"pop, not animated", true, [](auto& t) { t.nav->popViewController(false); }, {"A"}, {"B", "C"}},
+        {"set the stack", true, [](auto& t) { t.nav->setViewControllers({t.a}, false); }, {"A"}, {"B", "C"}},
+        {"push", true, [](auto& t) { t.nav->pushViewController(t.d, true); }, {"A", "B", "D"}, {"C"}},
+        {"pop after an abandoned swipe", false, [](auto& t) { t.nav->popViewController(true); }, {"A", "B"}, {"C"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uitest::resetUI();
+        a = screen("A"), b = screen("B"), this->c = screen("C"), d = screen("D");
+        nav = NavigationController::make(a);
+        show({a, b, this->c});
+        auto delegate = std::make_shared<LiftingDelegate>();
+        delegate->onLift = [&] { c.change(*this); };
+        nav->setDelegate(delegate);
+        nav->interactivePopGestureRecognizer()->setDelegate(delegate);
+        UIDriver ui;
+        ASSERT_TRUE(ui.swipeBack(c.completed)) << ui.lastFailure();
+        EXPECT_TRUE(delegate->lifted);
+        env.fastForwardBy(1);
+        Lines names;
+        for (auto& vc : nav->viewControllers()) names.push_back(vc->debugName());
+        EXPECT_EQ(names, c.stack);
+        EXPECT_EQ(delegate->interactionCancelled, (std::vector<bool>{!c.completed}));
+        EXPECT_EQ(delegate->completionCancelled, (std::vector<bool>{!c.completed}));
+        EXPECT_FALSE(nav->isTransitioning());
+        EXPECT_EQ(nav->topViewController()->appearanceState(), AppearanceState::Appeared);
+        for (const auto& vc : {a, b, this->c, d}) {
+            if (std::find(c.off.begin(), c.off.end(), vc->debugName()) == c.off.end()) continue;
+            EXPECT_EQ(vc->parentViewController(), nullptr) << vc->debugName();
+            EXPECT_EQ(vc->appearanceState(), AppearanceState::Disappeared) << vc->debugName();
+        }
+    }
+}
+
+TEST_F(PlatformUILifeCycle, AnAnimatedChangeEndsEvenWhenItsScreenMovesOnToAnotherOne) {
+    show({a});
+    auto delegate = std::make_shared<SwipeDelegate>();
+    nav->setDelegate(delegate);
+    nav->pushViewController(b, true);
+    // The presentation takes the navigation controller's place for the running push.
+    nav->present(d, true);
+    env.fastForwardBy(1);
+    EXPECT_EQ(delegate->didShow, 1) << "the push ended";
+    EXPECT_FALSE(b->isMovingToParentViewController());
+    EXPECT_EQ(nav->presentedViewController(), d);
+    EXPECT_EQ(d->appearanceState(), AppearanceState::Appeared);
 }
 
 TEST_F(PlatformUILifeCycle, TheSwipeBackDoesNotBeginWhenRefused) {

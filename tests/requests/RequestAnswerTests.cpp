@@ -32,6 +32,8 @@ const std::string kUSBDevices = platformAnswer(
     R"({"status":200,"data":[{"id":"a","label":"L","type":"sd-card","freeSpace":5,"supported":"true"},{"type":"x"}]})");
 const std::string kUSBDataNotList = platformAnswer(R"({"status":200,"data":{"id":"a"}})");
 const std::string kUnmount500 = platformAnswer(R"({"status":500})");
+const std::string kUnmount200 = platformAnswer(R"({"status":200})");
+const std::string kUnmountNoCode = platformAnswer(R"({"data":[]})");
 const std::string kVPNFull = platformAnswer(R"({"enabled":true,"username":"u","password":"p","presharedkey":"k"})");
 const std::string kVPNNoKey = platformAnswer(R"({"enabled":"1","username":"u","password":"p"})");
 const std::string kVPNPasswordNumber =
@@ -124,7 +126,8 @@ std::vector<AnswerRow> rows() {
         {"UUID_NoModel", make<KSRequestDeviceDetailsUUID>(std::string("u")), R"({"status":{"Manufacturer":"M"}})", false,
          [](R& r) { EXPECT_EQ(as<KSRequestDeviceDetailsUUID>(r).manufacturer(), "M"); }},
         {"UUID_StatusList", make<KSRequestDeviceDetailsUUID>(std::string("u")), R"({"status":[1]})", false, nullptr},
-        {"WakeOnLan_False", make<KSRequestWakeOnLan>(std::string("k")), R"({"status":false})", true, nullptr},
+        {"WakeOnLan_False", make<KSRequestWakeOnLan>(std::string("k")), R"({"status":false})", false, nullptr},
+        {"WakeOnLan_True", make<KSRequestWakeOnLan>(std::string("k")), R"({"status":true})", true, nullptr},
         // WAN speed: dsl0 needs both rates, else both from dsl_sfp.
         {"Speed_Dsl0", make<KSRequestGetWANSpeed>(),
          R"({"status":{"dsl":{"dsl0":{"UpstreamCurrRate":10,"DownstreamCurrRate":"20"},"dsl_sfp":{"UpstreamCurrRate":1}}}})",
@@ -160,6 +163,15 @@ std::vector<AnswerRow> rows() {
         {"Trunks_Empty", make<KSRequestListTrunks>(), R"({"status":[]})", true,
          [](R& r) { EXPECT_EQ(as<KSRequestListTrunks>(r).directoryNumberForLine("L"), ""); }},
         {"Groups_NoStatus", make<KSRequestListGroups>(), R"({})", false, nullptr},
+        // A refusal is a null "status" with "errors": no list, so no success with an empty one.
+        {"Handsets_Refused", make<KSRequestListHandsets>(), R"({"status":null,"errors":[{"error":13}]})", false,
+         nullptr},
+        {"Trunks_False", make<KSRequestListTrunks>(), R"({"status":false})", false, nullptr},
+        {"Groups_Object", make<KSRequestListGroups>(), R"({"status":{}})", false, nullptr},
+        {"NetworkLogs_Refused", make<KSRequestNetworkLogs>(), R"({"status":null,"errors":[]})", false, nullptr},
+        {"NextLogs_Object", make<KSRequestNextLogs>(J("[1]")), R"({"status":{"_meta":{"_uniqueid":1}}})", false,
+         nullptr},
+        {"Presence_Refused", make<KSRequestHXPresence>(), R"({"status":null,"errors":[]})", false, nullptr},
         // Wi-Fi configuration.
         {"WLAN_Good", make<KSRequestGetWLANConfig>(), kWLANGood, true,
          [](R& r) {
@@ -272,7 +284,10 @@ std::vector<AnswerRow> rows() {
         {"USB_NullStatus", make<KSRequestDevicesUSB>(), R"({"status":null})", false, nullptr},
         {"USB_StatusNotJSON", make<KSRequestDevicesUSB>(), R"({"status":"{not json"})", false, nullptr},
         {"USB_StatusNumber", make<KSRequestDevicesUSB>(), R"({"status":200})", false, nullptr},
-        {"Unmount_500", make<KSRequestUnmountUSB>(std::string("id")), kUnmount500.c_str(), true, nullptr},
+        {"Unmount_200", make<KSRequestUnmountUSB>(std::string("id")), kUnmount200.c_str(), true, nullptr},
+        {"Unmount_500", make<KSRequestUnmountUSB>(std::string("id")), kUnmount500.c_str(), false, nullptr},
+        {"Unmount_403", make<KSRequestUnmountUSB>(std::string("id")), kUSB403.c_str(), false, nullptr},
+        {"Unmount_NoCode", make<KSRequestUnmountUSB>(std::string("id")), kUnmountNoCode.c_str(), false, nullptr},
         {"Unmount_NullStatus", make<KSRequestUnmountUSB>(std::string("id")), R"({"status":null})", false, nullptr},
         {"VPN_Full", make<KSRequestVPNGetConfig>(), kVPNFull.c_str(), true,
          [](R& r) { EXPECT_EQ(as<KSRequestVPNGetConfig>(r).presharedKey(), "k"); }},

@@ -239,6 +239,27 @@ TEST_P(RequestCatalogueSimTest, AnswerWithoutStatus) {
     EXPECT_EQ(run(row.make(connector)), row.withoutStatus);
 }
 
+// The gateway refuses an unknown storage device (inner 404) and an unknown host ({"status":false}).
+class RequestRefusalSimTest : public GatewayFixture {};
+
+TEST_F(RequestRefusalSimTest, RefusedUnmountAndWakeOnLanFail) {
+    struct Row {
+        const char* name;
+        MakeRequest make;
+        std::int64_t result;
+    };
+    const Row refusals[] = {
+        {"unmount of an unknown disk", [](auto& c) { return std::make_shared<KSRequestUnmountUSB>(c, "no-such-disk"); },
+         kParse},
+        {"wake on LAN of an unknown host", [](auto& c) { return std::make_shared<KSRequestWakeOnLan>(c, "no-such-host"); },
+         kParse},
+        {"unmount of a known disk", [](auto& c) { return std::make_shared<KSRequestUnmountUSB>(c, "sd-1"); }, kOk},
+        {"wake on LAN of a known host",
+         [](auto& c) { return std::make_shared<KSRequestWakeOnLan>(c, "00:26:BB:19:82:0B"); }, kOk},
+    };
+    for (const auto& row : refusals) EXPECT_EQ(run(row.make(connector)), row.result) << row.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, RequestCatalogueSimTest, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,8 @@
 // How the handset discovery turns the three telephony answers into the list the device list shows.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "services/KSHandsetsDiscoverer.h"
 
 using namespace kestrune;

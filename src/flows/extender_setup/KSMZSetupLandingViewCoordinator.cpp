@@ -4,6 +4,7 @@
 
 #include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "flows/extender_setup/wizard/KSMZRequiredItemsTipsCoordinator.h"
 #include "support/KSLogger.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
@@ -128,8 +129,19 @@ void KSMZSetupLandingViewCoordinator::checkRemoteTunnelThenRunSetupFlow() {
 }
 
 void KSMZSetupLandingViewCoordinator::runSetupFlow() {
-    // The setup wizard joins here: modal over the landing container, removed from the children when it ends.
-    KSLogDebug("The extender setup wizard is not available");
+    auto presenter =
+        KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(landingScreenContainerViewController_);
+    auto wizard = std::make_shared<KSMZRequiredItemsTipsCoordinator>(presenter, services);
+    auto weak = weakFromThisAs<KSMZSetupLandingViewCoordinator>();
+    std::weak_ptr<KSMZRequiredItemsTipsCoordinator> weakWizard = wizard;
+    // Whatever the wizard's end, it is only removed; the landing refreshes itself when it shows again.
+    wizard->finishFlow = [weak, weakWizard] {
+        auto self = weak.lock();
+        auto wizard = weakWizard.lock();
+        if (self && wizard) self->removeChildCoordinator(wizard);
+    };
+    addChildCoordinator(wizard);
+    wizard->start();
 }
 
 void KSMZSetupLandingViewCoordinator::runRemoteAccessWarning() {

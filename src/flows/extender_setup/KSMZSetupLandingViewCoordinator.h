@@ -12,10 +12,9 @@
 // The flow ends only from the landing: Back (after the animated hide) or a completed back swipe call
 // finishFlow(0).
 //
-// Joins with steps built elsewhere, one method each:
-// - runSetupFlow(): the setup wizard, modal over the landing;
-// - runTopologyNodeDetailsFlowForNode(): the details of a paired extender; its end goes through
-//   topologyNodeDetailsFlowDidFinish().
+// runSetupFlow() starts the setup wizard (its first step, KSMZRequiredItemsTipsCoordinator) modally over the
+// landing container. The details of a paired extender join at runTopologyNodeDetailsFlowForNode(); their end
+// goes through topologyNodeDetailsFlowDidFinish().
 //
 // Trap: while a details flow runs (preventTopologyRefresh) the landing asks for no topology.
 #include <cstdint>

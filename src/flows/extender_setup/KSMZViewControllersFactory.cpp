@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
+#include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
 #include "flows/extender_config/details/KSMZLEDBehaviourViewController.h"
 #include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsContainerViewController.h"
@@ -10,6 +12,16 @@
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
 #include "flows/extender_setup/KSMeshelSetupViewController.h"
+#include "flows/extender_setup/wizard/KSChooseConnectionTypeViewController.h"
+#include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
+#include "flows/extender_setup/wizard/KSInstallationCompleteViewController.h"
+#include "flows/extender_setup/wizard/KSMZPairingViewController.h"
+#include "flows/extender_setup/wizard/KSMZRequiredItemsTipsViewController.h"
+#include "flows/extender_setup/wizard/KSMZSelectImprovementTypeViewController.h"
+#include "flows/extender_setup/wizard/KSMZTipsViewControllers.h"
+#include "flows/extender_setup/wizard/KSUsageInformationViewController.h"
+#include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
+#include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 
 namespace kestrune {
 
@@ -38,6 +50,29 @@ void KSMZViewControllersFactory::registerScreens() {
         registerScreen<KSMZSetupLandingErrorViewController>(meshel, "mzSetupLandingErrorView");
         registerScreen<KSMeshelSetupViewController>(meshel, "meshelLanding");
         registerScreen<KSMZTopologyNodesViewController>(meshel, "topologyNodes");
+        // setup wizard
+        registerScreen<KSMZRequiredItemsTipsViewController>(meshel, "requiredItems");
+        registerScreen<KSMZSelectImprovementTypeViewController>(meshel, "improvementType");
+        registerScreen<KSUsageInformationViewController>(meshel, "usageInformation");
+        registerScreen<KSChooseConnectionTypeViewController>(meshel, "chooseConnectionType");
+        registerScreen<KSConnectionTypeInfoViewController>(meshel, "connectionTypeInfo");
+        registerScreen<KSMZPlacementTipsViewController>(meshel, "placementTips");
+        registerScreen<KSMZConnectionTipsViewController>(meshel, "connectionTips");
+        registerScreen<KSMZPluginTipsViewController>(meshel, "pluginTips");
+        registerScreen<KSMZPairingViewController>(meshel, "pairing");
+        registerScreen<KSInstallationCompleteViewController>(meshel, "installationComplete");
+        registerScreen<KSVidoraConnectionTipsViewController>(meshel, "vidoraConnectionTips");
+        registerScreen<KSConnectionQualityTipsViewController>(meshel, "connectionQualityTips");
+
+        const char* connectionTest = kConnectionStoryboardName;
+        registerScreen<KSConnectionTestIntroViewController>(connectionTest, "connectionTestIntro");
+        registerScreen<KSConnectionTestViewController>(connectionTest, "connectionTest");
+        // interactive pairing
+        registerScreen<KSMZInteractivePairingViewController>(meshel, "interactivePairing");
+        // Wi-Fi configuration check
+        registerScreen<KSMZConfigurationResolverViewController>(meshel, "configurationResolver");
+        platform::Nib::registerViewController("KSIssueResolverConfirmationViewController",
+                                              [] { return std::make_shared<KSIssueResolverConfirmationViewController>(); });
         // paired-extender details
         registerScreen<KSMZTopologyNodeDetailsContainerViewController>(meshel, "nodeDetailsContainer");
         registerScreen<KSMZTopologyNodeDetailsViewController>(meshel, "topologyNodeDetails");
@@ -72,6 +107,88 @@ std::shared_ptr<KSMeshelSetupViewController> KSMZViewControllersFactory::meshelS
 
 std::shared_ptr<KSMZTopologyNodesViewController> KSMZViewControllersFactory::topologyNodesViewController() {
     return instantiate<KSMZTopologyNodesViewController>(storyboard(), "topologyNodes");
+}
+
+// --- interactive pairing and connection test ---
+
+std::shared_ptr<KSMZInteractivePairingViewController> KSMZViewControllersFactory::interactivePairingViewController() {
+    return instantiate<KSMZInteractivePairingViewController>(storyboard(), "interactivePairing");
+}
+
+std::shared_ptr<KSConnectionTestViewController> KSMZViewControllersFactory::connectionTestViewController() {
+    return instantiate<KSConnectionTestViewController>(connectionStoryboard(), "connectionTest");
+}
+
+}  // namespace kestrune
+
+// --- setup wizard ---
+
+namespace kestrune {
+
+std::shared_ptr<KSMZRequiredItemsTipsViewController> KSMZViewControllersFactory::requiredItemsTipsViewController() {
+    return instantiate<KSMZRequiredItemsTipsViewController>(storyboard(), "requiredItems");
+}
+
+std::shared_ptr<KSMZSelectImprovementTypeViewController> KSMZViewControllersFactory::improvementTypeViewController() {
+    return instantiate<KSMZSelectImprovementTypeViewController>(storyboard(), "improvementType");
+}
+
+std::shared_ptr<KSUsageInformationViewController> KSMZViewControllersFactory::usageInformationViewController() {
+    return instantiate<KSUsageInformationViewController>(storyboard(), "usageInformation");
+}
+
+std::shared_ptr<KSChooseConnectionTypeViewController> KSMZViewControllersFactory::chooseConnectionTypeViewController() {
+    return instantiate<KSChooseConnectionTypeViewController>(storyboard(), "chooseConnectionType");
+}
+
+std::shared_ptr<KSConnectionTypeInfoViewController> KSMZViewControllersFactory::connectionTypeInfoViewController() {
+    return instantiate<KSConnectionTypeInfoViewController>(storyboard(), "connectionTypeInfo");
+}
+
+std::shared_ptr<KSMZPlacementTipsViewController> KSMZViewControllersFactory::placementTipsViewController() {
+    return instantiate<KSMZPlacementTipsViewController>(storyboard(), "placementTips");
+}
+
+std::shared_ptr<KSMZConnectionTipsViewController> KSMZViewControllersFactory::connectionTipsViewController() {
+    return instantiate<KSMZConnectionTipsViewController>(storyboard(), "connectionTips");
+}
+
+std::shared_ptr<KSMZPluginTipsViewController> KSMZViewControllersFactory::pluginTipsViewController() {
+    return instantiate<KSMZPluginTipsViewController>(storyboard(), "pluginTips");
+}
+
+std::shared_ptr<KSMZPairingViewController> KSMZViewControllersFactory::pairingViewController() {
+    return instantiate<KSMZPairingViewController>(storyboard(), "pairing");
+}
+
+std::shared_ptr<KSInstallationCompleteViewController> KSMZViewControllersFactory::installationCompleteViewController() {
+    return instantiate<KSInstallationCompleteViewController>(storyboard(), "installationComplete");
+}
+
+std::shared_ptr<KSVidoraConnectionTipsViewController> KSMZViewControllersFactory::vidoraConnectionTipsViewController() {
+    return instantiate<KSVidoraConnectionTipsViewController>(storyboard(), "vidoraConnectionTips");
+}
+
+std::shared_ptr<KSConnectionQualityTipsViewController> KSMZViewControllersFactory::connectionQuialityTipsViewController() {
+    return instantiate<KSConnectionQualityTipsViewController>(storyboard(), "connectionQualityTips");
+}
+
+// --- connection test ---
+
+std::shared_ptr<KSConnectionTestIntroViewController> KSMZViewControllersFactory::connectionTestIntroViewController() {
+    return instantiate<KSConnectionTestIntroViewController>(connectionStoryboard(), "connectionTestIntro");
+}
+
+// --- Wi-Fi configuration check ---
+
+std::shared_ptr<KSMZConfigurationResolverViewController> KSMZViewControllersFactory::configurationResolverViewController() {
+    return instantiate<KSMZConfigurationResolverViewController>(storyboard(), "configurationResolver");
+}
+
+std::shared_ptr<KSIssueResolverConfirmationViewController> KSMZViewControllersFactory::issueResolverConfirmationViewController() {
+    registerScreens();
+    return std::dynamic_pointer_cast<KSIssueResolverConfirmationViewController>(
+        platform::Nib::instantiateViewController("KSIssueResolverConfirmationViewController"));
 }
 
 // --- paired-extender details ---

@@ -24,6 +24,26 @@ class KSMZSetupLandingViewController;
 class KSMZSetupLandingErrorViewController;
 class KSMeshelSetupViewController;
 class KSMZTopologyNodesViewController;
+// --- setup wizard ---
+class KSMZRequiredItemsTipsViewController;
+class KSMZSelectImprovementTypeViewController;
+class KSUsageInformationViewController;
+class KSChooseConnectionTypeViewController;
+class KSConnectionTypeInfoViewController;
+class KSMZPlacementTipsViewController;
+class KSMZConnectionTipsViewController;
+class KSMZPluginTipsViewController;
+class KSMZPairingViewController;
+class KSInstallationCompleteViewController;
+class KSVidoraConnectionTipsViewController;
+class KSConnectionQualityTipsViewController;
+class KSConnectionTestIntroViewController;
+// --- interactive pairing and connection test ---
+class KSMZInteractivePairingViewController;
+class KSConnectionTestViewController;
+// --- Wi-Fi configuration check ---
+class KSMZConfigurationResolverViewController;
+class KSIssueResolverConfirmationViewController;
 // --- paired-extender details ---
 class KSMZTopologyNodeDetailsContainerViewController;
 class KSMZTopologyNodeDetailsViewController;
@@ -47,6 +67,31 @@ public:
     static std::shared_ptr<KSMeshelSetupViewController> meshelSetupViewController();
     static std::shared_ptr<KSMZTopologyNodesViewController> topologyNodesViewController();
 
+    // --- setup wizard ("Meshel") ---
+    static std::shared_ptr<KSMZRequiredItemsTipsViewController> requiredItemsTipsViewController();
+    static std::shared_ptr<KSMZSelectImprovementTypeViewController> improvementTypeViewController();
+    static std::shared_ptr<KSUsageInformationViewController> usageInformationViewController();
+    static std::shared_ptr<KSChooseConnectionTypeViewController> chooseConnectionTypeViewController();
+    static std::shared_ptr<KSConnectionTypeInfoViewController> connectionTypeInfoViewController();
+    static std::shared_ptr<KSMZPlacementTipsViewController> placementTipsViewController();
+    static std::shared_ptr<KSMZConnectionTipsViewController> connectionTipsViewController();
+    static std::shared_ptr<KSMZPluginTipsViewController> pluginTipsViewController();
+    static std::shared_ptr<KSMZPairingViewController> pairingViewController();
+    static std::shared_ptr<KSInstallationCompleteViewController> installationCompleteViewController();
+    static std::shared_ptr<KSVidoraConnectionTipsViewController> vidoraConnectionTipsViewController();
+    /// The connection quality tips lie in "Meshel", not in "ConnectionTest".
+    static std::shared_ptr<KSConnectionQualityTipsViewController> connectionQuialityTipsViewController();
+
+    // --- connection test ("ConnectionTest") ---
+    static std::shared_ptr<KSConnectionTestIntroViewController> connectionTestIntroViewController();
+    // --- interactive pairing ("Meshel") and connection test ("ConnectionTest") ---
+    static std::shared_ptr<KSMZInteractivePairingViewController> interactivePairingViewController();
+    static std::shared_ptr<KSConnectionTestViewController> connectionTestViewController();
+    // --- Wi-Fi configuration check ---
+    /// "configurationResolver" of "Meshel": one issue of the check.
+    static std::shared_ptr<KSMZConfigurationResolverViewController> configurationResolverViewController();
+    /// The merge confirmation, from its own nib (named after its class) in the framework bundle.
+    static std::shared_ptr<KSIssueResolverConfirmationViewController> issueResolverConfirmationViewController();
     // --- paired-extender details ("Meshel") ---
     static std::shared_ptr<KSMZTopologyNodeDetailsContainerViewController> nodeDetailsContainerViewController();
     static std::shared_ptr<KSMZTopologyNodeDetailsViewController> topologyNodeDetailsViewController();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #ifndef KS_RESOURCES_DIR
 #define KS_RESOURCES_DIR "resources"
 #endif
@@ -50,7 +52,8 @@ const nlohmann::json& Bundle::infoDictionary() {
     std::lock_guard lock(mutex_);
     if (!info_) {
         auto parsed = readJsonFile(fs::path(root_) / "Info.json");
-        info_ = (parsed && parsed->is_object()) ? std::move(*parsed) : nlohmann::json::object();
+        info_ = std::make_shared<const nlohmann::json>((parsed && parsed->is_object()) ? std::move(*parsed)
+                                                                                      : nlohmann::json::object());
     }
     return *info_;
 }

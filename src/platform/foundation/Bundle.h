@@ -23,13 +23,14 @@
 //   comes from a resource file and must never be trusted as a format.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/StringsTable.h"
 
@@ -72,7 +73,7 @@ private:
 
     const std::string root_;
     std::recursive_mutex mutex_;
-    std::optional<nlohmann::json> info_;
+    std::shared_ptr<const nlohmann::json> info_;  // null until read
     std::map<std::string, StringsTable> tables_;
     std::optional<std::map<std::string, std::string>> images_;
 };

@@ -7,7 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
+
+JSONRef share(JSON value) { return std::make_shared<const JSON>(std::move(value)); }
+
+JSONRef share(std::optional<JSON> value) { return value ? share(std::move(*value)) : nullptr; }
+
+std::optional<JSON> copyOf(const JSONRef& ref) { return ref ? std::optional<JSON>(*ref) : std::nullopt; }
+
 namespace {
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();

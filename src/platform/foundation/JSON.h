@@ -2,6 +2,11 @@
 // JSON values (nlohmann::json), their serialisation as the platform does it, and safe accessors that apply the
 // platform's coercions. No function here throws: gateway answers of any shape must not crash the library.
 //
+// This header declares JSON without defining it (nlohmann/json_fwd.hpp), so that headers can name it cheaply:
+// a .cpp that builds, reads or copies JSON values includes <nlohmann/json.hpp> itself. Headers hold JSON only
+// by reference, pointer or std::shared_ptr<const JSON> (JSONRef), never by value, and define no function that
+// needs the full type.
+//
 //   std::string error;
 //   auto answer = JSONSerialization::JSONObjectWithData(body, &error);   // std::nullopt + error text on failure
 //   if (!answer) return fail(error);
@@ -21,15 +26,25 @@
 // - Compare serialised JSON after parsing it again, never byte for byte (key order is free).
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
 using JSON = nlohmann::json;
+/// A shared, read-only JSON value: how headers keep one without the full JSON header.
+using JSONRef = std::shared_ptr<const JSON>;
+
+/// A JSONRef holding `value`.
+JSONRef share(JSON value);
+/// A JSONRef holding the value, or null when there is none.
+JSONRef share(std::optional<JSON> value);
+/// A copy of the value `ref` holds; std::nullopt when `ref` is null.
+std::optional<JSON> copyOf(const JSONRef& ref);
 
 class JSONSerialization {
 public:

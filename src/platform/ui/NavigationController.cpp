@@ -31,14 +31,17 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::childrenForAp
 }
 
 void NavigationController::finishRunningTransition() {
-    if (transition() && !transition()->isDone()) {
-        if (interactive_) endInteractivePop(false);
-        transition()->finishNow();
-    }
+    auto running = transition();  // a copy: finishing may start another change that replaces it
+    if (!running || running->isDone()) return;
+    // A swipe still under the finger is abandoned; one whose finger has lifted (a change asked for by its
+    // interaction handlers) ends the way it was decided, then the new change applies.
+    if (interactive_ && !running->isInteractionEnded()) running->endInteraction(true);
+    running->finishNow();
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc, bool animated) {
     if (!vc) return;
+    finishRunningTransition();  // the new stack grows from the one the running change leaves
     if (contains(stack_, vc)) {
         UIReport::record("navigation", "Pushing " + vc->debugName() + " which is already on the stack");
         return;
@@ -186,8 +189,9 @@ bool NavigationController::beginInteractivePop() {
 }
 
 void NavigationController::endInteractivePop(bool completed) {
-    if (!interactive_ || !transition() || transition()->isDone()) return;
-    transition()->endInteraction(!completed);
+    auto running = transition();  // a copy: the interaction handlers may start another change
+    if (!interactive_ || !running || running->isDone()) return;
+    running->endInteraction(!completed);
 }
 
 bool NavigationController::isInteractivelyPopping() const { return interactive_ && isTransitioning(); }

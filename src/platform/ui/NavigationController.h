@@ -16,7 +16,9 @@
 //   change ends; screens that leave get willMove(nullptr) at once and didMove(nullptr) when it ends.
 // - The delegate (held weakly) hears willShow before the appearance calls, when the transition coordinator
 //   already exists, and didShow after the change ended, only when the top screen changes.
-// - A change asked for while an animated one runs finishes the running one first.
+// - A change asked for while an animated one runs finishes the running one first. A swipe back still under
+//   the finger is abandoned then; one whose finger has lifted (the change is asked for by its interaction
+//   handlers, as a flow that ends when the swipe completes) finishes as decided, then the change applies.
 // - popViewController() at the root pops nothing and answers nullptr; pushing a screen already on the
 //   stack is refused (reported to UIReport as "navigation").
 // - Interactive pop (the UI driver's swipe back): beginInteractivePop() needs the gesture enabled, its

@@ -74,19 +74,20 @@ std::shared_ptr<PendingTransition> PendingTransition::start(bool animated, bool 
 }
 
 void PendingTransition::scheduleFinish() {
-    std::weak_ptr<PendingTransition> weak = shared_from_this();
-    DispatchQueue::main()->after(duration_, [weak] {
-        if (auto self = weak.lock()) self->finishNow();
-    });
+    // The scheduled end owns the transition: a change runs to its end even when the screens that started it
+    // have moved on to another one.
+    auto self = shared_from_this();
+    DispatchQueue::main()->after(duration_, [self] { self->finishNow(); });
 }
 
 void PendingTransition::endInteraction(bool cancelled) {
-    if (done_ || !coordinator_ || !coordinator_->isInteractive()) return;
-    // The interaction handlers may end the flow and drop the last owner of this transition.
-    auto self = shared_from_this();
+    if (done_ || interactionEnded_ || !coordinator_ || !coordinator_->isInteractive()) return;
+    auto self = shared_from_this();  // the interaction handlers may start another change that drops us
+    interactionEnded_ = true;
     cancelled_ = cancelled;
     coordinator_->interactionEnded(cancelled);
-    scheduleFinish();
+    // A handler that asked for another change has finished this one already.
+    if (!done_) scheduleFinish();
 }
 
 void PendingTransition::finishNow() {

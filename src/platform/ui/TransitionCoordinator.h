@@ -18,6 +18,8 @@
 //
 // PendingTransition is the toolkit's own bookkeeping: one running change, finished on the clock after its
 // duration (animated) or at once (not animated), or earlier with finishNow() when another change must start.
+// A running transition keeps itself alive until it has finished, whoever still holds it: the screen that
+// started it may take part in another change meanwhile (a flow that ends when a swipe back lifts).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -84,8 +86,11 @@ public:
     std::shared_ptr<TransitionCoordinator> coordinator() const { return done_ ? nullptr : coordinator_; }
     bool isDone() const { return done_; }
     bool isCancelled() const { return cancelled_; }
-    /// For an interactive transition: the finger lifted; the rest finishes after the duration.
+    /// For an interactive transition: the finger lifted; the rest finishes after the duration. Only the
+    /// first call counts: the outcome is decided when the finger lifts.
     void endInteraction(bool cancelled);
+    /// Interactive: the finger has lifted (the outcome is known, the end may still be running).
+    bool isInteractionEnded() const { return interactionEnded_; }
     /// Finishes at once (idempotent).
     void finishNow();
 
@@ -99,6 +104,7 @@ private:
     bool interactive_ = false;
     bool done_ = false;
     bool cancelled_ = false;
+    bool interactionEnded_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "requests/booster/KSRequestNetWWANDeviceInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -11,21 +13,30 @@ const char* const kDetails[] = {"cellularSignalStrength", "wifiReceivedSignalStr
 
 KSRequestNetWWANDeviceInfo::KSRequestNetWWANDeviceInfo(std::shared_ptr<KSGatewayConnector> connector,
                                                        std::int64_t retryPolicy, double customHttpTimeout)
-    : KSRequest(std::move(connector), retryPolicy, customHttpTimeout) {
+    : KSRequest(std::move(connector), retryPolicy, customHttpTimeout),
+      details_(std::make_shared<platform::JSON>(platform::JSON::object())) {
     for (const char* name : kDetails) {
-        details_[name] = platform::JSON::object();
+        (*details_)[name] = platform::JSON::object();
         registerProperty(name, [this, key = std::string(name)](const platform::JSON& v) {
             std::lock_guard lock(mutex_);
-            details_[key] = v;
+            (*details_)[key] = v;
         });
     }
 }
 
 platform::JSON KSRequestNetWWANDeviceInfo::detail(const std::string& name) const {
     std::lock_guard lock(mutex_);
-    const platform::JSON* value = platform::member(details_, name);
+    const platform::JSON* value = platform::member(*details_, name);
     return value ? *value : platform::JSON::object();
 }
+
+platform::JSON KSRequestNetWWANDeviceInfo::cellularSignalStrength() const { return detail("cellularSignalStrength"); }
+platform::JSON KSRequestNetWWANDeviceInfo::wifiReceivedSignalStrength() const {
+    return detail("wifiReceivedSignalStrength");
+}
+platform::JSON KSRequestNetWWANDeviceInfo::softwareVersion() const { return detail("softwareVersion"); }
+platform::JSON KSRequestNetWWANDeviceInfo::wwanIPAddress() const { return detail("wwanIPAddress"); }
+platform::JSON KSRequestNetWWANDeviceInfo::wwanAPN() const { return detail("wwanAPN"); }
 
 KSCellularStatus KSRequestNetWWANDeviceInfo::cellularStatus() const {
     std::lock_guard lock(mutex_);

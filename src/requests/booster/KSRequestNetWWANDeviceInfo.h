@@ -33,11 +33,11 @@ public:
     KSCellularStatus cellularStatus() const;
     KSCellularTechnologyType cellularTechnology() const;
     std::int64_t numberOfMobileBars() const;
-    platform::JSON cellularSignalStrength() const { return detail("cellularSignalStrength"); }
-    platform::JSON wifiReceivedSignalStrength() const { return detail("wifiReceivedSignalStrength"); }
-    platform::JSON softwareVersion() const { return detail("softwareVersion"); }
-    platform::JSON wwanIPAddress() const { return detail("wwanIPAddress"); }
-    platform::JSON wwanAPN() const { return detail("wwanAPN"); }
+    platform::JSON cellularSignalStrength() const;
+    platform::JSON wifiReceivedSignalStrength() const;
+    platform::JSON softwareVersion() const;
+    platform::JSON wwanIPAddress() const;
+    platform::JSON wwanAPN() const;
 
     /// Good for more than 2 bars, else Poor.
     static KSMobileSignalQualityMappingType mobileSignalQualityMapping(std::int64_t bars);
@@ -52,7 +52,7 @@ private:
     KSCellularStatus cellularStatus_ = KSCellularStatusUnknown;
     KSCellularTechnologyType cellularTechnology_ = KSCellularTechnologyTypeUnknown;
     std::int64_t numberOfMobileBars_ = 0;
-    platform::JSON details_ = platform::JSON::object();
+    const std::shared_ptr<platform::JSON> details_;  // an object, never null
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/booster/KSRequestWWANMode.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 

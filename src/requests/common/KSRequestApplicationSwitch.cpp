@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestApplicationSwitch.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 

@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestCatalogue.h"
 
+#include <nlohmann/json.hpp>
+
 #include "support/KSLogger.h"
 
 namespace kestrune {
@@ -15,6 +17,10 @@ platform::JSON KSRequestCatalogue::serviceBody(const std::string& service, const
     body["method"] = method;
     body["parameters"] = std::move(parameters);
     return body;
+}
+
+platform::JSON KSRequestCatalogue::serviceBody(const std::string& service, const std::string& method) {
+    return serviceBody(service, method, platform::JSON::object());
 }
 
 platform::JSON KSRequestCatalogue::objectBody(platform::JSON parameters) {

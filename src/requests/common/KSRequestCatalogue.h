@@ -30,9 +30,10 @@ public:
 
     /// "http://%@/sysbus/" + objectPathAndMethod ("NMC/Wifi:get").
     static std::string objectURL(const std::string& objectPathAndMethod);
-    /// {"service": service, "method": method, "parameters": parameters}.
+    /// {"service": service, "method": method, "parameters": parameters}; without parameters, an empty object.
+    static platform::JSON serviceBody(const std::string& service, const std::string& method);
     static platform::JSON serviceBody(const std::string& service, const std::string& method,
-                                      platform::JSON parameters = platform::JSON::object());
+                                      platform::JSON parameters);
     /// {"parameters": parameters}.
     static platform::JSON objectBody(platform::JSON parameters);
     /// "Devices.Device." + key, the key taken literally.

@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestNetworkLogs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -13,7 +15,7 @@ std::optional<platform::URLRequest> KSRequestNetworkLogs::generateURLRequestWith
 
 std::optional<platform::JSON> KSRequestNetworkLogs::networkEvents() const {
     std::lock_guard lock(mutex_);
-    return networkEvents_;
+    return platform::copyOf(networkEvents_);
 }
 
 bool KSRequestNetworkLogs::processResponse(const platform::JSON& response) {
@@ -26,7 +28,7 @@ bool KSRequestNetworkLogs::processResponse(const platform::JSON& response) {
     }
     {
         std::lock_guard lock(mutex_);
-        networkEvents_ = *status;
+        networkEvents_ = platform::share(*status);
     }
     KSLogDebug("Found %lu network events", status->size());
     return true;

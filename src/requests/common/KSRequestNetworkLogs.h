@@ -21,7 +21,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::optional<platform::JSON> networkEvents_;
+    platform::JSONRef networkEvents_;
 };
 
 }  // namespace kestrune

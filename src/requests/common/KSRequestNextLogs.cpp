@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestNextLogs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -16,27 +18,27 @@ std::string lastOf(const platform::JSON& list) {
 KSRequestNextLogs::KSRequestNextLogs(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy,
                                      platform::JSON uniqueIDList)
     : KSRequest(std::move(connector), retryPolicy),
-      uniqueIDList_(uniqueIDList.is_array() ? std::move(uniqueIDList) : platform::JSON::array()) {}
+      uniqueIDList_(platform::share(uniqueIDList.is_array() ? std::move(uniqueIDList) : platform::JSON::array())) {}
 
 KSRequestNextLogs::KSRequestNextLogs(std::shared_ptr<KSGatewayConnector> connector, platform::JSON uniqueIDList)
     : KSRequestNextLogs(std::move(connector), KSRequestRetryPolicyNormal, std::move(uniqueIDList)) {}
 
 std::optional<platform::JSON> KSRequestNextLogs::cpuEvents() const {
     std::lock_guard lock(mutex_);
-    return cpuEvents_;
+    return platform::copyOf(cpuEvents_);
 }
 
 platform::JSON KSRequestNextLogs::remainingUniqueIDList() const {
     std::lock_guard lock(mutex_);
-    return remainingUniqueIDList_;
+    return remainingUniqueIDList_ ? *remainingUniqueIDList_ : platform::JSON::array();
 }
 
 std::optional<platform::URLRequest> KSRequestNextLogs::generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) {
     platform::JSON iterator = platform::JSON::object();
     iterator["_stream"] = "cpu";
-    iterator["_uniqueid_list"] = uniqueIDList_;
-    KSLogDebug("Stream will request %lu records (first=%@ last=%@)", uniqueIDList_.size(), firstOf(uniqueIDList_),
-               lastOf(uniqueIDList_));
+    iterator["_uniqueid_list"] = *uniqueIDList_;
+    KSLogDebug("Stream will request %lu records (first=%@ last=%@)", uniqueIDList_->size(), firstOf(*uniqueIDList_),
+               lastOf(*uniqueIDList_));
     const auto body = KSRequestCatalogue::objectBody({{"nrecords", "686"}, {"iterator", iterator}});
     return makePOSTRequest(formatter, KSRequestCatalogue::objectURL("GenLog:nextLogs"), body);
 }
@@ -49,7 +51,7 @@ bool KSRequestNextLogs::processResponse(const platform::JSON& response) {
         KSLogInfo("status node not found");
         return false;
     }
-    platform::JSON remaining = uniqueIDList_;
+    platform::JSON remaining = *uniqueIDList_;
     for (const auto& event : *status) {
         const platform::JSON* id = platform::objectForKeyList(event, {"_meta", "_uniqueid"});
         if (!id || !(id->is_number() || id->is_string())) continue;
@@ -63,8 +65,8 @@ bool KSRequestNextLogs::processResponse(const platform::JSON& response) {
     }
     {
         std::lock_guard lock(mutex_);
-        cpuEvents_ = *status;
-        remainingUniqueIDList_ = remaining;
+        cpuEvents_ = platform::share(*status);
+        remainingUniqueIDList_ = platform::share(remaining);
     }
     KSLogDebug("Found %lu CPU events", status->size());
     KSLogDebug("Stream needs to request an additional %lu records (first=%@ last=%@)", remaining.size(),

@@ -21,15 +21,15 @@ public:
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 
-    const platform::JSON& uniqueIDList() const { return uniqueIDList_; }
+    const platform::JSON& uniqueIDList() const { return *uniqueIDList_; }
     std::optional<platform::JSON> cpuEvents() const;
     platform::JSON remainingUniqueIDList() const;
 
 private:
-    const platform::JSON uniqueIDList_;
+    const platform::JSONRef uniqueIDList_;  // never null
     mutable std::mutex mutex_;
-    std::optional<platform::JSON> cpuEvents_;
-    platform::JSON remainingUniqueIDList_ = platform::JSON::array();
+    platform::JSONRef cpuEvents_;
+    platform::JSONRef remainingUniqueIDList_;  // null: an empty list
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestReadLogs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -14,7 +16,7 @@ KSRequestReadLogs::KSRequestReadLogs(std::shared_ptr<KSGatewayConnector> connect
     });
     registerProperty("uniqueIDList", [this](const platform::JSON& v) {
         std::lock_guard lock(mutex_);
-        uniqueIDList_ = v;
+        uniqueIDList_ = platform::share(v);
     });
 }
 
@@ -25,7 +27,7 @@ std::optional<std::string> KSRequestReadLogs::stream() const {
 
 std::optional<platform::JSON> KSRequestReadLogs::uniqueIDList() const {
     std::lock_guard lock(mutex_);
-    return uniqueIDList_;
+    return platform::copyOf(uniqueIDList_);
 }
 
 std::optional<platform::URLRequest> KSRequestReadLogs::generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) {

@@ -26,7 +26,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::optional<std::string> stream_;
-    std::optional<platform::JSON> uniqueIDList_;
+    platform::JSONRef uniqueIDList_;
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestTopology.h"
 
+#include <nlohmann/json.hpp>
+
 #include "support/KSLogger.h"
 
 namespace kestrune {
@@ -19,7 +21,9 @@ std::optional<platform::URLRequest> KSRequestTopology::generateURLRequestWithURL
 }
 
 bool KSRequestTopology::processResponse(const JSON& response) {
-    if (platform::member(response, "status") == nullptr) {
+    // The tree comes as a list. A "status" of any other kind (null with "errors" when the gateway refuses the
+    // call, false, an object) is no topology, not an empty one.
+    if (platform::arrayValue(platform::member(response, "status")) == nullptr) {
         KSLogInfo("status node not found");
         return false;
     }

@@ -1,5 +1,8 @@
 // The walk of the topology tree and its collectors (class methods of KSRequestTopology).
 #include "gateway/KSNetwork.h"
+
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestTopology.h"
 #include "support/KSLogger.h"
 

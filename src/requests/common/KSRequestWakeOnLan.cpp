@@ -1,5 +1,7 @@
 #include "requests/common/KSRequestWakeOnLan.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -25,7 +27,8 @@ std::optional<platform::URLRequest> KSRequestWakeOnLan::generateURLRequestWithUR
 
 bool KSRequestWakeOnLan::processResponse(const platform::JSON& response) {
     KSLogDebug("Response dict: %@", KSRequestCatalogue::dump(response));
-    if (!KSRequestCatalogue::statusMember(response)) return false;
+    // The gateway refuses (an unknown device, say) with {"status":false}: no packet was sent.
+    if (!KSRequestCatalogue::setCallSucceeded(response)) return false;
     KSLogDebug("Device %@ wake on lan packet sent", deviceKey_);
     return true;
 }

@@ -3,7 +3,7 @@
 //
 //   auto r = std::make_shared<KSRequestWakeOnLan>(connector, deviceKey);
 //
-// Trap: succeeds whenever the answer has a "status", whatever its value.
+// Trap: like the set calls, a "status" of exactly false (the gateway's refusal) fails; any other succeeds.
 #include <string>
 
 #include "gateway/KSRequest.h"

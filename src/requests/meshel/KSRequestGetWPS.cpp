@@ -1,5 +1,7 @@
 #include "requests/meshel/KSRequestGetWPS.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 

@@ -1,5 +1,7 @@
 #include "requests/meshel/KSRequestSetMeshelBrightness.h"
 
+#include <nlohmann/json.hpp>
+
 #include "gateway/KSURLFormatter.h"
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"

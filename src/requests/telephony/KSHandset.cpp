@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "support/KSFormat.h"
 
 namespace kestrune {
 
 KSHandset::KSHandset(const platform::JSON& dictionary)
-    : handsetDictionary_(dictionary.is_object() ? dictionary : platform::JSON::object()) {}
+    : handsetDictionary_(platform::share(dictionary.is_object() ? dictionary : platform::JSON::object())) {}
 
 std::optional<std::string> KSHandset::text(const char* key) const {
-    return platform::stringValue(platform::member(handsetDictionary_, key));
+    return platform::stringValue(platform::member(*handsetDictionary_, key));
 }
 
 std::optional<std::string> KSHandset::name() const { return text("name"); }

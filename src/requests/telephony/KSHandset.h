@@ -32,7 +32,7 @@ public:
     /// A `dictionary` that is not an object is kept as an empty object.
     explicit KSHandset(const platform::JSON& dictionary);
 
-    const platform::JSON& handsetDictionary() const { return handsetDictionary_; }
+    const platform::JSON& handsetDictionary() const { return *handsetDictionary_; }
     std::optional<std::string> name() const;
     KSHandsetEndpointType endpointType() const;
     bool enable() const;
@@ -47,7 +47,7 @@ public:
 
 private:
     std::optional<std::string> text(const char* key) const;
-    platform::JSON handsetDictionary_;
+    platform::JSONRef handsetDictionary_;  // never null; copies share it
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/telephony/KSRequestListGroups.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -12,7 +14,7 @@ std::optional<platform::URLRequest> KSRequestListGroups::generateURLRequestWithU
 
 std::optional<platform::JSON> KSRequestListGroups::groups() const {
     std::lock_guard lock(mutex_);
-    return groups_;
+    return platform::copyOf(groups_);
 }
 
 bool KSRequestListGroups::processResponse(const platform::JSON& response) {
@@ -25,7 +27,7 @@ bool KSRequestListGroups::processResponse(const platform::JSON& response) {
     }
     {
         std::lock_guard lock(mutex_);
-        groups_ = *status;
+        groups_ = platform::share(*status);
     }
     KSLogDebug("Found %lu groups", status->size());
     return true;

@@ -26,7 +26,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::optional<platform::JSON> groups_;
+    platform::JSONRef groups_;
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/telephony/KSRequestListHandsets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -12,7 +14,7 @@ std::optional<platform::URLRequest> KSRequestListHandsets::generateURLRequestWit
 
 std::optional<platform::JSON> KSRequestListHandsets::handsets() const {
     std::lock_guard lock(mutex_);
-    return handsets_;
+    return platform::copyOf(handsets_);
 }
 
 bool KSRequestListHandsets::processResponse(const platform::JSON& response) {
@@ -25,7 +27,7 @@ bool KSRequestListHandsets::processResponse(const platform::JSON& response) {
     }
     {
         std::lock_guard lock(mutex_);
-        handsets_ = *status;
+        handsets_ = platform::share(*status);
     }
     KSLogDebug("Found %lu handsets", status->size());
     return true;

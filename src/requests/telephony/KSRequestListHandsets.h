@@ -29,7 +29,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::optional<platform::JSON> handsets_;
+    platform::JSONRef handsets_;
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/telephony/KSRequestListTrunks.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -12,7 +14,7 @@ std::optional<platform::URLRequest> KSRequestListTrunks::generateURLRequestWithU
 
 std::optional<platform::JSON> KSRequestListTrunks::trunks() const {
     std::lock_guard lock(mutex_);
-    return trunks_;
+    return platform::copyOf(trunks_);
 }
 
 bool KSRequestListTrunks::processResponse(const platform::JSON& response) {
@@ -25,7 +27,7 @@ bool KSRequestListTrunks::processResponse(const platform::JSON& response) {
     }
     {
         std::lock_guard lock(mutex_);
-        trunks_ = *status;
+        trunks_ = platform::share(*status);
     }
     KSLogDebug("Found %lu trunks", status->size());
     return true;

@@ -28,7 +28,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::optional<platform::JSON> trunks_;
+    platform::JSONRef trunks_;
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 #include "requests/usb/KSRequestUnmountUSB.h"
 
+#include <nlohmann/json.hpp>
+
 #include "requests/common/KSRequestCatalogue.h"
 #include "support/KSLogger.h"
 
@@ -24,7 +26,14 @@ bool KSRequestUnmountUSB::processResponse(const platform::JSON& response) {
     KSLogDebug("Response dict: %@", KSRequestCatalogue::dump(response));
     const auto inner = KSRequestCatalogue::operatorInnerAnswer(response);
     if (!inner) return false;
-    KSLogDebug("Status code: %ld", platform::integerValue(platform::member(*inner, "status")));
+    const platform::JSON* code = platform::member(*inner, "status");
+    const bool hasCode = code && (code->is_number() || code->is_string());
+    KSLogDebug("Status code: %ld", platform::integerValue(code));
+    // Like the storage list: only 200 is an unmounted device; 403, 404 or 500 are refusals.
+    if (!hasCode || platform::integerValue(code) != 200) {
+        KSLogInfo("Can't handle non-200 status code");
+        return false;
+    }
     return true;
 }
 

@@ -3,8 +3,8 @@
 //
 //   auto r = std::make_shared<KSRequestUnmountUSB>(connector, *disk.diskID());
 //
-// Traps: the id travels as a JSON string in a serialised body, whatever characters it holds. The call cannot
-// tell success from refusal: every parsable answer succeeds and only its inner code is logged.
+// Traps: the id travels as a JSON string in the body, whatever characters it holds. Only an inner code of 200
+// succeeds; any other code (403, 404, 500) or none is a refusal and fails the call.
 #include <string>
 
 #include "gateway/KSRequest.h"

@@ -2,19 +2,21 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "support/KSLogger.h"
 
 namespace kestrune {
 
 KSUSBDevice::KSUSBDevice(const platform::JSON& dictionary)
-    : deviceDict_(dictionary.is_object() ? dictionary : platform::JSON::object()) {}
+    : deviceDict_(platform::share(dictionary.is_object() ? dictionary : platform::JSON::object())) {}
 
-std::optional<std::string> KSUSBDevice::label() const { return platform::stringValue(platform::member(deviceDict_, "label")); }
-std::optional<std::string> KSUSBDevice::fsType() const { return platform::stringValue(platform::member(deviceDict_, "fsType")); }
-std::optional<std::string> KSUSBDevice::diskID() const { return platform::stringValue(platform::member(deviceDict_, "id")); }
+std::optional<std::string> KSUSBDevice::label() const { return platform::stringValue(platform::member(*deviceDict_, "label")); }
+std::optional<std::string> KSUSBDevice::fsType() const { return platform::stringValue(platform::member(*deviceDict_, "fsType")); }
+std::optional<std::string> KSUSBDevice::diskID() const { return platform::stringValue(platform::member(*deviceDict_, "id")); }
 
 std::int64_t KSUSBDevice::size(const char* key) const {
-    const platform::JSON* value = platform::objectForKeyNotNull(deviceDict_, key);
+    const platform::JSON* value = platform::objectForKeyNotNull(*deviceDict_, key);
     if (!value || !(value->is_number() || value->is_string())) return kNotFound;
     return platform::integerValue(value);
 }
@@ -32,7 +34,7 @@ std::int64_t KSUSBDevice::usedSpaceKB() const {
 }
 
 KSUSBDeviceType KSUSBDevice::type() const {
-    const auto text = platform::stringValue(platform::member(deviceDict_, "type"));
+    const auto text = platform::stringValue(platform::member(*deviceDict_, "type"));
     if (!text || text->empty()) {
         KSLogInfo("'type' key not found");
         return KSUSBDeviceTypeUnknown;
@@ -43,7 +45,7 @@ KSUSBDeviceType KSUSBDevice::type() const {
 }
 
 bool KSUSBDevice::supported() const {
-    const platform::JSON* value = platform::member(deviceDict_, "supported");
+    const platform::JSON* value = platform::member(*deviceDict_, "supported");
     return value && (value->is_boolean() || value->is_number() || value->is_string()) && platform::boolValue(value);
 }
 

@@ -26,7 +26,7 @@ public:
     /// A `dictionary` that is not an object is kept as an empty object.
     explicit KSUSBDevice(const platform::JSON& dictionary);
 
-    const platform::JSON& deviceDict() const { return deviceDict_; }
+    const platform::JSON& deviceDict() const { return *deviceDict_; }
     std::optional<std::string> label() const;
     std::int64_t capacityKB() const;
     std::int64_t freeSpaceKB() const;
@@ -41,7 +41,7 @@ public:
 
 private:
     std::int64_t size(const char* key) const;
-    platform::JSON deviceDict_;
+    platform::JSONRef deviceDict_;  // never null; copies share it
 };
 
 }  // namespace kestrune

@@ -1,6 +1,9 @@
 #include "CatalogueCalls.h"
 
+#include "BoosterModel.h"
+
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace gatewaysim {
@@ -123,14 +126,47 @@ json defaultWifi() {
             {"ConfigurationMode", false}};
 }
 
-json wifiSection(const HomeState& home) {
-    json wifi = home.section("wifi");
+// The Wi-Fi section as the calls see it: the scenario's, on top of the defaults when it has no access points.
+json wifiOf(const json& wifi) {
     if (!wifi.is_object() || !at(wifi, "wlanvap")) {
         json defaults = defaultWifi();
         if (wifi.is_object()) merge(defaults, wifi);
         return defaults;
     }
     return wifi;
+}
+
+json wifiSection(const HomeState& home) { return wifiOf(home.section("wifi")); }
+
+// Takes one call from the Wi-Fi section's "behaviour" counter `name` ("failReads", "failChanges",
+// "ignoreChanges") when it has calls left; answers whether it did.
+bool takeWifiBehaviour(HomeState& home, const char* name) {
+    bool taken = false;
+    home.update([&](json& document) {
+        auto wifi = document.find("wifi");
+        if (wifi == document.end() || !wifi->is_object()) return;
+        auto behaviour = wifi->find("behaviour");
+        if (behaviour == wifi->end() || !behaviour->is_object()) return;
+        auto counter = behaviour->find(name);
+        if (counter == behaviour->end() || !counter->is_number_integer() || counter->get<long long>() <= 0) return;
+        *counter = counter->get<long long>() - 1;
+        taken = true;
+    });
+    return taken;
+}
+
+// What a Wi-Fi read or change answers instead of the normal answer when the scenario says so; nullopt: normal.
+std::optional<GatewayAnswer> wifiReadFault(HomeState& home, const std::string& call) {
+    if (takeWifiBehaviour(home, "failReads")) {
+        return GatewayAnswer::error(200, errorcode::kInvalidRequest, "Wi-Fi configuration unavailable", call);
+    }
+    return std::nullopt;
+}
+
+std::optional<GatewayAnswer> wifiChangeFault(HomeState& home, const std::string& call) {
+    if (takeWifiBehaviour(home, "failChanges")) return refused(call);
+    if (takeWifiBehaviour(home, "ignoreChanges")) return GatewayAnswer::ok(true);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -191,6 +227,9 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
         json list = json::array();
         const json tree = home.topology();
         if (expression == "netwwan") {
+            if (BoosterModel::presenceFails(home)) {
+                return GatewayAnswer::error(200, errorcode::kInvalidParameter, "Booster presence unavailable", expression);
+            }
             collect(tree, [](const json& n) { return hasTag(n, "netwwan") && !hasTag(n, "ssw"); }, list);
         } else if (expression == "hgw or ((lan or usb or handset) and not (sip or self or zph_hidden or sysbus))") {
             collect(tree, [](const json& n) { return hasTag(n, "hgw") || hasTag(n, "edev"); }, list);
@@ -272,6 +311,7 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
         if (text(at(call.parameters, "mibs")) != "wlanradio || wlanvap || penable") {
             return GatewayAnswer::error(200, errorcode::kInvalidParameter, "Invalid parameter", "mibs");
         }
+        if (auto fault = wifiReadFault(home, call.name)) return *fault;
         const json wifi = wifiSection(home);
         return GatewayAnswer::ok({{"wlanvap", valueOr(wifi, "wlanvap", json::object())},
                                   {"wlanradio", valueOr(wifi, "wlanradio", json::object())}});
@@ -281,10 +321,9 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
         if (!mibs || !mibs->is_object()) {
             return GatewayAnswer::error(200, errorcode::kInvalidParameter, "Invalid parameter", "mibs");
         }
+        if (auto fault = wifiChangeFault(home, call.name)) return *fault;
         home.update([&](json& document) {
-            json wifi = document.contains("wifi") && document["wifi"].is_object() && document["wifi"].contains("wlanvap")
-                            ? document["wifi"]
-                            : defaultWifi();
+            json wifi = wifiOf(document.value("wifi", json()));
             merge(wifi, *mibs);
             // A radio switched off takes its access point down with it.
             const std::pair<const char*, const char*> bands[] = {{"wifi0_bcm", "wl0"}, {"wifi1_bcm", "wl1"}};
@@ -297,7 +336,8 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
         });
         return GatewayAnswer::ok(true);
     });
-    objects.add("NMC/Wifi:get", [&home](const GatewayCall&) {
+    objects.add("NMC/Wifi:get", [&home](const GatewayCall& call) {
+        if (auto fault = wifiReadFault(home, call.name)) return *fault;
         const json wifi = wifiSection(home);
         return answerWithData({{"WPSEnable", valueOr(wifi, "WPSEnable", true)},
                                {"ConfigurationMode", valueOr(wifi, "ConfigurationMode", false)}});
@@ -308,10 +348,9 @@ void CatalogueCalls::install(CallRouter& services, CallRouter& objects, HomeStat
             if (value != "true" && value != "false") {
                 return GatewayAnswer::error(200, errorcode::kInvalidParameter, "Invalid parameter", parameter);
             }
+            if (auto fault = wifiChangeFault(home, call.name)) return *fault;
             home.update([&](json& document) {
-                json wifi = document.contains("wifi") && document["wifi"].is_object() && document["wifi"].contains("wlanvap")
-                                ? document["wifi"]
-                                : defaultWifi();
+                json wifi = wifiOf(document.value("wifi", json()));
                 wifi[stored] = value == "true";
                 document["wifi"] = std::move(wifi);
             });

@@ -14,8 +14,14 @@
 //                "cpuLog": [{"_meta":{"_uniqueid":n},...}], "uuidDetails": {"<uuid>": {"Manufacturer","ModelName"}}}
 //   "handsets": {"dectEnabled": bool, "handsets": [...], "trunks": [...], "groups": [...]} (a bare list is the
 //               handsets alone)
-//   "wifi":     {"wlanvap": {"wl0": {...}, "wl1": {...}}, "wlanradio": {...}, "WPSEnable", "ConfigurationMode"}
-//   "booster":  {"wwanMode": text, "mptcp": {"Enable","Status"}, "wwan": {...results}}
+//   "wifi":     {"wlanvap": {"wl0": {...}, "wl1": {...}}, "wlanradio": {...}, "WPSEnable", "ConfigurationMode",
+//                "behaviour": {"failReads": n, "failChanges": n, "ignoreChanges": n}}
+//               A behaviour counter takes the next n Wi-Fi reads ("NeMo/Intf/lan:getMIBs", "NMC/Wifi:get") or changes
+//               ("NeMo/Intf/lan:setWLANConfig", "NMC/Wifi:setWPSEnable", "NMC/Wifi:set"): a failed read answers the
+//               gateway's error shape (status null), a failed change is refused ({"status":false,"errors":[..]}) and an
+//               ignored change answers success but changes nothing. Failing counts are used up first.
+//   "booster":  {"wwanMode": text, "mptcp": {"Enable","Status"}, "wwan": {...results}, "presenceFails": bool}
+//               (changed over time by BoosterModel; the booster's presence is its node in "topology")
 //   "storageDevices": [storage device objects with "id"]
 //   "vpn":      {"config": {"enabled","username","password","presharedkey"}, "devices": [{"ipAddress"}]}
 #include "CallRouter.h"

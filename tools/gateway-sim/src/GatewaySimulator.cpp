@@ -21,6 +21,7 @@
 #include "CallRouter.h"
 #include "HomeState.h"
 #include "EventChannels.h"
+#include "BoosterModel.h"
 #include "TopologyCalls.h"
 #include "CatalogueCalls.h"
 #include "platform/foundation/Clock.h"
@@ -175,6 +176,7 @@ public:
         if (!running_) return;
         stopping_ = true;
         if (events_) events_->shutdown();
+        if (booster_) booster_->shutdown();
         releaseHolds();
         server_->stop();
         shutdownConnections(port_, -1);
@@ -185,6 +187,7 @@ public:
 
     bool isRunning() const { return running_; }
     const std::shared_ptr<EventChannels>& events() const { return events_; }
+    const std::shared_ptr<BoosterModel>& booster() const { return booster_; }
     int port() const { return running_ ? port_ : 0; }
 
     const Scenario& scenario() const {
@@ -260,6 +263,8 @@ private:
         CatalogueCalls::install(services_, objects_, *home_);
         events_ = std::make_shared<EventChannels>(*home_);
         events_->install(services_);
+        booster_ = std::make_shared<BoosterModel>(*home_);
+        booster_->startTimeline();
     }
 
     // Holds the request from `clientPort` on the platform clock; see HoldEnd.
@@ -504,6 +509,7 @@ private:
     std::unique_ptr<Scenario> scenario_;
     std::unique_ptr<HomeState> home_;
     std::shared_ptr<EventChannels> events_;
+    std::shared_ptr<BoosterModel> booster_;
     CallRouter services_;
     CallRouter objects_;
 
@@ -548,6 +554,12 @@ void GatewaySimulator::postEvent(const nlohmann::json& event) {
 }
 void GatewaySimulator::startPairingTimeline() {
     if (impl_->events()) impl_->events()->startPairingTimeline();
+}
+void GatewaySimulator::changeBooster(const nlohmann::json& change) {
+    if (impl_->booster()) impl_->booster()->applyChange(change);
+}
+void GatewaySimulator::changeBoosterAfter(double seconds, const nlohmann::json& change) {
+    if (impl_->booster()) impl_->booster()->scheduleChange(seconds, change);
 }
 std::size_t GatewaySimulator::openEventChannelCount() const {
     return impl_->events() ? impl_->events()->openChannelCount() : 0;

@@ -15,6 +15,32 @@ std::string stringMember(const nlohmann::json& object, const char* name) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// A fault without a count stays for the life of the run (counts are summed as int by pendingFaultCalls).
+constexpr int kEveryCall = 1000000;
+
+Fault parseFault(const nlohmann::json& entry, const std::string& where) {
+    if (!entry.is_object()) throw std::runtime_error("scenario " + where + ": a fault must be an object");
+    const std::string kindName = stringMember(entry, "kind");
+    Fault fault;
+    bool known = false;
+    for (auto kind : {Fault::Kind::HttpStatus, Fault::Kind::Delay, Fault::Kind::NotJson, Fault::Kind::NoStatus,
+                      Fault::Kind::DropConnection, Fault::Kind::Hang}) {
+        if (kindName == faultKindName(kind)) {
+            fault.kind = kind;
+            known = true;
+        }
+    }
+    if (!known) throw std::runtime_error("scenario " + where + ": unknown fault kind \"" + kindName + "\"");
+    fault.match = stringMember(entry, "match");
+    fault.count = kEveryCall;
+    if (auto count = entry.find("count"); count != entry.end() && count->is_number_integer()) fault.count = count->get<int>();
+    if (auto code = entry.find("statusCode"); code != entry.end() && code->is_number_integer())
+        fault.statusCode = code->get<int>();
+    if (auto delay = entry.find("delaySeconds"); delay != entry.end() && delay->is_number())
+        fault.delaySeconds = delay->get<double>();
+    if (auto login = entry.find("includeLogin"); login != entry.end() && login->is_boolean())
+        fault.includeLogin = login->get<bool>();
+    return fault;
 bool hasTag(const nlohmann::json& node, const std::string& tag) {
     if (!node.is_object()) return false;
     auto tags = node.find("Tags");
@@ -121,34 +147,6 @@ void placePhone(Scenario& scenario, const nlohmann::json& phone, const std::stri
     children.push_back(std::move(node));
 }
 
-// A fault without a count stays for the life of the run (counts are summed as int by pendingFaultCalls).
-constexpr int kEveryCall = 1000000;
-
-Fault parseFault(const nlohmann::json& entry, const std::string& where) {
-    if (!entry.is_object()) throw std::runtime_error("scenario " + where + ": a fault must be an object");
-    const std::string kindName = stringMember(entry, "kind");
-    Fault fault;
-    bool known = false;
-    for (auto kind : {Fault::Kind::HttpStatus, Fault::Kind::Delay, Fault::Kind::NotJson, Fault::Kind::NoStatus,
-                      Fault::Kind::DropConnection, Fault::Kind::Hang}) {
-        if (kindName == faultKindName(kind)) {
-            fault.kind = kind;
-            known = true;
-        }
-    }
-    if (!known) throw std::runtime_error("scenario " + where + ": unknown fault kind \"" + kindName + "\"");
-    fault.match = stringMember(entry, "match");
-    fault.count = kEveryCall;
-    if (auto count = entry.find("count"); count != entry.end() && count->is_number_integer()) fault.count = count->get<int>();
-    if (auto code = entry.find("statusCode"); code != entry.end() && code->is_number_integer())
-        fault.statusCode = code->get<int>();
-    if (auto delay = entry.find("delaySeconds"); delay != entry.end() && delay->is_number())
-        fault.delaySeconds = delay->get<double>();
-    if (auto login = entry.find("includeLogin"); login != entry.end() && login->is_boolean())
-        fault.includeLogin = login->get<bool>();
-    return fault;
-}
-
 }  // namespace
 
 std::string scenarioPath(const std::string& nameOrPath) {
@@ -193,20 +191,20 @@ Scenario parseScenario(const std::string& text, const std::string& name, const s
         scenario.gatewayModel = stringMember(gateway, "model");
         scenario.firmwareVersion = stringMember(gateway, "firmwareVersion");
     }
-    const auto& phone = document.value("phone", nlohmann::json());
-    scenario.phoneWifiAddress = stringMember(phone, "wifiAddress");
-    scenario.phoneNetwork = stringMember(phone, "network");
+    scenario.phoneWifiAddress = stringMember(document.value("phone", nlohmann::json()), "wifiAddress");
+    scenario.phoneNetwork = stringMember(document.value("phone", nlohmann::json()), "network");
     if (!scenario.phoneNetwork.empty() && scenario.phoneNetwork != "wifi" && scenario.phoneNetwork != "cellular") {
         throw std::runtime_error("scenario " + where + ": \"phone\".\"network\" is \"wifi\" or \"cellular\"");
-    }
-    scenario.phoneName = stringMember(phone, "name");
-    scenario.phoneIdiom = stringMember(phone, "idiom");
-    if (!scenario.phoneIdiom.empty() && scenario.phoneIdiom != "phone" && scenario.phoneIdiom != "tablet") {
-        throw std::runtime_error("scenario " + where + ": phone idiom must be \"phone\" or \"tablet\"");
     }
     if (auto faults = document.find("faults"); faults != document.end()) {
         if (!faults->is_array()) throw std::runtime_error("scenario " + where + ": \"faults\" must be a list");
         for (const auto& entry : *faults) scenario.faults.push_back(parseFault(entry, where));
+    const auto& phone = document.value("phone", nlohmann::json());
+    scenario.phoneWifiAddress = stringMember(phone, "wifiAddress");
+    scenario.phoneName = stringMember(phone, "name");
+    scenario.phoneIdiom = stringMember(phone, "idiom");
+    if (!scenario.phoneIdiom.empty() && scenario.phoneIdiom != "phone" && scenario.phoneIdiom != "tablet") {
+        throw std::runtime_error("scenario " + where + ": phone idiom must be \"phone\" or \"tablet\"");
     }
 
     if (auto topology = document.find("topology"); topology != document.end()) {

@@ -3,9 +3,9 @@
 #include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsViewController.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "flows/extender_setup/wizard/KSConnectionQualityTipsCoordinator.h"
 #include "flows/rename/KSRenameViewCoordinator.h"
 #include "support/KSAnalytics.h"
-#include "support/KSLogger.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSViewControllerExtensions.h"
@@ -94,8 +94,16 @@ std::shared_ptr<platform::ViewController> KSMZTopologyNodeDetailsCoordinator::to
 // --- details table ---
 
 void KSMZTopologyNodeDetailsCoordinator::topologyNodeDetailsShowPlacementTipsDidPress() {
-    // The connection-quality tips screen joins here once the extender setup's tips are in place.
-    KSLogDebug("Connection quality tips are not available for %@", node ? node->name() : std::nullopt);
+    auto tips = std::make_shared<KSConnectionQualityTipsCoordinator>(viewPresenter);
+    auto weak = weakFromThisAs<KSMZTopologyNodeDetailsCoordinator>();
+    std::weak_ptr<KSConnectionQualityTipsCoordinator> weakChild = tips;
+    tips->finishFlow = [weak, weakChild] {
+        auto self = weak.lock();
+        auto child = weakChild.lock();
+        if (self && child) self->removeChildCoordinator(child);
+    };
+    addChildCoordinator(tips);
+    tips->start();
 }
 
 void KSMZTopologyNodeDetailsCoordinator::topologyNodeDetailsRenameDidPressWithCurrentName(

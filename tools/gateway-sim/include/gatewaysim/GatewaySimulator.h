@@ -102,6 +102,13 @@ public:
     /// document (its "topology" and the other sections). For tests that make the home change by itself (an
     /// extender switched off, a device leaving).
     void updateHome(const std::function<void(nlohmann::json& document)>& change);
+    /// The booster (see src/BoosterModel.h for the change's members): WWAN mode, presence and activity in the
+    /// topology, multipath TCP, mobile link readings, a failing presence read. Now, or `seconds` from now on
+    /// platform::Clock. The scenario's "booster"."timeline" is played from start().
+    ///   sim.changeBooster({{"bars", 2}});
+    ///   sim.changeBoosterAfter(35.0, {{"present", true}, {"active", true}});
+    void changeBooster(const nlohmann::json& change);
+    void changeBoosterAfter(double seconds, const nlohmann::json& change);
 
     std::vector<LoggedRequest> requestLog() const;
     std::size_t requestCount() const;

@@ -12,9 +12,9 @@
 //   "gateway":     {"type": 0..3 (Orion, Zenith, Median, Petite), "model": text, "firmwareVersion": text}
 //   "credentials": {"username": text, "password": text}               (required)
 //   "phone":       the simulated phone: {"wifiAddress": its own Wi-Fi IPv4 address in this home (empty: not on
-//                  the home Wi-Fi), "network": "wifi" or "cellular" (optional: where the phone is; without it,
-//                  on the home Wi-Fi when it has an address), "name": the device's name, "idiom": "phone" or
-//                  "tablet", "placement": where its node hangs (optional, see below)}; the terminal host follows it
+//                  the home Wi-Fi), "network": "wifi" or "cellular" (optional: where the phone is; the terminal
+//                  host follows it), "name": the device's name, "idiom": "phone" or "tablet", "placement": where
+//                  its node hangs (optional, see below)}
 //   "topology":    the root node object of the topology answer (the gateway, "Key" "HGW"), children nested
 //                  under "Children" exactly as the gateway sends them
 //   "handsets", "storageDevices", "wifi", "booster", "events": sections for the telephony, storage, Wi-Fi
@@ -59,11 +59,11 @@ struct Scenario {
     std::string phoneWifiAddress;
     /// "wifi", "cellular", or empty when the scenario does not say where the phone is.
     std::string phoneNetwork;
+    /// Faults injected when the gateway starts.
+    std::vector<Fault> faults;
     /// The simulated phone's device name and interface idiom ("phone" or "tablet"); empty when not given.
     std::string phoneName;
     std::string phoneIdiom;
-    /// Faults injected when the gateway starts.
-    std::vector<Fault> faults;
     /// The root node of the topology tree; null when the scenario has none (the topology call then answers an
     /// empty list).
     nlohmann::json topology;

@@ -1,0 +1,67 @@
+#include "flows/booster/KSHXLandingViewController.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSViewControllerExtensions.h"
+
+namespace kestrune {
+
+KSHXLandingViewController::~KSHXLandingViewController() { removeObserver(); }
+
+void KSHXLandingViewController::viewDidLoad() {
+    viewIsVisible_ = false;
+    setTitle(KSCommonViewControllersFactory::localizedString("txtLblbSkyrel"));
+    std::weak_ptr<KSHXLandingViewController> weak =
+        std::static_pointer_cast<KSHXLandingViewController>(shared_from_this());
+    auto back = KSBarButtonItem::make();
+    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
+    back->setAccessibilityIdentifier("backBarButtonItem");
+    back->setAction([weak](platform::BarButtonItem&) {
+        if (auto self = weak.lock()) self->onBackDidPress();
+    });
+    navigationItem()->setLeftBarButtonItem(back);
+    backBarButtonItem_ = back;
+}
+
+void KSHXLandingViewController::viewWillAppear(bool) {
+    removeObserver();
+    std::weak_ptr<KSHXLandingViewController> weak =
+        std::static_pointer_cast<KSHXLandingViewController>(shared_from_this());
+    observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+        platform::Application::kDidBecomeActiveNotification, nullptr, [weak](const platform::Notification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto d = self->delegate.lock()) d->checkSkyrelConfiguration();
+        });
+    if (!viewIsVisible_) {
+        if (auto d = delegate.lock()) d->checkSkyrelConfiguration();
+    }
+}
+
+void KSHXLandingViewController::viewDidAppear(bool) { viewIsVisible_ = true; }
+
+void KSHXLandingViewController::viewWillDisappear(bool) {
+    if (auto d = delegate.lock()) d->cancelSkyrelConfigurationChecking();
+    removeObserver();
+}
+
+void KSHXLandingViewController::viewDidDisappear(bool) { viewIsVisible_ = false; }
+
+void KSHXLandingViewController::removeObserver() {
+    if (observerToken_) platform::NotificationCenter::defaultCenter().removeObserver(observerToken_);
+    observerToken_ = 0;
+}
+
+void KSHXLandingViewController::showChildViewController(const std::shared_ptr<platform::ViewController>& child) {
+    ks_removeFromParent(childViewController());
+    ks_addChildViewController(shared_from_this(), child);
+    childViewController_ = child;
+    if (auto navigation = navigationController()) navigation->view()->setNeedsLayout();
+}
+
+void KSHXLandingViewController::onBackDidPress() {
+    if (auto d = delegate.lock()) d->backBarButtonItemDidPress();
+}
+
+}  // namespace kestrune

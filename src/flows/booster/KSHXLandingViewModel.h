@@ -1,0 +1,102 @@
+#pragma once
+// The state machine behind the booster landing. Each check request shows the activity state, waits 1.0 s,
+// runs the booster configuration check and, when the booster is up, fetches its two links; every result and
+// error becomes one KSHXLandingViewState, which the main coordinator turns into the landing's child screen.
+//
+//   auto model = std::make_shared<KSHXLandingViewModel>(services);
+//   model->stateDidChangeHandler = [weakCoordinator](KSHXLandingViewState state) { ... child screen ... };
+//   model->shouldPreventConfigurationCheck = [weakCoordinator] { return ...; };
+//   model->checkSkyrelConfiguration();        // the landing screen asks when it appears
+//
+// State per check: Checking at once, then Intro (status 1 or 3), NotSupported (2), ServiceUnavailable (5),
+// BoosterStatus (4 with no link data; 6, 7, 8 once the links have arrived), Error (status 0 or an error other
+// than the two below), NoInternet (network error), NotConnectedToWLAN (not on the home Wi-Fi).
+//
+// Traps:
+// - While shouldPreventConfigurationCheck answers true a check request does nothing at all.
+// - A new check request, and cancelSkyrelConfigurationChecking, cancel the running request, also while it is
+//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes.
+// - setState with the current state does nothing; every check passes through Checking, so each finished check
+//   rebuilds the child screen.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/KSServicesProvider.h"
+#include "gateway/KSCancelableOperationProtocol.h"
+#include "gateway/KSRequestResult.h"
+#include "services/booster/KSHXHomeConnectionData.h"
+#include "services/booster/KSHXMobileConnectionData.h"
+
+namespace kestrune {
+
+enum KSHXLandingViewState : std::uint64_t {
+    KSHXLandingViewStateIdle = 0,
+    KSHXLandingViewStateChecking = 1,
+    KSHXLandingViewStateIntro = 2,
+    KSHXLandingViewStateNotSupported = 3,
+    KSHXLandingViewStateServiceUnavailable = 4,
+    KSHXLandingViewStateNoInternet = 5,
+    KSHXLandingViewStateNotConnectedToWLAN = 6,
+    KSHXLandingViewStateBoosterStatus = 7,
+    KSHXLandingViewStateError = 8,
+};
+
+std::string stringFromKSHXLandingViewState(std::uint64_t state);
+
+/// What the landing screen asks of its model.
+class KSHXLandingViewControllerDelegate {
+public:
+    virtual ~KSHXLandingViewControllerDelegate() = default;
+    virtual void checkSkyrelConfiguration() = 0;
+    virtual void cancelSkyrelConfigurationChecking() = 0;
+    virtual void backBarButtonItemDidPress() = 0;
+};
+
+class KSHXLandingViewModel : public KSHXLandingViewControllerDelegate,
+                             public std::enable_shared_from_this<KSHXLandingViewModel> {
+public:
+    static constexpr double kCheckDelay = 1.0;
+
+    explicit KSHXLandingViewModel(std::shared_ptr<KSServicesProvider> services) : services(std::move(services)) {}
+
+    void checkSkyrelConfiguration() override;
+    void cancelSkyrelConfigurationChecking() override;
+    void backBarButtonItemDidPress() override;
+
+    KSHXLandingViewState state() const { return state_; }
+    void setState(KSHXLandingViewState state);
+
+    void requestSkyrelDetails();
+    void processNetworkError(KSUILayerError error);
+    /// The state a finished check's booster status leads to; Checking (no change) for details and unknown values.
+    void processBoosterStatus(std::int64_t status);
+
+    const std::shared_ptr<KSServicesProvider> services;
+    std::shared_ptr<KSHXMobileConnectionData> mobileConnectionData;
+    std::shared_ptr<KSHXHomeConnectionData> homeConnectionData;
+    std::function<void(KSHXLandingViewState)> stateDidChangeHandler;
+    std::function<void()> onBackDidPress;
+    std::function<bool()> shouldPreventConfigurationCheck;
+
+    /// The running check or details request, held weakly.
+    std::shared_ptr<KSCancelableOperationProtocol> operationToken() const { return operationToken_.lock(); }
+
+private:
+    // One check request from its start to its answer; cancelled by a newer request or by the screen.
+    struct PendingCheck {
+        bool cancelled = false;
+    };
+
+    void runCheck(const std::shared_ptr<PendingCheck>& pending);
+    /// This model, when `pending` is still the current, uncancelled request; null otherwise.
+    static std::shared_ptr<KSHXLandingViewModel> liveFor(const std::weak_ptr<KSHXLandingViewModel>& weakSelf,
+                                                         const std::shared_ptr<PendingCheck>& pending);
+
+    KSHXLandingViewState state_ = KSHXLandingViewStateIdle;
+    std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
+    std::shared_ptr<PendingCheck> pending_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,218 @@
+#include "flows/extender_config/configuration_check/KSMZConfigurationCheckerCoordinator.h"
+
+#include "client/KSServicesProvider.h"
+#include "flows/extender_config/configuration_check/KSMZConfigurationResolverCoordinator.h"
+#include "platform/ui/NavigationController.h"
+#include "services/KSWLANConfigurationChecker.h"
+#include "support/KSAnalytics.h"
+#include "support/KSLogger.h"
+#include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSDetailsViewPresenter.h"
+#include "ui/KSModalViewPresenter.h"
+#include "ui/KSStatusViewControllers.h"
+#include "ui/KSSystem.h"
+#include "ui/KSViewControllerExtensions.h"
+
+namespace kestrune {
+
+void KSMZConfigurationCheckerCoordinator::start() { checkConfiguration(); }
+
+std::shared_ptr<platform::ViewController> KSMZConfigurationCheckerCoordinator::presenter() const {
+    if (!viewPresenter) return nullptr;
+    if (viewPresenter->isModal()) {
+        auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter);
+        return modal ? modal->presentingViewController() : nullptr;
+    }
+    auto push = std::dynamic_pointer_cast<KSDetailsViewPresenter>(viewPresenter);
+    return push && push->navigationController() ? push->navigationController()->topViewController() : nullptr;
+}
+
+KSMZConfigurationIssuesManager& KSMZConfigurationCheckerCoordinator::manager() {
+    if (!configurationIssuesManager) configurationIssuesManager = std::make_shared<KSMZConfigurationIssuesManager>();
+    return *configurationIssuesManager;
+}
+
+void KSMZConfigurationCheckerCoordinator::finish(std::uint64_t result) {
+    if (finished_) return;
+    finished_ = true;
+    KSLogDebug("Configuration check finished with %@", std::to_string(result));
+    if (finishFlow) {
+        auto callback = finishFlow;
+        callback(result);
+    }
+}
+
+void KSMZConfigurationCheckerCoordinator::dismissActivity(std::function<void()> completion) {
+    auto overlay = activityViewController;
+    if (!overlay || !overlay->presentingViewController()) {  // never shown, or gone with the screen under it
+        activityViewController = nullptr;
+        if (completion) completion();
+        return;
+    }
+    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    overlay->dismiss(true, [weakSelf, overlay, completion] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        if (self->activityViewController == overlay) self->activityViewController = nullptr;
+        if (completion) completion();
+    });
+}
+
+void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
+    if (finished_ || !services) return;
+    auto host = presenter();
+    auto activity = KSCommonViewControllersFactory::activityViewController();
+    if (!host || !activity) return;
+    activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("txtActivityCheckConfiguration"));
+    activity->setAnalyticsState(std::string(kCheckState));
+    const std::uint64_t generation = ++checkGeneration_;
+    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    if (!currentViewModel) {  // only the first check of the flow can be cancelled
+        activity->setCancelHandler([weakSelf, generation] {
+            auto self = weakSelf.lock();
+            if (!self || generation != self->checkGeneration_) return;
+            ++self->checkGeneration_;  // the check's answer is dropped when it comes
+            self->dismissActivity([weakSelf] {
+                if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultBack);
+            });
+        });
+    }
+    activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
+    host->present(activityViewController, true, [weakSelf, generation] {
+        auto self = weakSelf.lock();
+        if (!self || generation != self->checkGeneration_) return;
+        self->services->configurationChecker()->checkForIssuesWithSuccessHandler(
+            [weakSelf, generation](const KSWLANConfigurationIssues& issues) {
+                auto self = weakSelf.lock();
+                if (!self || generation != self->checkGeneration_) return;
+                self->dismissActivity([weakSelf, issues] {
+                    if (auto self = weakSelf.lock()) self->processConfigurationResult(issues);
+                });
+            },
+            [weakSelf, generation](KSUILayerError error) {
+                auto self = weakSelf.lock();
+                if (!self || generation != self->checkGeneration_) return;
+                self->dismissActivity([weakSelf, error] {
+                    if (auto self = weakSelf.lock()) self->showErrorScreenForCheckerError(error);
+                });
+            });
+    });
+}
+
+void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLANConfigurationIssues& issues) {
+    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    if (issues.empty()) {
+        manager().reset();
+        setCombinedViewIfNeededWithCompletion([weakSelf] {
+            if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultDone);
+        });
+        return;
+    }
+    manager().addFoundIssues(issues);
+    setCombinedViewIfNeededWithCompletion([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        if (self->currentViewModel && self->currentViewModel->configurationIssue()) {
+            const auto type = self->currentViewModel->configurationIssue()->type();
+            if (auto same = self->manager().unresolvedIssueOfType(type)) {
+                self->currentViewModel->setConfigurationIssue(same);  // the open screen stays
+                return;
+            }
+        }
+        self->fixNextIssueIfAvailable();
+    });
+}
+
+void KSMZConfigurationCheckerCoordinator::setCombinedViewIfNeededWithCompletion(std::function<void()> completion) {
+    auto session = services ? services->session() : nullptr;
+    if (!session || !session->pendingCombineViewRequest() || manager().hasMergeConfigurationsIssue()) {
+        if (completion) completion();
+        return;
+    }
+    services->configurationChecker()->setCombinedViewWithCompletionHandler([completion](std::int64_t) {
+        if (completion) completion();  // the view's switch is not examined
+    });
+    session->setPendingCombineViewRequest(false);
+}
+
+void KSMZConfigurationCheckerCoordinator::fixNextIssueIfAvailable() {
+    auto next = manager().firstIssueToResolve();
+    if (!next) return finish(KSMZConfigurationCheckerResultDone);
+    runFixingFlowWithConfigurationIssue(next);
+}
+
+void KSMZConfigurationCheckerCoordinator::runFixingFlowWithConfigurationIssue(
+    const std::shared_ptr<KSWLANConfigurationIssue>& issue) {
+    if (finished_ || !services) return;
+    KSLogDebug("Resolving %@", issue ? issue->description() : std::string("(null)"));
+    currentViewModel = std::make_shared<KSMZConfigurationResolverViewModel>(issue, services->configurationChecker(),
+                                                                            services->session());
+    auto resolver = std::make_shared<KSMZConfigurationResolverCoordinator>(currentViewModel, viewPresenter, services);
+    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    std::weak_ptr<KSMZConfigurationResolverCoordinator> weakPrevious = currentResolver_;
+    currentResolver_ = resolver;
+    resolver->onIssueScreenDidShow = [weakSelf, weakPrevious](const std::shared_ptr<KSMZConfigurationResolverViewController>& screen) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        // Only the newest issue screen stays on the stack; the older screen's step goes with it.
+        auto host = self->presenter();
+        ks_removeViewControllersOfType<KSMZConfigurationResolverViewController>(host ? host->navigationController() : nullptr,
+                                                                                 screen);
+        if (auto previous = weakPrevious.lock()) self->removeChildCoordinator(previous);
+    };
+    resolver->finishFlow = [weakSelf](std::uint64_t result) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        switch (result) {
+            case KSMZConfigurationResolverResultBack: return self->finish(KSMZConfigurationCheckerResultBack);
+            case KSMZConfigurationResolverResultCancelConfirmed:
+                return self->finish(KSMZConfigurationCheckerResultInstallationCancelled);
+            case KSMZConfigurationResolverResultFixDone: return self->checkConfiguration();
+            case KSMZConfigurationResolverResultSkipped: return self->fixNextIssueIfAvailable();
+            default: return;
+        }
+    };
+    addChildCoordinator(resolver);
+    resolver->start();
+}
+
+std::shared_ptr<KSErrorScreenDescriptor> KSMZConfigurationCheckerCoordinator::errorDescriptorForUILayerError(KSUILayerError) {
+    // One screen for every error: the gateway could not be read.
+    auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle(
+        KSCommonViewControllersFactory::localizedString("txtNetworkRequestErrorTitle"),
+        KSCommonViewControllersFactory::localizedString("txtNetworkRequestErrorDetails"));
+    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    const std::string state = kErrorState;
+    auto retry = KSErrorScreenAction::actionWithTitle(
+        KSCommonViewControllersFactory::localizedString("txtNetworkRequestErrorBtnTryAgain"), KSContentActionTypePrimary,
+        [weakSelf, state] {
+            KSAnalytics::sharedInstance()->reportAction(std::string("Retry"), state);
+            if (auto self = weakSelf.lock()) self->checkConfiguration();
+        });
+    retry->hidingPolicy = KSErrorScreenActionHidingPolicyHideBeforeHandler;
+    auto settings = KSErrorScreenAction::actionWithTitle(
+        KSCommonViewControllersFactory::localizedString("txtNetworkRequestErrorBtnOpenSettings"),
+        KSContentActionTypePrimary, [state] {
+            KSAnalytics::sharedInstance()->reportAction(std::string("OpenSystemSettings"), state);
+            KSSystem::openSystemSettings();
+        });
+    settings->hidingPolicy = KSErrorScreenActionHidingPolicyKeepShown;
+    auto cancel = KSErrorScreenAction::actionWithTitle(
+        KSCommonViewControllersFactory::localizedString("txtCancel"), KSContentActionTypeSecondary, [weakSelf, state] {
+            KSAnalytics::sharedInstance()->reportAction(std::string("Cancel"), state);
+            if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultBack);
+        });
+    cancel->hidingPolicy = KSErrorScreenActionHidingPolicyHideBeforeHandler;
+    descriptor->addActions({retry, settings, cancel});
+    return descriptor;
+}
+
+void KSMZConfigurationCheckerCoordinator::showErrorScreenForCheckerError(KSUILayerError error) {
+    if (finished_) return;
+    KSLogInfo("Configuration check failed: %@", stringFromKSUILayerError(error));
+    auto host = presenter();
+    if (!host) return;
+    KSOverlayErrorCoordinator::runAsChild(*this, errorDescriptorForUILayerError(error), host, std::string(kErrorState));
+}
+
+}  // namespace kestrune

@@ -1,0 +1,247 @@
+#include "flows/extender_setup/pairing/KSMZInteractivePairingViewCoordinator.h"
+
+#include "client/KSServicesProvider.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "services/pairing/KSMZPairingListenerService.h"
+#include "support/KSAnalytics.h"
+#include "support/KSLogger.h"
+#include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSConfirmationViewController.h"
+#include "ui/KSInformationViewController.h"
+#include "ui/KSViewPresenterFactory.h"
+
+namespace kestrune {
+
+namespace {
+std::string text(const char* key) { return KSCommonViewControllersFactory::localizedString(key); }
+
+constexpr const char* kProgressAnalyticsState = "MeshelInstallation/Pairing/PairingInProgress";
+constexpr const char* kSuccessAnalyticsState = "MeshelInstallation/Pairing/PairingSuccessful";
+constexpr const char* kInformationAnalyticsState = "MeshelInstallation/Pairing/WhatIsPairing";
+
+}  // namespace
+
+KSMZInteractivePairingViewCoordinator::KSMZInteractivePairingViewCoordinator(
+    std::shared_ptr<KSViewPresenterProtocol> viewPresenter, std::shared_ptr<KSServicesProvider> services)
+    : viewPresenter(std::move(viewPresenter)), services(std::move(services)) {}
+
+KSMZInteractivePairingViewCoordinator::~KSMZInteractivePairingViewCoordinator() {
+    if (viewModel) viewModel->stopListening();
+}
+
+void KSMZInteractivePairingViewCoordinator::start() {
+    idleTimerHold_ = std::make_unique<KSMZIdleTimerHold>();
+    auto weak = weakSelf();
+    containerViewController = KSSwipableContainerViewController::makeSwipableContainerViewController();
+    containerViewController->onSwipeToBackDidOccur = [weak] {
+        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
+    };
+    viewModel = std::make_shared<KSMZInteractivePairingViewModel>(services);
+    viewModel->delegate = std::static_pointer_cast<KSMZInteractivePairingViewCoordinator>(shared_from_this());
+    interactivePairingViewController = KSMZViewControllersFactory::interactivePairingViewController();
+    if (!interactivePairingViewController) return;
+    interactivePairingViewController->viewModel = viewModel;
+    containerViewController->embedContentViewController(interactivePairingViewController);
+    viewPresenter->showViewController(containerViewController);
+}
+
+void KSMZInteractivePairingViewCoordinator::finish(std::uint64_t result) {
+    if (finished_) return;
+    finished_ = true;
+    if (viewModel) viewModel->stopListening();  // leaving the step ends the long poll
+    idleTimerHold_.reset();
+    if (finishFlow) {
+        auto keepAlive = shared_from_this();
+        auto callback = finishFlow;
+        callback(result);
+    }
+}
+
+void KSMZInteractivePairingViewCoordinator::wizardNavigationBackDidPress() {
+    auto weak = weakSelf();
+    viewPresenter->hideViewControllerAnimated(true, [weak] {
+        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultBack);
+    });
+}
+
+void KSMZInteractivePairingViewCoordinator::wizardNavigationCancelDidPress() {
+    auto weak = weakSelf();
+    KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
+        containerViewController, shared_from_this(), kCancelInstallationAnalyticsState, [weak] {
+            if (auto self = weak.lock()) self->finish(KSMZWizardStepResultCloseWizard);
+        });
+}
+
+void KSMZInteractivePairingViewCoordinator::pairingInformationDidPress() {
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
+    auto information = std::make_shared<KSInformationViewCoordinator>(
+        presenter, text("wlanPairingInformationTitle"), nullptr, text("wlanInteractivePairingInformationText"),
+        kInformationAnalyticsState);
+    auto weak = weakSelf();
+    std::weak_ptr<KSInformationViewCoordinator> weakInformation = information;
+    information->finishFlow = [weak, weakInformation] {
+        if (auto self = weak.lock()) self->removeChildCoordinator(weakInformation.lock());
+    };
+    addChildCoordinator(information);
+    information->start();
+}
+
+void KSMZInteractivePairingViewCoordinator::showPairingProcessWithCompletion(std::function<void()> completion) {
+    auto provider = std::make_shared<KSProgressViewDataProvider>();
+    progressViewModel = KSProgressViewModel::make(text("wlanPairingIsInProgress"), provider);
+    auto progress = KSCommonViewControllersFactory::progressViewController();
+    if (!progress || !containerViewController) {
+        if (completion) completion();
+        return;
+    }
+    progress->viewModel = progressViewModel;
+    progress->setAnalyticsState(kProgressAnalyticsState);
+    progressViewController = KSOverlayViewController::makeInstanceWithChildViewController(progress);
+    containerViewController->present(progressViewController, true, [completion] {
+        if (completion) completion();
+    });
+}
+
+void KSMZInteractivePairingViewCoordinator::hidePairingProgressWithForceFinish(bool forceFinish,
+                                                                               std::function<void()> completion) {
+    if (!progressViewController) {
+        if (completion) completion();
+        return;
+    }
+    auto weak = weakSelf();
+    auto hide = [weak, completion] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto overlay = self->progressViewController;
+        auto cleared = [weak, completion] {
+            if (auto self = weak.lock()) {
+                self->progressViewController = nullptr;
+                self->progressViewModel = nullptr;
+            }
+            if (completion) completion();
+        };
+        if (!overlay || !overlay->presentingViewController()) {  // already gone with the screen under it
+            cleared();
+            return;
+        }
+        overlay->dismiss(true, cleared);
+    };
+    if (forceFinish) {
+        if (progressViewModel) progressViewModel->fillProgress();
+        platform::DispatchQueue::main()->after(kForceFinishHideDelay, hide);
+    } else {
+        hide();
+    }
+}
+
+std::optional<std::string> KSMZInteractivePairingViewCoordinator::analyticsStateForPairingErrorState(
+    std::uint64_t state, bool limitOfTimeoutsIsReached, std::uint64_t connectionType) {
+    switch (state) {
+        case KSMZPairingServiceStateIdle:
+            return "MeshelInstallation/Pairing/PairingFailedPressPlus";
+        case KSMZPairingServiceStateTimeout:
+            if (limitOfTimeoutsIsReached) return "MeshelInstallation/Pairing/PairingFailedRestart";
+            return connectionType == KSMZConnectionTypeWLAN ? "MeshelInstallation/Pairing/PairingFailedWLAN"
+                                                            : "MeshelInstallation/Pairing/PairingFailedEthernet";
+        case KSMZPairingServiceStateErrorWrongWLAN:
+        case KSMZPairingServiceStateErrorNetwork:
+            return "MeshelInstallation/Pairing/PairingFailedHarbex";
+        default:
+            return std::nullopt;
+    }
+}
+
+std::shared_ptr<KSErrorScreenDescriptor> KSMZInteractivePairingViewCoordinator::errorDescriptorForState(
+    std::uint64_t state, const std::optional<std::string>& analyticsState) {
+    auto weak = weakSelf();
+    auto descriptor = std::make_shared<KSErrorScreenDescriptor>();
+    // One primary button: it reports its action in the screen's state, then does what the state asks.
+    auto button = [&](const char* title, const char* action, std::function<void(KSMZInteractivePairingViewCoordinator&)> then) {
+        descriptor->addAction(KSErrorScreenAction::actionWithTitle(
+            text(title), KSContentActionTypePrimary, [weak, analyticsState, action, then] {
+                KSAnalytics::sharedInstance()->reportAction(action, analyticsState);
+                if (auto self = weak.lock()) then(*self);
+            }));
+    };
+    auto listenAgain = [](KSMZInteractivePairingViewCoordinator& self) {
+        if (self.viewModel) self.viewModel->listenForPairingEvents();
+    };
+    switch (state) {
+        case KSMZPairingServiceStateIdle:
+            descriptor->title = text("wlanPairingFailedTitle");
+            descriptor->details = text("wlanPairingFailedStartAgainDecription");
+            button("txtOk", "OK", [](KSMZInteractivePairingViewCoordinator&) {});  // the listener keeps polling
+            break;
+        case KSMZPairingServiceStateTimeout:
+            descriptor->title = text("wlanPairingFailedTitle");
+            if (viewModel && viewModel->limitOfTimeoutsIsReached()) {
+                descriptor->details = text("wlanPairingFailedFinalDecription");
+                button("wlanPairingRestartBtnTitle", "RestartInstallation",
+                       [](KSMZInteractivePairingViewCoordinator& self) { self.finish(KSMZWizardStepResultCloseWizard); });
+            } else {
+                descriptor->details = text(services && services->session()->connectionType() == KSMZConnectionTypeWLAN
+                                               ? "wlanPairingFailedWLANDecription"
+                                               : "wlanPairingFailedEthDecription");
+                button("txtOk", "OK", listenAgain);
+            }
+            break;
+        case KSMZPairingServiceStateErrorWrongWLAN:
+            descriptor->title = text("txtLblNotConnectedToWLAN");
+            descriptor->details = text("txtNotConnectedToWLAN");
+            button("txtOk", "OK", listenAgain);
+            break;
+        case KSMZPairingServiceStateErrorNetwork:
+            descriptor->title = text("txtNetworkRequestErrorTitle");
+            descriptor->details = text("txtNetworkRequestErrorDetails");
+            button("txtOk", "OK", listenAgain);
+            break;
+        default:
+            break;  // never asked for
+    }
+    return descriptor;
+}
+
+void KSMZInteractivePairingViewCoordinator::runFlowForPairingErrorForState(std::uint64_t state) {
+    if (!containerViewController) return;
+    const auto analyticsState = analyticsStateForPairingErrorState(
+        state, viewModel && viewModel->limitOfTimeoutsIsReached(), services ? services->session()->connectionType() : 0);
+    KSOverlayErrorCoordinator::runAsChild(*this, errorDescriptorForState(state, analyticsState), containerViewController,
+                                          analyticsState);
+}
+
+void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
+    auto success = KSCommonViewControllersFactory::successViewController();
+    if (!success || !containerViewController) return;
+    success->setSuccessDescription(text("wlanPairingSuccessful"));
+    success->setActionButtonTitle(text("txtNext"));
+    success->setAnalyticsState(kSuccessAnalyticsState);
+    auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(success);
+    auto weak = weakSelf();
+    std::weak_ptr<platform::ViewController> weakOverlay = overlay;
+    success->actionHandler = [weak, weakOverlay] {
+        KSAnalytics::sharedInstance()->reportAction("Next", kSuccessAnalyticsState);
+        auto overlay = weakOverlay.lock();
+        if (!overlay) return;
+        overlay->dismiss(true, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->services && self->services->session()->usageMode() == KSMZUsageModeImproveVidora) {
+                self->runVidoraConnectionTips();
+            } else {
+                self->runInstallationCompleteFlow();
+            }
+        });
+    };
+    containerViewController->present(overlay, true);
+}
+
+void KSMZInteractivePairingViewCoordinator::runFollowingStep(const std::shared_ptr<KSBaseCoordinator>& step) {
+    (void)step;
+}
+
+void KSMZInteractivePairingViewCoordinator::runInstallationCompleteFlow() {}
+
+void KSMZInteractivePairingViewCoordinator::runVidoraConnectionTips() {}
+
+}  // namespace kestrune

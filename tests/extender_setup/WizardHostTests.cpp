@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/HostScript.h"
+
+namespace {
+
+// One whole road of the setup wizard through the terminal host in script mode: Add on the intro, the set-top box
+// use case over Wi-Fi, static pairing, installation complete, Done, and Back home from the landing.
+TEST(WizardHostTest, ScriptWalksTheWholeRoad) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--scenario", "empty-home", "--model", "1", "--firmware", "R4.2.1"},
+        "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Connect my Vidora\nwait 1\n"
+        "tap By Wi-Fi\nwait 1\ntap Next\nwait 1\ntap Start the test\nwait 1\ntap The light blinks white\nwait 1\n"
+        "tap What is pairing?\nwait 1\ntap Done\nwait 1\ntap The light is white\nwait 1\ntap Next\nwait 1\n"
+        "tap Done\nwait 3\ntap Back\nwait 1\nquit\n");
+    std::size_t at = 0;
+    // The screens in the order of the road.
+    for (const char* title : {"== Before you start ==", "== Use ==", "== Connection ==", "== Placement ==",
+                              "== Connection test ==", "== Switch on ==", "== Pairing ==", "== Vidora ==",
+                              "== Installed ==", "== Meshel Wi-Fi extenders ==", "== Kestrune host =="}) {
+        const auto found = transcript.find(title, at);
+        ASSERT_NE(found, std::string::npos) << title << "\n" << transcript;
+        at = found;
+    }
+    for (const char* expected : {"[analytics] state Internet/Harbex/MeshelInstallation/Preparation",
+                                 "[analytics] action Internet/Harbex/MeshelInstallation/UseCase/PairTV",
+                                 "[analytics] action Internet/Harbex/MeshelInstallation/ConnectionType/Wlan",
+                                 "[analytics] state Internet/Harbex/MeshelInstallation/Pairing/WhatIsPairing",
+                                 "[analytics] action Internet/Harbex/MeshelInstallation/ConnectTV/Next",
+                                 "[analytics] action Internet/Harbex/MeshelInstallation/InstallationComplete/Done"})
+        EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+}
+
+}  // namespace
