@@ -330,10 +330,6 @@ void HostApp::showHomeScreen() {
                            client_->launchWLANSetupWithNavigationController(
                                navigation_, [this] { out_ << "[host] extender setup ended\n"; });
                        }});
-    actions.push_back({"Extender setup", [this] {
-                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
-                           client_->launchWLANSetupWithNavigationController(navigation_, [] {});
-                       }});
     actions.push_back({"Booster", [this] {
                            cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };
                            client_->launchBoosterSetupWithNavigationController(

@@ -1,5 +1,7 @@
 #include "client/KSServicesProvider.h"
 
+#include "services/KSMZLEDBrightnessChanger.h"
+#include "services/KSMZUnpairRequester.h"
 #include "services/KSApplicationSwitchRequester.h"
 #include "services/KSUSBDevicesDiscoverer.h"
 #include "services/KSWANStatusRequester.h"
@@ -115,6 +117,14 @@ std::shared_ptr<KSHXPresenceChecker> KSServicesProvider::hxPresenceChecker() {
 std::shared_ptr<KSWLANConfigurationChecker> KSServicesProvider::configurationChecker() {
     return lazy(configurationChecker_,
                 [this] { return std::make_shared<KSWLANConfigurationChecker>(gatewayConnector(), session()); });
+}
+
+std::shared_ptr<KSMZLEDBrightnessChanger> KSServicesProvider::ledBrightnessChanger() {
+    return lazy(ledBrightnessChanger_, [this] { return std::make_shared<KSMZLEDBrightnessChanger>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSMZUnpairRequester> KSServicesProvider::unpairRequester() {
+    return lazy(unpairRequester_, [this] { return std::make_shared<KSMZUnpairRequester>(gatewayConnector()); });
 }
 
 void KSServicesProvider::updateParameters(const platform::JSON& parameters) {

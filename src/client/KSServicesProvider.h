@@ -46,6 +46,8 @@ public:
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
     std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester();
     std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
+    std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger();
+    std::shared_ptr<class KSMZUnpairRequester> unpairRequester();
 
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
@@ -87,6 +89,8 @@ private:
     std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
     std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
     std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;
+    std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger_;
+    std::shared_ptr<class KSMZUnpairRequester> unpairRequester_;
 };
 
 }  // namespace kestrune

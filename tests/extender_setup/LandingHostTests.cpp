@@ -44,10 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostCase{"PairedExtendersPollAndBack",
                  {"--model", "1", "--firmware", "R4.2.1"},
-                 "tap Extender setup\nwait 2\ntap Meshel living room\nwait 6\ntap Back\nwait 1\nquit\n",
+                 "tap Extender setup\nwait 2\ntap Meshel living room\nwait 6\ntap Back\nwait 1\ntap Back\nwait 1\nquit\n",
                  {"Meshel living room", "Meshel office", "Connected to Harbex", "( Add a Meshel )",
                   "[analytics] state Internet/Harbex/MeshelDeviceList",
-                  "[analytics] action Internet/Harbex/MeshelDeviceList/DeviceInformation"}},
+                  "[analytics] action Internet/Harbex/MeshelDeviceList/DeviceInformation",
+                  "[analytics] state Internet/Harbex/MeshelDeviceList/DeviceInformation"}},
         HostCase{"NoExtenderDiscoverAndSwipeBack",
                  {"--scenario", "empty-home", "--model", "1", "--firmware", "R4.2.1"},
                  "tap Extender setup\nwait 2\ntap Discover Meshel\nwait 1\ntap Done\nwait 2\nswipe back\nwait 1\nquit\n",

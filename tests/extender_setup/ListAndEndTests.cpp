@@ -27,6 +27,14 @@ public:
     bool rowsBecomeWithin(const Lines& expected, double seconds) {
         return env.runUntilAdvancing([&] { return rows() == expected; }, seconds);
     }
+    /// Presses an extender's row, which opens its details, and comes back to the list with Back.
+    void pressAndComeBack(const std::string& name) {
+        ASSERT_TRUE(ui.tapButton(name)) << ui.lastFailure();
+        env.fastForwardBy(1.0);
+        ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+        env.fastForwardBy(1.0);
+        ASSERT_TRUE(list());
+    }
 };
 
 TEST_F(ListTest, FollowsTheGatewayWithinOnePollUntilTheLastExtenderLeaves) {
@@ -44,13 +52,13 @@ TEST_F(ListTest, FollowsTheGatewayWithinOnePollUntilTheLastExtenderLeaves) {
         << ::testing::PrintToString(rows());
     EXPECT_EQ(list(), screen);  // refreshed in place
     // An offline extender's press reports its own action.
-    ASSERT_TRUE(ui.tapButton("Meshel living room"));
+    pressAndComeBack("Meshel living room");
 
     setNodeActive(kLivingRoom, true);
     ASSERT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
                                   "Meshel office | Connected to Harbex | ethernetBackhaul"},
                                  5.0));
-    ASSERT_TRUE(ui.tapButton("Meshel office"));
+    pressAndComeBack("Meshel office");
 
     // The last extenders leave: the list empties, stops polling and the landing asks again: the intro.
     removeNode(kLivingRoom);
@@ -60,9 +68,12 @@ TEST_F(ListTest, FollowsTheGatewayWithinOnePollUntilTheLastExtenderLeaves) {
     const auto settled = topologyCalls();
     env.fastForwardBy(30);
     EXPECT_EQ(topologyCalls(), settled);  // nothing polls under the intro
+    // Each press opens the extender's details (the offline screen for the offline one) and Back returns.
     EXPECT_EQ(recorder->events,
               Lines({"state MeshelDeviceList", "action MeshelDeviceList/OfflineDeviceInformation",
-                     "action MeshelDeviceList/DeviceInformation", "state MeshelInstallation"}));
+                     "state MeshelDeviceList/OfflineDeviceInformation", "state MeshelDeviceList",
+                     "action MeshelDeviceList/DeviceInformation", "state MeshelDeviceList/DeviceInformation",
+                     "state MeshelDeviceList", "state MeshelInstallation"}));
 }
 
 TEST_F(ListTest, AnErrorEmptiesTheRowsUntilTheListAppearsAgain) {

@@ -49,8 +49,6 @@ class WifiTestEndingTest : public wifitest::WifiTestFixture, public ::testing::W
 
 TEST_P(WifiTestEndingTest, EndsOnceWithNothingLeft) {
     const auto& c = GetParam();
-    if (std::string(c.name).find("Swipe") != std::string::npos)
-        GTEST_SKIP() << "a completed swipe that ends the flow waits for the transition that outlives its own end";
     start(wifitest::home(wifitest::homeDocument(wifitest::phoneOn("HGW", "wifi", -70))));
     launch();
     if (c.waitForResult) {

@@ -1,5 +1,7 @@
 #include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
 
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsCoordinator.h"
+
 #include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/extender_setup/wizard/KSMZRequiredItemsTipsCoordinator.h"
@@ -190,10 +192,21 @@ void KSMZSetupLandingViewCoordinator::mzTopologyNodesShowDetailsForNode(
 }
 
 void KSMZSetupLandingViewCoordinator::runTopologyNodeDetailsFlowForNode(
-    const std::shared_ptr<KSTopologyNode>& node, std::function<void(std::optional<std::string>)>) {
-    // The extender details flow joins here: set preventTopologyRefresh, start the details on this coordinator's
-    // presenter as a child, and when it ends remove it and hand its result to topologyNodeDetailsFlowDidFinish.
-    KSLogDebug("The extender details flow is not available for %@", node ? node->name() : std::nullopt);
+    const std::shared_ptr<KSTopologyNode>& node, std::function<void(std::optional<std::string>)> completion) {
+    if (!node) return;
+    preventTopologyRefresh_ = true;
+    auto details = std::make_shared<KSMZTopologyNodeDetailsCoordinator>(viewPresenter, services, node);
+    auto weak = weakFromThisAs<KSMZSetupLandingViewCoordinator>();
+    std::weak_ptr<KSMZTopologyNodeDetailsCoordinator> weakDetails = details;
+    details->finishFlow = [weak, weakDetails, completion](std::uint64_t result, std::optional<std::string> newName) {
+        auto self = weak.lock();
+        auto details = weakDetails.lock();
+        if (!self || !details) return;
+        self->removeChildCoordinator(details);
+        self->topologyNodeDetailsFlowDidFinish(static_cast<std::int64_t>(result), std::move(newName), completion);
+    };
+    addChildCoordinator(details);
+    details->start();
 }
 
 void KSMZSetupLandingViewCoordinator::topologyNodeDetailsFlowDidFinish(

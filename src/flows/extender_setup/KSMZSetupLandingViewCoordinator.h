@@ -78,7 +78,8 @@ public:
     void checkRemoteTunnelThenRunSetupFlow();
     void runSetupFlow();
     void runRemoteAccessWarning();
-    /// The extender details flow for `node` (joins here; shows nothing yet).
+    /// The extender details flow for `node`, run as a child on the landing's presenter; its end goes through
+    /// topologyNodeDetailsFlowDidFinish().
     void runTopologyNodeDetailsFlowForNode(const std::shared_ptr<KSTopologyNode>& node,
                                            std::function<void(std::optional<std::string>)> completion);
     /// What the landing does when an extender details flow (already removed from the children) has ended with

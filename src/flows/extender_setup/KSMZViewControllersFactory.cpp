@@ -4,6 +4,10 @@
 
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
 #include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
+#include "flows/extender_config/details/KSMZLEDBehaviourViewController.h"
+#include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsContainerViewController.h"
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsViewController.h"
 #include "flows/extender_setup/KSMZSetupLandingErrorViewController.h"
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
@@ -69,6 +73,11 @@ void KSMZViewControllersFactory::registerScreens() {
         registerScreen<KSMZConfigurationResolverViewController>(meshel, "configurationResolver");
         platform::Nib::registerViewController("KSIssueResolverConfirmationViewController",
                                               [] { return std::make_shared<KSIssueResolverConfirmationViewController>(); });
+        // paired-extender details
+        registerScreen<KSMZTopologyNodeDetailsContainerViewController>(meshel, "nodeDetailsContainer");
+        registerScreen<KSMZTopologyNodeDetailsViewController>(meshel, "topologyNodeDetails");
+        registerScreen<KSMZOfflineNodeViewController>(meshel, "offlineNodeInfo");
+        registerScreen<KSMZLEDBehaviourViewController>(meshel, "ledBehaviour");
     });
 }
 
@@ -180,6 +189,24 @@ std::shared_ptr<KSIssueResolverConfirmationViewController> KSMZViewControllersFa
     registerScreens();
     return std::dynamic_pointer_cast<KSIssueResolverConfirmationViewController>(
         platform::Nib::instantiateViewController("KSIssueResolverConfirmationViewController"));
+}
+
+// --- paired-extender details ---
+
+std::shared_ptr<KSMZTopologyNodeDetailsContainerViewController> KSMZViewControllersFactory::nodeDetailsContainerViewController() {
+    return instantiate<KSMZTopologyNodeDetailsContainerViewController>(storyboard(), "nodeDetailsContainer");
+}
+
+std::shared_ptr<KSMZTopologyNodeDetailsViewController> KSMZViewControllersFactory::topologyNodeDetailsViewController() {
+    return instantiate<KSMZTopologyNodeDetailsViewController>(storyboard(), "topologyNodeDetails");
+}
+
+std::shared_ptr<KSMZOfflineNodeViewController> KSMZViewControllersFactory::offlineTopologyNodeDetailsViewController() {
+    return instantiate<KSMZOfflineNodeViewController>(storyboard(), "offlineNodeInfo");
+}
+
+std::shared_ptr<KSMZLEDBehaviourViewController> KSMZViewControllersFactory::ledBehaviourViewControllerViewController() {
+    return instantiate<KSMZLEDBehaviourViewController>(storyboard(), "ledBehaviour");
 }
 
 }  // namespace kestrune

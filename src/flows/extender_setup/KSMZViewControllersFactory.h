@@ -44,6 +44,11 @@ class KSConnectionTestViewController;
 // --- Wi-Fi configuration check ---
 class KSMZConfigurationResolverViewController;
 class KSIssueResolverConfirmationViewController;
+// --- paired-extender details ---
+class KSMZTopologyNodeDetailsContainerViewController;
+class KSMZTopologyNodeDetailsViewController;
+class KSMZOfflineNodeViewController;
+class KSMZLEDBehaviourViewController;
 
 class KSMZViewControllersFactory {
 public:
@@ -87,6 +92,11 @@ public:
     static std::shared_ptr<KSMZConfigurationResolverViewController> configurationResolverViewController();
     /// The merge confirmation, from its own nib (named after its class) in the framework bundle.
     static std::shared_ptr<KSIssueResolverConfirmationViewController> issueResolverConfirmationViewController();
+    // --- paired-extender details ("Meshel") ---
+    static std::shared_ptr<KSMZTopologyNodeDetailsContainerViewController> nodeDetailsContainerViewController();
+    static std::shared_ptr<KSMZTopologyNodeDetailsViewController> topologyNodeDetailsViewController();
+    static std::shared_ptr<KSMZOfflineNodeViewController> offlineTopologyNodeDetailsViewController();
+    static std::shared_ptr<KSMZLEDBehaviourViewController> ledBehaviourViewControllerViewController();
 
     /// Registers the screens above under their storyboards (done once; the makers call it).
     static void registerScreens();

@@ -5,12 +5,16 @@
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
 #include "flows/device_list/details/KSDeviceDetailsScreens.h"
 #include "flows/device_list/details/KSDetailsConnectionLost.h"
+#include "flows/extender_config/details/KSMZLEDBehaviourViewCoordinator.h"
+#include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
+#include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/rename/KSRenameViewCoordinator.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/NavigationController.h"
 #include "support/KSAnalytics.h"
 #include "support/KSText.h"
 #include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSConfirmationViewController.h"
 #include "ui/KSInformationViewController.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSViewControllerExtensions.h"
@@ -75,6 +79,19 @@ void KSDeviceDetailsViewCoordinator::updateTitle(const std::optional<std::string
 }
 
 void KSDeviceDetailsViewCoordinator::buildContent() {
+    if (viewMode == 1 && node) {
+        // An inactive extender: the offline-extender screen.
+        auto offline = KSMZViewControllersFactory::offlineTopologyNodeDetailsViewController();
+        if (!offline) return;
+        auto model = std::make_shared<KSMZOfflineNodeViewModel>(node, services);
+        model->delegate = std::static_pointer_cast<KSDeviceDetailsViewCoordinator>(shared_from_this());
+        offline->setViewModel(model);
+        activeNodeViewModel.reset();
+        ks_removeFromParent(currentContentViewController.lock());
+        ks_addChildViewController(containerViewController, offline);
+        currentContentViewController = offline;
+        return;
+    }
     auto screen = KSDeviceDetailsScreens::deviceDetailsViewController();
     if (!screen || !node) return;
     auto model = KSTopologyNodeDetailsViewModel::make(*node, services, kAnalyticsState);
@@ -151,6 +168,63 @@ void KSDeviceDetailsViewCoordinator::showChangeTypeWithCurrentType(const std::st
     };
     addChildCoordinator(icon);
     icon->start();
+}
+
+void KSDeviceDetailsViewCoordinator::showMZLedBehaviour() {
+    auto led = std::make_shared<KSMZLEDBehaviourViewCoordinator>(viewPresenter, services);
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    std::weak_ptr<KSMZLEDBehaviourViewCoordinator> weakChild = led;
+    led->finishFlow = [weakSelf, weakChild](std::uint64_t) {
+        auto self = weakSelf.lock();
+        auto child = weakChild.lock();
+        if (self && child) self->removeChildCoordinator(child);
+    };
+    addChildCoordinator(led);
+    led->start();
+}
+
+// --- the offline content ---
+
+void KSDeviceDetailsViewCoordinator::offlineNodeDetailsStopTopologyUpdates() {
+    ++topologyHolds_;
+    if (topologyObserver) topologyObserver->stop();
+}
+
+void KSDeviceDetailsViewCoordinator::offlineNodeDetailsStartTopologyUpdates() {
+    if (topologyHolds_ > 0) --topologyHolds_;
+    if (topologyHolds_ > 0 || connectionLostShown_ || finished_ || !topologyObserver) return;
+    topologyObserver->startReceivingUpdatesBySkippingInitialRequest(true);
+}
+
+void KSDeviceDetailsViewCoordinator::offlineNodeDetailsUnpairConfirmationWithCompletion(
+    std::function<void(bool)> completion) {
+    if (!containerViewController) return;
+    auto text = [](const char* key) { return KSCommonViewControllersFactory::localizedString(key); };
+    auto top = std::make_shared<KSRoundCornersButtonDescriptor>(text("deviceDetailsUnpairConfirm"), KSButtonStylePrimary,
+                                                               "ConfirmUnpairMeshel");
+    auto bottom = std::make_shared<KSRoundCornersButtonDescriptor>(text("txtCancel"), KSButtonStyleSecondary, "Cancel");
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
+    auto confirmation = std::make_shared<KSConfirmationViewCoordinator>(
+        presenter, text("deviceDetailsUnpairQuestion"), top, bottom, std::string());
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    std::weak_ptr<KSConfirmationViewCoordinator> weakChild = confirmation;
+    confirmation->finishFlow = [weakSelf, weakChild, top, completion](const KSButtonDescriptor& pressed) {
+        auto self = weakSelf.lock();
+        auto child = weakChild.lock();
+        if (!self || !child) return;
+        self->removeChildCoordinator(child);
+        if (completion) completion(pressed == top);
+    };
+    addChildCoordinator(confirmation);
+    confirmation->start();
+}
+
+void KSDeviceDetailsViewCoordinator::offlineNodeDetailsIsUnpaired() {
+    if (finished_ || !viewPresenter) return;
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    viewPresenter->hideViewControllerAnimated(true, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultUnpaired);
+    });
 }
 
 void KSDeviceDetailsViewCoordinator::showHelp(const std::string& address) {

@@ -13,14 +13,16 @@
 // observer stops while it is up); its OK closes whatever child step is on top, pops the details and ends the
 // step with 1.
 //
-// A booster's LED behaviour row opens the booster LED behaviour screen, pushed on this step's presenter.
-// Left out here: the LED behaviour row of an extender opens nothing yet, and an inactive extender shows the
-// node details (not the offline-extender screen); both belong to the extender flows.
+// An inactive extender shows the offline-extender screen instead of the node details; its Unpair asks for
+// confirmation (the polling held meanwhile) and ends the step with 2 once the extender is unpaired. The LED
+// behaviour row of an extender opens the extender LED behaviour step, a booster's the booster LED behaviour
+// screen, both pushed on this step's presenter.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
+#include "flows/extender_config/details/KSMZOfflineNodeViewModel.h"
 #include "flows/device_list/details/KSTopologyNodeDetailsViewModel.h"
 #include "services/KSTopologyObserver.h"
 #include "ui/KSBaseCoordinator.h"
@@ -38,10 +40,12 @@ enum KSDeviceDetailsResult : std::uint64_t {
 
 class KSDeviceDetailsViewCoordinator : public KSBaseCoordinator,
                                        public KSTopologyObserverProtocol,
-                                       public KSTopologyNodeDetailsViewModelDelegate {
+                                       public KSTopologyNodeDetailsViewModelDelegate,
+                                       public KSMZOfflineNodeViewModelDelegate {
 public:
     static constexpr const char* kAnalyticsState = "DeviceList/DeviceDetails";
     static constexpr const char* kConnectionLostState = "DeviceList/DeviceDetails/ConnectionLost";
+    static constexpr const char* kLedBehaviourState = "DeviceList/DeviceDetails/LedBehaviour";
 
     KSDeviceDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
                                    std::shared_ptr<KSTopologyNode> topologyNode,
@@ -63,9 +67,16 @@ public:
     void showChangeTypeWithCurrentType(const std::string& currentType, const std::string& deviceKey,
                                        NameCompletion completion) override;
     void showHelp(const std::string& address) override;
-    void showMZLedBehaviour() override {}
+    void showMZLedBehaviour() override;
     /// The booster LED behaviour on this step's presenter ("DeviceList/DeviceDetails/LedBehaviour").
     void showHXLedBehaviour() override;
+
+    // --- KSMZOfflineNodeViewModelDelegate (the offline content of an inactive extender) ---
+    void offlineNodeDetailsIsUnpaired() override;
+    void offlineNodeDetailsUnpairConfirmationWithCompletion(std::function<void(bool)> completion) override;
+    /// Holds are counted: polling resumes when every hold has been released.
+    void offlineNodeDetailsStopTopologyUpdates() override;
+    void offlineNodeDetailsStartTopologyUpdates() override;
 
     std::function<void(std::uint64_t)> finishFlow;
     const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
@@ -86,6 +97,7 @@ private:
 
     bool connectionLostShown_ = false;
     bool finished_ = false;
+    int topologyHolds_ = 0;
 };
 
 }  // namespace kestrune

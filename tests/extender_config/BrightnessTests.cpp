@@ -1,0 +1,101 @@
+// The LED brightness of an extender's details: rounded to steps of 10, sent once 1.0 s after the slider
+// settles, with the topology polling held meanwhile; no move lost when the slider moves again.
+#include "extender_config/ExtenderDetailsSupport.h"
+
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsViewModel.h"
+
+using namespace kestrune;
+
+namespace {
+
+struct Step {
+    float value;   // where the finger puts the slider
+    double after;  // seconds that pass after the move
+};
+
+struct BrightnessCase {
+    const char* name;
+    const char* extender;  // brightness: living room 60, office 100
+    std::vector<Step> steps;
+    std::vector<int> sent;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrightnessCase& c) { return out << c.name; }
+
+class BrightnessTest : public extenderdetails::ExtenderDetailsFixture,
+                       public ::testing::WithParamInterface<BrightnessCase> {};
+
+TEST_P(BrightnessTest, SendsTheSettledValueOnce) {
+    const auto& c = GetParam();
+    openDetails(c.extender);
+    if (HasFatalFailure()) return;
+    for (const auto& step : c.steps) {
+        ASSERT_TRUE(moveBrightness(step.value));
+        env.fastForwardBy(step.after);
+    }
+    env.fastForwardBy(3.0);
+    EXPECT_EQ(brightnessCalls(), c.sent);
+    EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(),
+                         "action MeshelDeviceList/DeviceInformation/ChangeBrightness"),
+              static_cast<long>(c.sent.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, BrightnessTest,
+    ::testing::Values(BrightnessCase{"OneMoveRoundsToTheStep", "Meshel office", {{47, 0.5}}, {50}},
+                      BrightnessCase{"ThreeMovesWithinASecond", "Meshel office", {{43, 0.3}, {57, 0.3}, {61, 0.3}}, {60}},
+                      BrightnessCase{"MoveBackToTheShownValueIsSent", "Meshel living room", {{43, 0.5}, {61, 0.5}}, {60}},
+                      BrightnessCase{"TwoChangesInARow", "Meshel office", {{47, 2.0}, {33, 0.2}}, {50, 30}},
+                      BrightnessCase{"BackToTheOldValueBeforeTheRefresh", "Meshel office", {{47, 2.0}, {97, 0.2}},
+                                     {50, 100}},
+                      BrightnessCase{"SameStepAsShownSendsNothing", "Meshel living room", {{62, 0.5}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class BrightnessHoldTest : public extenderdetails::ExtenderDetailsFixture {};
+
+// While a change waits and travels, the details do not poll; they poll again one period after the answer.
+TEST_F(BrightnessHoldTest, PollingHeldUntilTheChangeIsAnswered) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    env.fastForwardBy(3.5);  // just before the first poll
+    const auto before = topologyCalls();
+    ASSERT_TRUE(moveBrightness(47));
+    env.fastForwardBy(0.9);
+    ASSERT_TRUE(moveBrightness(31));
+    env.fastForwardBy(0.9);
+    EXPECT_EQ(topologyCalls(), before) << "held while the change waits";
+    env.fastForwardBy(0.2);  // sent and answered
+    EXPECT_EQ(brightnessCalls(), (std::vector<int>{30}));
+    env.fastForwardBy(4.8);
+    EXPECT_EQ(topologyCalls(), before);
+    env.fastForwardBy(0.3);
+    EXPECT_EQ(topologyCalls(), before + 1);
+    // The refresh shows what the extender has now.
+    EXPECT_EQ(KSMZTopologyNodeDetailsViewModel::normalizedLEDBrightnessForValue(brightnessRow()->brightness(), 10), 30.0f);
+}
+
+// A value from the gateway between steps shows at the nearest step.
+TEST_F(BrightnessHoldTest, GatewayValueShowsRounded) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    sim.updateHome([](nlohmann::json& document) {
+        std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
+            if (node.value("Key", std::string()) == extenderdetails::kOffice) node["SSW"]["LED"][0]["Brightness"] = 55;
+            if (node.contains("Children"))
+                for (auto& child : node["Children"]) walk(child);
+        };
+        walk(document["topology"]);
+    });
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(brightnessRow()->brightness(), 60.0f);
+    EXPECT_TRUE(brightnessCalls().empty());
+}
+
+TEST(BrightnessRoundingTest, RoundsHalvesAwayFromZero) {
+    const std::pair<float, float> cases[] = {{34.9f, 30}, {35, 40}, {100, 100}, {0, 0}, {4.99f, 0}, {5, 10}};
+    for (const auto& [value, rounded] : cases)
+        EXPECT_EQ(KSMZTopologyNodeDetailsViewModel::normalizedLEDBrightnessForValue(value, 10), rounded) << value;
+    EXPECT_EQ(KSMZTopologyNodeDetailsViewModel::normalizedLEDBrightnessForValue(34.9f, 1), 34.9f);
+}
+
+}  // namespace

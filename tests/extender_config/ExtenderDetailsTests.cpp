@@ -1,0 +1,181 @@
+// The details of a paired extender opened from the extender setup landing, through the UI driver on the mock
+// clock: sections, the offline switch, renaming, unpairing, the result reaching the landing, and every way out.
+#include "extender_config/ExtenderDetailsSupport.h"
+
+#include "flows/rename/KSRenameViewController.h"
+
+using namespace kestrune;
+using extenderdetails::kLivingRoom;
+using extenderdetails::kOffice;
+
+namespace {
+
+class ExtenderDetailsTest : public extenderdetails::ExtenderDetailsFixture {};
+
+TEST_F(ExtenderDetailsTest, OnlineExtenderShowsItsSections) {
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(ui.title(), "Meshel");
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "# Configuration",
+                           "Name | Meshel living room",
+                           "Light brightness",
+                           "# Information",
+                           "IP address | 192.168.1.40",
+                           "IPv6 address | -",
+                           "MAC address | 3C:58:5D:10:20:01",
+                           "Connected to | Harbex",
+                           "Wi-Fi | 5 GHz",
+                           "# Connection",
+                           "Harbex | Harbex Zenith",
+                           "Meshel living room | Meshel",
+                           "# Connected by cable",
+                           "No devices",
+                           "# Connected by Wi-Fi",
+                           "Kitchen tablet | IP 192.168.1.28\nMAC 2C:BE:08:7A:10:04",
+                           "Bedroom speaker | IP 192.168.1.29\nMAC F4:F5:D8:33:20:05",
+                       }))
+        << screen();
+    EXPECT_EQ(brightnessRow()->brightness(), 60.0f);
+    EXPECT_TRUE(ui.find("Remove this Meshel"));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"action MeshelDeviceList/DeviceInformation",
+                                                         "state MeshelDeviceList/DeviceInformation"}));
+    // The first topology check comes one period after the details appeared, then every 5 s.
+    env.fastForwardBy(3.9);
+    EXPECT_EQ(topologyCalls(), 0u);
+    env.fastForwardBy(0.2);
+    EXPECT_EQ(topologyCalls(), 1u);
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(topologyCalls(), 2u);
+    // Only the name row can be selected here (no weak link in the chain).
+    EXPECT_FALSE(ui.tapRowWithText("Harbex"));
+    EXPECT_FALSE(ui.tapRowWithText("IP address"));
+}
+
+TEST_F(ExtenderDetailsTest, GoingOfflineShowsTheOfflineScreenAndBack) {
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    auto firstTable = table();
+    setNodeActive(kLivingRoom, false);
+    env.fastForwardBy(5.0);
+    ASSERT_TRUE(showsOffline()) << screen();
+    EXPECT_TRUE(hasText("This Meshel is offline"));
+    EXPECT_TRUE(ui.find("Remove this Meshel"));
+    EXPECT_TRUE(saw("state MeshelDeviceList/OfflineDeviceInformation"));
+    setNodeActive(kLivingRoom, true);
+    env.fastForwardBy(5.0);
+    ASSERT_TRUE(table());
+    EXPECT_NE(table(), firstTable) << "a new details screen for the new online content";
+}
+
+TEST_F(ExtenderDetailsTest, RenameShowsAtOnceAndReachesTheLanding) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ui.tapRowWithText("Name")) << screen();
+    env.fastForwardBy(1.0);
+    ASSERT_TRUE(ui.clearText(KSRenameViewController::kNameFieldId)) << screen();
+    ASSERT_TRUE(ui.typeText("Attic", KSRenameViewController::kNameFieldId));
+    ASSERT_TRUE(ui.tapBarItem("Done"));
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return table() && ui.visibleScreen() == details()->containerViewController; }, 30));
+    env.fastForwardBy(1.0);
+    EXPECT_NE(std::find(lines().begin(), lines().end(), "Name | Attic"), lines().end()) << screen();
+    EXPECT_NE(std::find(lines().begin(), lines().end(), "Attic | Meshel"), lines().end()) << screen();
+    EXPECT_EQ(details()->updatedNodeNameOrNil, std::optional<std::string>("Attic"));
+    EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/ChangeName"));
+
+    ASSERT_TRUE(ui.tapBarItem("Back"));
+    env.fastForwardBy(1.0);
+    EXPECT_FALSE(details());
+    EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
+                                  "Attic | Connected to Harbex | ethernetBackhaul"},
+                                 6.0))
+        << ::testing::PrintToString(rows());
+}
+
+TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaired) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ui.tapButton("Remove this Meshel"));
+    env.fastForwardBy(1.0);
+    EXPECT_TRUE(hasText("Do you want to remove this Meshel from your home network?")) << screen();
+    const auto calls = topologyCalls();
+    env.fastForwardBy(12.0);
+    EXPECT_EQ(topologyCalls(), calls) << "no polling under the confirmation";
+    ASSERT_TRUE(ui.tapButton("Cancel"));
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(unpairCalls(), 0u);
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(topologyCalls(), calls + 1) << "polling again after the refusal";
+
+    ASSERT_TRUE(ui.tapButton("Remove this Meshel"));
+    env.fastForwardBy(1.0);
+    ASSERT_TRUE(ui.tapButton("Remove"));
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(unpairCalls(), 1u);
+    EXPECT_FALSE(details()) << "the flow ended";
+    EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/UnpairMeshel"));
+    EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/UnpairMeshel/ConfirmUnpairMeshel"));
+    // The landing reads the topology again: the office is gone.
+    EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0))
+        << ::testing::PrintToString(rows());
+}
+
+TEST_F(ExtenderDetailsTest, ExtenderLeavingTheTopologyShowsConnectionLostOnce) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    removeNode(kOffice);
+    env.fastForwardBy(5.0);
+    EXPECT_TRUE(hasText("Connection lost")) << screen();
+    const auto calls = topologyCalls();
+    env.fastForwardBy(20.0);
+    EXPECT_EQ(topologyCalls(), calls) << "polling stopped";
+    ASSERT_TRUE(ui.tapButton("OK"));
+    env.fastForwardBy(2.0);
+    EXPECT_FALSE(details());
+    EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/ConnectionLost/OK"));
+    EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0));
+}
+
+struct WayOut {
+    const char* name;
+    std::function<bool(extenderdetails::ExtenderDetailsFixture&)> leave;
+};
+
+class ExtenderDetailsEndTest : public extenderdetails::ExtenderDetailsFixture,
+                               public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(ExtenderDetailsEndTest, LeavesTheDetailsForTheLanding) {
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    std::weak_ptr<KSMZTopologyNodeDetailsCoordinator> weakDetails = details();
+    ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    EXPECT_TRUE(weakDetails.expired());
+    EXPECT_EQ(ui.visibleScreen(), root()->swipeToBackViewController());
+    EXPECT_FALSE(ui.touchesIgnored());
+    // The landing's list polls again; the details do not.
+    const auto calls = topologyCalls();
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(topologyCalls(), calls + 1);
+    EXPECT_EQ(completions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExtenderDetailsEndTest,
+                         ::testing::Values(WayOut{"Back", [](auto& f) { return f.ui.tapBarItem("Back"); }},
+                                           WayOut{"CompletedSwipe", [](auto& f) { return f.ui.swipeBack(true); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The host's cancel while the details are up ends the whole flow once.
+TEST_F(ExtenderDetailsTest, HostCancelWhileTheDetailsAreUp) {
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    client->cancelWLANSetup();
+    env.fastForwardBy(10.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home}));
+    const auto calls = topologyCalls();
+    env.fastForwardBy(20.0);
+    EXPECT_EQ(topologyCalls(), calls);
+}
+
+}  // namespace
