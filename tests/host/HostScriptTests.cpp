@@ -100,7 +100,7 @@ TEST(HostScriptTest, OptionsAreChecked) {
 
 // A bare number taps the element of that number, as "tap N" does.
 TEST(HostScriptTest, ABareNumberTapsThatElement) {
-    const std::string transcript = runScript({"--model", "1", "--firmware", "R4.2.1"}, "2\nwait 2\nquit\n");
+    const std::string transcript = runScript({"--model", "1", "--firmware", "R4.2.1"}, "3\nwait 2\nquit\n");  // [3] Device list
     EXPECT_EQ(transcript.find("unknown command"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("== My devices =="), std::string::npos) << transcript;
 }
