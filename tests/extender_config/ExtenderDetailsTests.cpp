@@ -140,6 +140,7 @@ struct WayOut {
     const char* name;
     std::function<bool(extenderdetails::ExtenderDetailsFixture&)> leave;
 };
+void PrintTo(const WayOut& c, std::ostream* os) { *os << c.name; }
 
 class ExtenderDetailsEndTest : public extenderdetails::ExtenderDetailsFixture,
                                public ::testing::WithParamInterface<WayOut> {};

@@ -29,6 +29,7 @@ struct HostCase {
     const char* script;
     std::vector<std::string> expected;
 };
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
 
 class LandingHostTest : public ::testing::TestWithParam<HostCase> {};
 

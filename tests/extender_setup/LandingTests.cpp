@@ -30,6 +30,7 @@ struct LandingCase {
     const char* text;  // a text the state's screen shows
     Lines events;
 };
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class LandingStateTest : public ExtenderFixture, public ::testing::WithParamInterface<LandingCase> {
 public:
@@ -149,6 +150,7 @@ struct AddCase {
     bool remote;
     Lines events;
 };
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
 class AddTest : public ExtenderFixture, public ::testing::WithParamInterface<AddCase> {
 public:

@@ -95,6 +95,7 @@ struct DetailsResultCase {
     bool activityAtOnce;
     double callAfter;  // seconds until the next topology call; 0: at once
 };
+void PrintTo(const DetailsResultCase& c, std::ostream* os) { *os << c.name; }
 
 class DetailsResultTest : public ListTest, public ::testing::WithParamInterface<DetailsResultCase> {};
 
@@ -194,6 +195,7 @@ struct EndCase {
     const char* scenario;
     Exit exit;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndTest : public ExtenderFixture, public ::testing::WithParamInterface<EndCase> {
 public:
@@ -285,6 +287,7 @@ struct IconCase {
     const char* node;  // the node's JSON
     const char* image;  // "" for none
 };
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
 
 class RowIconTest : public ::testing::TestWithParam<IconCase> {};
 

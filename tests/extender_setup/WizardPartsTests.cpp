@@ -30,6 +30,7 @@ struct FactoryCase {
     const char* name;
     std::function<std::shared_ptr<platform::ViewController>()> make;
 };
+void PrintTo(const FactoryCase& c, std::ostream* os) { *os << c.name; }
 
 class FactoryTest : public ::testing::TestWithParam<FactoryCase> {};
 
@@ -77,6 +78,7 @@ struct PlacementCase {
     std::uint64_t connectionType;
     const char* key;  // "" for an empty text
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class PlacementTextTest : public ::testing::TestWithParam<PlacementCase> {};
 

@@ -105,6 +105,7 @@ struct RoadCase {
     Lines titles;  // the screens in order, from the required items to installation complete
     Lines events;  // from the required items on
 };
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
 class WizardRoadTest : public WizardTest, public ::testing::WithParamInterface<RoadCase> {};
 
@@ -228,6 +229,7 @@ struct CancelCase {
     const char* title;
     const char* state;
 };
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class WizardCancelTest : public WizardTest, public ::testing::WithParamInterface<CancelCase> {};
 

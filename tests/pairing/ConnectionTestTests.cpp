@@ -89,6 +89,7 @@ struct SignalRow {
     int strength;
     std::uint64_t state;
 };
+void PrintTo(const SignalRow& c, std::ostream* os) { *os << c.name; }
 
 class ConnectionTestSignalTest : public ConnectionTestTest, public ::testing::WithParamInterface<SignalRow> {};
 

@@ -154,6 +154,7 @@ struct TimeoutRow {
     const char* firstText;
     const char* firstState;
 };
+void PrintTo(const TimeoutRow& c, std::ostream* os) { *os << c.name; }
 
 class InteractivePairingTimeoutTest : public InteractivePairingTest, public ::testing::WithParamInterface<TimeoutRow> {};
 
@@ -265,6 +266,7 @@ struct LeaveRow {
     bool hostKeepsThePhoneAwake;
     std::vector<std::uint64_t> results;
 };
+void PrintTo(const LeaveRow& c, std::ostream* os) { *os << c.name; }
 
 class InteractivePairingLeaveTest : public InteractivePairingTest, public ::testing::WithParamInterface<LeaveRow> {};
 

@@ -92,6 +92,7 @@ struct Timeline {
     bool stillListening;
     std::optional<std::string> mac;
 };
+void PrintTo(const Timeline& c, std::ostream* os) { *os << c.name; }
 
 class PairingListenerTimelineTest : public PairingListenerFixture, public ::testing::WithParamInterface<Timeline> {};
 

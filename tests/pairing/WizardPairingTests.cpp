@@ -24,6 +24,13 @@ public:
         // A firmware that supports interactive pairing on this model.
         client->updateGatewayCredentialsWithUserName(sim.credentials().username, sim.credentials().password, 1,
                                                      "10.01.14");
+        // A Wi-Fi the configuration check finds nothing to mend in: WPS on, both bands alike and visible.
+        sim.updateHome([](nlohmann::json& document) {
+            auto& wifi = document["wifi"];
+            wifi["WPSEnable"] = true;
+            wifi["wlanvap"]["wl0"]["SSIDAdvertisementEnabled"] = true;
+            wifi["wlanvap"]["wl1"] = wifi["wlanvap"]["wl0"];
+        });
     }
 
     void setTimeline(const nlohmann::json& events) {
@@ -31,6 +38,8 @@ public:
     }
     void tap(const std::string& what, double settle = kPush) {
         ASSERT_TRUE(ui.tapButton(what) || ui.tapBarItem(what)) << what << ": " << ui.lastFailure() << "\n" << screen();
+        // A connection type choice first runs the Wi-Fi configuration check: its overlay comes and goes.
+        if (what == "By Wi-Fi") settle += 2 * kModal + 0.2;
         env.fastForwardBy(settle);
     }
     /// From the landing to the pairing screen over Wi-Fi: the connection test measures the phone's own signal.
@@ -170,6 +179,7 @@ struct LeaveRow {
     Leave how;
     const char* titleAfter;  // null: the host's screen
 };
+void PrintTo(const LeaveRow& c, std::ostream* os) { *os << c.name; }
 
 class WizardPairingLeaveTest : public WizardPairingTest, public ::testing::WithParamInterface<LeaveRow> {};
 
