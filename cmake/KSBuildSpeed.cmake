@@ -10,8 +10,10 @@
 # Traps: a file must include what it uses: within a batch it also sees the headers of the files before it,
 # which hides a missing include until the batch changes (configure with -DKS_UNITY=OFF to see it).
 #
-# Precompiled headers (KS_PCH, on by default): the tests share one (GoogleTest, GoogleMock, the standard
-# library); the libraries get one of the standard library with clang, where it pays (with g++ it does not).
+# Precompiled headers (KS_PCH, on by default, g++ only): the test executables share one (GoogleTest, GoogleMock,
+# the standard library). Measured here, the libraries gain nothing from one with g++. Clang would gain, but CMake
+# hands it the precompiled header's paths through -Xclang, where the compiler cache cannot make them relative, so
+# no clang compile that used one could be served to another checkout; the clang build goes without.
 #
 # Compiler cache: every compile goes through ccache with the settings that make its hashes independent of the
 # checkout's path (base folder = the checkout, current folder not hashed) and that precompiled headers need.
@@ -19,7 +21,7 @@
 
 option(KS_UNITY "Compile the libraries and tests in unity batches" ON)
 set(KS_UNITY_BATCH_SIZE 10 CACHE STRING "Files per unity batch")
-option(KS_PCH "Use precompiled headers" ON)
+option(KS_PCH "Use precompiled headers (g++)" ON)
 option(KS_CCACHE "Compile through ccache when it is installed" ON)
 
 find_program(CCACHE_PROGRAM ccache)
@@ -30,22 +32,14 @@ if(KS_CCACHE AND CCACHE_PROGRAM)
     set(CMAKE_C_COMPILER_LAUNCHER ${ks_launcher})
 endif()
 
-if(KS_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without the timestamp in the precompiled header, the compiler cache can serve the files that use it.
-    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(KS_PCH OFF)
 endif()
 
 # The standard headers nearly every file includes.
 set(KS_PCH_STANDARD_HEADERS
     <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <set> <string>
     <string_view> <utility> <vector>)
-
-# ks_library_pch(<target>): the standard headers, precompiled, for a library target (clang only).
-function(ks_library_pch target)
-    if(KS_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        target_precompile_headers(${target} PRIVATE ${KS_PCH_STANDARD_HEADERS})
-    endif()
-endfunction()
 
 # The names a file defines at file level (free functions, variables, types, aliases; written from column 0, as
 # the code is). Files of one batch must not share such a name: helpers in anonymous namespaces would clash or,
