@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, when missing. Run as root.
+# With the argument "clang" also clang and its sanitizer and libFuzzer runtimes (the KS_FUZZ build).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev)
+if [ "${1:-}" = clang ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

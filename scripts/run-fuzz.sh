@@ -1,23 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time over its seed corpus
-# (KS_FUZZ_SECONDS, default 30). Exits non-zero on any crash, leak or sanitizer report.
+# (KS_FUZZ_SECONDS, default 30). Exits non-zero on any crash, leak or sanitizer report. The build is the one
+# that also runs the tests under the address and undefined-behaviour sanitizers (${KS_BUILD_DIR:-build-asan}).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-missing=()
-for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-build_dir=${KS_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKS_FUZZ=ON \
-    -DKS_BUILD_TESTS=OFF -DKS_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
+bash scripts/install-deps.sh clang
+build_dir=${KS_BUILD_DIR:-build-asan}
 targets=$(cd fuzz && ls Fuzz*.cpp *Fuzzer.cpp 2>/dev/null | sed "s/\.cpp$//")
-cmake --build "$build_dir" --parallel "$(nproc)" --target $targets
+KS_FUZZ=1 KS_BUILD_DIR="$build_dir" KS_TARGETS="$targets" bash scripts/build.sh
 seconds=${KS_FUZZ_SECONDS:-30}
 for target in $targets; do
     work=$(mktemp -d)
