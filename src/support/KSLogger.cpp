@@ -184,6 +184,11 @@ KSLogger::ScopedSecrets::~ScopedSecrets() { KSLogger::sharedInstance()->setSecre
 std::string KSLogger::functionName(const char* prettyFunction) {
     // "void kestrune::KSClient::cancelWLANSetup()" -> "KSClient::cancelWLANSetup"
     std::string s = prettyFunction ? prettyFunction : "";
+    // clang names an anonymous namespace "(anonymous namespace)", whose parenthesis is not the parameter list's.
+    for (const std::string_view anonymous : {"(anonymous namespace)::", "{anonymous}::"}) {
+        for (auto at = s.find(anonymous); at != std::string::npos; at = s.find(anonymous))
+            s.erase(at, anonymous.size());
+    }
     const auto paren = s.find('(');
     if (paren != std::string::npos) s.resize(paren);
     const auto space = s.rfind(' ');

@@ -85,7 +85,7 @@ const platform::JSON kPaired = {{"reason", "Paired"}, {"macAddress", "3C:58:5D:1
 
 struct Timeline {
     const char* name;
-    platform::JSON timeline;
+    platform::JSON timeline;  // a timeline of one step is spelled JSON::array({...}): braces alone copy it with clang
     /// Mock seconds to run after listening started.
     double runFor;
     const char* sequence;
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         Timeline{"StartedThenTimeout",
                  {step(2, "pairingReady", kStarted), step(8, "pairingDone", kTimeout)},
                  40, "Idle 0, Pairing 2, Timeout 8", false, std::nullopt},
-        Timeline{"TimeoutWithoutStart", {step(3, "pairingDone", kTimeout)}, 20, "Idle 0, Timeout 3", false,
+        Timeline{"TimeoutWithoutStart", platform::JSON::array({step(3, "pairingDone", kTimeout)}), 20, "Idle 0, Timeout 3", false,
                  std::nullopt},
         Timeline{"EmptyAnswersStayIdle", platform::JSON::array(), 45, "Idle 0", true, std::nullopt},
-        Timeline{"NeverFinishes", {step(2, "pairingReady", kStarted)}, 60, "Idle 0, Pairing 2", true, std::nullopt},
+        Timeline{"NeverFinishes", platform::JSON::array({step(2, "pairingReady", kStarted)}), 60, "Idle 0, Pairing 2", true, std::nullopt},
         Timeline{"StartedAndPairedInOneAnswer",
                  {{{"after", 3}, {"events", {{{"reason", "pairingReady"}, {"attributes", kStarted}},
                                              {{"reason", "pairingDone"}, {"attributes", kPaired}}}}}},
