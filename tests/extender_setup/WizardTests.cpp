@@ -62,6 +62,18 @@ public:
             if (auto w = std::dynamic_pointer_cast<KSMZRequiredItemsTipsCoordinator>(c)) return w;
         return nullptr;
     }
+    /// The running steps, the first one included: each step runs the next as its only child.
+    std::size_t runningSteps() const {
+        std::size_t n = 0;
+        std::shared_ptr<KSCoordinator> step = wizard();
+        while (step) {
+            ++n;
+            auto base = std::dynamic_pointer_cast<KSBaseCoordinator>(step);
+            auto children = base ? base->childCoordinators() : std::vector<std::shared_ptr<KSCoordinator>>();
+            step = children.empty() ? nullptr : children.back();
+        }
+        return n;
+    }
     /// The titles of the wizard's navigation stack, bottom first.
     Lines wizardStack() const {
         Lines out;
@@ -185,28 +197,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Back and the back swipe at each step ---
 
-TEST_F(WizardTest, BackAndSwipeBackReturnStepByStepAndAChoiceCanBeMadeAgain) {
+struct BackCase {
+    const char* name;
+    bool swipeOnEven;  // which steps of the road (counted from the required items, 0) are left by a swipe
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class WizardBackTest : public WizardTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(WizardBackTest, BackAndSwipeBackReturnStepByStepAndAChoiceCanBeMadeAgain) {
     openWizard();
     const auto steps = road(true, false);
     Lines forward = {ui.title()};
     for (const auto& step : steps) {
         walk(step);
         forward.push_back(ui.title());
+        EXPECT_EQ(runningSteps(), forward.size()) << "after " << step;
     }
-    // Back from every step, alternating the Back item and a completed swipe, down to the use case.
-    for (std::size_t i = forward.size() - 1; i >= 2; --i) {
-        const bool swipe = i % 2 == 0;
+    // Back from every step, alternating the Back item and a completed swipe, down to the required items. The two
+    // rows swap the parity, so every step is left once by its Back item and once by a swipe.
+    for (std::size_t i = forward.size() - 1; i >= 1; --i) {
+        const bool swipe = (i % 2 == 0) == GetParam().swipeOnEven;
         if (swipe) {
             ASSERT_TRUE(ui.swipeBack(true)) << forward[i] << ": " << ui.lastFailure();
             env.fastForwardBy(kPush);
         } else {
             tap("Back");
         }
-        ASSERT_EQ(ui.title(), forward[i - 1]) << "back from " << forward[i];
+        ASSERT_EQ(ui.title(), forward[i - 1]) << (swipe ? "swipe" : "Back") << " from " << forward[i];
         EXPECT_EQ(wizardStack().size(), i);
+        EXPECT_EQ(runningSteps(), i) << "the step left by " << (swipe ? "a swipe" : "Back") << " from " << forward[i]
+                                     << " is still running";
     }
-    // The use case screen is on top with its step running; the first step has no Back and cannot be swiped.
-    tap("Back");
+    // The first step has no Back and cannot be swiped.
     EXPECT_EQ(ui.title(), kRequiredItems);
     EXPECT_FALSE(ui.find("Back"));
     EXPECT_FALSE(ui.swipeBack(true));
@@ -221,13 +244,19 @@ TEST_F(WizardTest, BackAndSwipeBackReturnStepByStepAndAChoiceCanBeMadeAgain) {
     EXPECT_EQ(ui.title(), kConnectionType);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Parities, WizardBackTest,
+    ::testing::Values(BackCase{"SwipeFromEvenSteps", true}, BackCase{"SwipeFromOddSteps", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the stop-installation question at each step ---
 
 struct CancelCase {
     const char* name;
-    std::size_t taps;  // taps of the set-top box Wi-Fi road before Cancel
+    std::size_t taps;  // taps of the set-top box road before Cancel
     const char* title;
     const char* state;
+    bool ethernet = false;  // the road by cable (else by Wi-Fi)
 };
 void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
@@ -236,7 +265,7 @@ class WizardCancelTest : public WizardTest, public ::testing::WithParamInterface
 TEST_P(WizardCancelTest, StopClosesTheWholeWizardAndContinueKeepsTheStep) {
     const auto& c = GetParam();
     openWizard();
-    const auto steps = road(true, false);
+    const auto steps = road(true, c.ethernet);
     for (std::size_t i = 0; i < c.taps; ++i) walk(steps[i]);
     ASSERT_EQ(ui.title(), c.title);
     const auto stack = wizardStack();
@@ -276,24 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"UseCase", 1, kUseCase, "MeshelInstallation/UseCase"},
                       CancelCase{"ConnectionType", 2, kConnectionType, "MeshelInstallation/ConnectionType"},
                       CancelCase{"Placement", 3, kPlacement, "MeshelInstallation/Placement"},
+                      CancelCase{"EthernetTips", 4, kEthernetTips, "MeshelInstallation/ConnectEthernet", true},
                       CancelCase{"ConnectionTestIntro", 4, kConnectionTestIntro, "MeshelInstallation/ConnectWlan"},
                       CancelCase{"ConnectionTest", 5, kConnectionTest, "MeshelInstallation/ConnectWlan/NoConnection"},
                       CancelCase{"SwitchOn", 6, kSwitchOn, "MeshelInstallation/SwitchOn"},
                       CancelCase{"Pairing", 7, kPairing, "MeshelInstallation/Pairing"},
                       CancelCase{"SetTopBoxTips", 8, kSetTopBox, "MeshelInstallation/ConnectTV"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WizardTest, EthernetTipsAlsoAskBeforeStopping) {
-    openWizard();
-    for (const auto& step : {"Next", "Extend my Wi-Fi", "By cable", "Next"}) tap(step);
-    ASSERT_EQ(ui.title(), kEthernetTips);
-    tap("Cancel", kModal);
-    tap("Stop installation", 3.0);
-    EXPECT_FALSE(wizard());
-    EXPECT_NE(std::find(recorder->events.begin(), recorder->events.end(),
-                        "action MeshelInstallation/CancelInstallationConfirmation/Stop"),
-              recorder->events.end());
-}
 
 // --- side screens ---
 

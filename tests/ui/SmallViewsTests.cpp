@@ -114,7 +114,6 @@ TEST(UINibView, LoadsItsOwnNibPinnedToTheEdges) {
         return content;
     });
     auto badge = std::make_shared<BadgeNibView>(platform::Rect{5, 5, 120, 44});
-    badge->setBackgroundColor(platform::Color::rgb(23, 129, 227));
     EXPECT_EQ(badge->view(), nullptr) << "made without make(): nothing loaded";
 
     badge = KSNibView::make<BadgeNibView>(platform::Rect{5, 5, 120, 44});

@@ -18,7 +18,7 @@
 //   -> switch-on tips -> [interactive pairing] or static pairing
 //   -> set-top box connection tips (usage mode 2) -> installation complete.
 // The bracketed steps join at one method each: KSChooseConnectionTypeCoordinator::runConfigurationChecksFlow,
-// KSConnectionTestIntroCoordinator::runConnectionTestFlow and KSMZPluginTipsCoordinator::runInteractivePairingFlow.
+// KSConnectionTestIntroCoordinator::runConnectionTestStep and KSMZPluginTipsCoordinator::runInteractivePairingFlow.
 //
 // Results: Back (0) ends only that step: its parent removes it and shows its own screen again. CloseWizard (1)
 // climbs: each parent removes its child and finishes with 1 itself, up to the first step, which dismisses the
