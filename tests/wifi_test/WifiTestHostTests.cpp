@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -88,5 +89,77 @@ TEST(WifiTestHostTest, ScriptAgainstAGatewayStartedOnItsOwn) {
                                "My phone | Your tablet", "> tap Back", "== Kestrune host =="});
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
+
+// The Wi-Fi test ended by the back swipe and by the host's cancel, after a result and while the test still runs
+// (before its 3 s answer): the host hears the end once and shows its home screen again. Against a gateway on
+// its own port, its request log also shows that no lookup of the test came after the end.
+struct HostEndingCase {
+    const char* name;
+    int secondsBeforeEnd;  // from the tap on "Wi-Fi test"; the result lands at 3 s
+    const char* ending;    // the host command that ends the test
+    bool ownGateway;
+};
+
+void PrintTo(const HostEndingCase& c, std::ostream* out) { *out << c.name; }
+
+const HostEndingCase kHostEndingCases[] = {
+    {"SwipeBackAfterResult", 4, "swipe back", false},
+    {"HostCancelAfterResult", 4, "cancel", false},
+    {"SwipeBackWhileTesting", 1, "swipe back", false},
+    {"HostCancelWhileTesting", 1, "cancel", false},
+    {"HostCancelAfterResultOnOwnGateway", 4, "cancel", true},
+    {"SwipeBackWhileTestingOnOwnGateway", 1, "swipe back", true},
+};
+
+class WifiTestHostEndingTest : public ::testing::TestWithParam<HostEndingCase> {};
+
+TEST_P(WifiTestHostEndingTest, EndsOnceAndTheHostIsHomeAgain) {
+    const auto& c = GetParam();
+    const std::string script = "tap Wi-Fi test\nwait " + std::to_string(c.secondsBeforeEnd) + "\n" + c.ending +
+                               "\nwait 10\nquit\n";
+    const std::vector<std::string> model{"--model", "1", "--firmware", "R4.2.1"};
+    gatewaysim::GatewaySimulator gateway;
+    std::string transcript;
+    if (c.ownGateway) {
+        gateway.start("typical-home");
+        std::vector<std::string> arguments{"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--scenario",
+                                           "typical-home"};
+        arguments.insert(arguments.end(), model.begin(), model.end());
+        transcript = kestrune::testing::runHostScript(arguments, script);
+        gateway.stop();
+    } else {
+        transcript = kestrune::testing::runHostScript(model, script);
+    }
+
+    const bool afterResult = c.secondsBeforeEnd >= 3;
+    expectInOrder(transcript, {"== Wi-Fi test ==",
+                               afterResult ? "Your connection is excellent." : "Testing your Wi-Fi connection...",
+                               std::string("> ") + c.ending, "[host] Wi-Fi test ended", "== Kestrune host =="});
+    std::size_t ended = 0;
+    for (auto at = transcript.find("[host] Wi-Fi test ended"); at != std::string::npos;
+         at = transcript.find("[host] Wi-Fi test ended", at + 1))
+        ++ended;
+    EXPECT_EQ(ended, 1u) << transcript;
+    if (!afterResult) {
+        EXPECT_EQ(transcript.find("WLANTest/Connection"), std::string::npos) << "a result after the end\n"
+                                                                            << transcript;
+    }
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+
+    if (c.ownGateway) {
+        EXPECT_EQ(transcript.find("Simulated gateway"), std::string::npos) << "the host started no gateway of its own";
+        // The script's mock clock starts at 0 and moves only with its waits: the end comes at secondsBeforeEnd.
+        std::size_t lookups = 0;
+        for (const auto& request : gateway.requestLog()) {
+            if (request.callName != "Devices.Device.HGW:topology") continue;
+            ++lookups;
+            EXPECT_LT(request.time, c.secondsBeforeEnd) << "a lookup of the test reached the gateway after the end";
+        }
+        EXPECT_EQ(lookups, 1u) << "the test asked the gateway once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WifiTestHostEndingTest, ::testing::ValuesIn(kHostEndingCases),
+                         [](const ::testing::TestParamInfo<HostEndingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

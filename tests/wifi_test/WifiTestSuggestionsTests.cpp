@@ -101,6 +101,13 @@ public:
         ASSERT_TRUE(ui.tapRowWithText(title)) << ui.lastFailure();
         env.fastForwardBy(1.0);
     }
+    std::shared_ptr<KSWTSuggestionsViewController> listScreen() const {
+        auto screen = ui.visibleScreen();
+        if (!screen) return nullptr;
+        for (const auto& child : screen->childViewControllers())
+            if (auto list = std::dynamic_pointer_cast<KSWTSuggestionsViewController>(child)) return list;
+        return nullptr;
+    }
     std::shared_ptr<platform::SafariViewController> webPage() const {
         return std::dynamic_pointer_cast<platform::SafariViewController>(nav->presentedViewController());
     }
@@ -116,6 +123,15 @@ TEST_P(WifiTestWeakRowTest, ListsTheSuggestionsOfTheWeakRowInOrder) {
     EXPECT_EQ(rowTexts(), c.suggestions);
     EXPECT_TRUE(showsText(c.reason)) << screenText();
     EXPECT_NE(screenText().find("What you can do"), std::string::npos);
+    // The reason's header spans the table and holds the whole text at the width the text gets.
+    auto list = listScreen();
+    ASSERT_TRUE(list);
+    const auto table = list->tableView();
+    const auto header = table->tableHeaderView();
+    const auto reason = list->weakSignalReasonDescriptionLabel();
+    EXPECT_EQ(header->frame().width(), table->bounds().width());
+    EXPECT_GE(reason->frame().height(), reason->fittingHeight(reason->frame().width()));
+    EXPECT_LE(reason->frame().origin.y + reason->frame().height(), header->frame().height());
     EXPECT_EQ(recorder->events, (std::vector<std::string>{std::string("action ") + c.resultState + "/" + c.rowAction,
                                                          std::string("state ") + c.listState}));
     // Back leaves the list for the main screen, which keeps its result.
@@ -218,6 +234,21 @@ TEST_F(WifiTestSuggestionsTest, EachSuggestionOpensItsScreenFromTheNotFoundPhone
     ASSERT_EQ(root()->childCoordinators().size(), 1u);
     auto suggestions = std::dynamic_pointer_cast<KSBaseCoordinator>(root()->childCoordinators().front());
     EXPECT_TRUE(suggestions->childCoordinators().empty());
+}
+
+// A tablet that was not found is asked about its own connection: the third point names the tablet.
+TEST_F(WifiTestSuggestionsTest, CheckHarbexNamesTheTabletThatWasNotFound) {
+    auto notFound = weakRowCases()[4];
+    notFound.phone = wifitest::phoneOn("HGW", "wifi", -52, "tablet");
+    openSuggestions(notFound);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(platform::Device::current().userInterfaceIdiom(), platform::UserInterfaceIdiom::Pad);
+    openSuggestion("Check your Harbex");
+    EXPECT_EQ(ui.title(), "Check your Harbex");
+    EXPECT_TRUE(showsText("•\tyour Harbex is switched on;\n•\tthe Wi-Fi of your Harbex is switched on;\n"
+                          "•\tyour tablet is connected to the Wi-Fi of your Harbex."))
+        << screenText();
+    EXPECT_EQ(screenText().find("your phone is connected"), std::string::npos) << screenText();
 }
 
 TEST_F(WifiTestSuggestionsTest, ExtenderSuggestionsNameBothExtenders) {

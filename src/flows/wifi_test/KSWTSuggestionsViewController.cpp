@@ -6,6 +6,24 @@
 
 namespace kestrune {
 
+namespace {
+
+/// The table's header: the reason text inset on every side, as high as the text needs at the header's width.
+class SuggestionsReasonHeaderView : public platform::View {
+public:
+    static constexpr double kInset = 16;
+    using platform::View::View;
+
+protected:
+    double fittingContentHeight(double width) const override {
+        double height = 2 * kInset;
+        for (const auto& subview : subviews()) height += subview->fittingHeight(width - 2 * kInset);
+        return height;
+    }
+};
+
+}  // namespace
+
 KSWTSuggestionsViewController::KSWTSuggestionsViewController() { setDebugName("KSWTSuggestionsViewController"); }
 
 std::optional<std::string> KSWTSuggestionsViewController::analyticsState() const {
@@ -17,9 +35,10 @@ void KSWTSuggestionsViewController::viewDidLoad() {
     auto table = tableView();
     table->registerCell(kCellReuseIdentifier,
                         [] { return std::make_shared<platform::TableViewCell>(kCellReuseIdentifier); });
-    auto header = platform::View::make(platform::Rect{0, 0, 375, 80});
+    constexpr double inset = SuggestionsReasonHeaderView::kInset;
+    auto header = std::make_shared<SuggestionsReasonHeaderView>(platform::Rect{0, 0, 375, 80});
     auto reason = std::make_shared<platform::Label>();
-    reason->setFrame(platform::Rect{16, 16, 343, 48});
+    reason->setFrame(platform::Rect{inset, inset, 375 - 2 * inset, 80 - 2 * inset});
     reason->setNumberOfLines(0);
     reason->setFont(KSAppearance::brandFont(16));
     reason->setAccessibilityIdentifier("weakSignalReasonDescriptionLabel");
@@ -43,14 +62,19 @@ void KSWTSuggestionsViewController::viewDidLoad() {
 }
 
 void KSWTSuggestionsViewController::viewWillLayoutSubviews() {
-    // The header is as high as its text needs, at its own origin and width.
-    auto header = tableView()->tableHeaderView();
+    // The header takes the table's width and the height its content fits in at that width; the text keeps
+    // its inset inside it.
+    auto table = tableView();
+    auto header = table->tableHeaderView();
     auto reason = weakSignalReasonDescriptionLabel();
     if (!header || !reason) return;
+    const double width = table->bounds().width() > 0 ? table->bounds().width() : header->frame().width();
     auto frame = header->frame();
-    const double lines = reason->displayedText().empty() ? 0 : 1 + static_cast<double>(reason->displayedText().size() / 40);
-    frame.size.height = 32 + lines * reason->font().pointSize * 1.2;
+    frame.size.width = width;
+    frame.size.height = header->fittingHeight(width);
     header->setFrame(frame);
+    constexpr double inset = SuggestionsReasonHeaderView::kInset;
+    reason->setFrame(platform::Rect{inset, inset, width - 2 * inset, frame.height() - 2 * inset});
 }
 
 void KSWTSuggestionsViewController::viewDidAppear(bool) { KSAnalytics::sharedInstance()->reportState(analyticsState()); }
