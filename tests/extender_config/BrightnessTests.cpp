@@ -74,6 +74,33 @@ TEST_F(BrightnessHoldTest, PollingHeldUntilTheChangeIsAnswered) {
     EXPECT_EQ(KSMZTopologyNodeDetailsViewModel::normalizedLEDBrightnessForValue(brightnessRow()->brightness(), 10), 30.0f);
 }
 
+// The brightness change and the unpair confirmation each hold the polling: a change answered while the
+// confirmation is up does not restart it under the confirmation; the refusal does.
+TEST_F(BrightnessHoldTest, AnswerUnderTheUnpairConfirmationKeepsThePollingHeld) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    sim.injectFault(gatewaysim::Fault::delay(4.0).on(std::string("Devices/Device/") + extenderdetails::kOffice +
+                                                     "/SSW/LED/Status:set"));
+    ASSERT_TRUE(moveBrightness(47));
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 2.0)) << "the change is on its way";
+    ASSERT_TRUE(ui.tapButton("Remove this Meshel")) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    ASSERT_TRUE(hasText("Do you want to remove this Meshel from your home network?")) << screen();
+    const auto calls = topologyCalls();
+    env.fastForwardBy(3.5);  // the change is answered
+    EXPECT_EQ(sim.heldRequestCount(), 0);
+    EXPECT_EQ(brightnessCalls(), (std::vector<int>{50}));
+    env.fastForwardBy(12.0);
+    EXPECT_TRUE(hasText("Do you want to remove this Meshel from your home network?")) << screen();
+    EXPECT_EQ(topologyCalls(), calls) << "no polling under the confirmation";
+    ASSERT_TRUE(ui.tapButton("Cancel"));
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(unpairCalls(), 0u);
+    EXPECT_EQ(topologyCalls(), calls);
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(topologyCalls(), calls + 1) << "polling again after the refusal";
+}
+
 // A value from the gateway between steps shows at the nearest step.
 TEST_F(BrightnessHoldTest, GatewayValueShowsRounded) {
     openDetails("Meshel office");

@@ -2,6 +2,8 @@
 // port: rename, the new name on the landing, unpair confirmed, and back home.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "gatewaysim/GatewaySimulator.h"
 #include "support/HostScript.h"
 
@@ -39,6 +41,36 @@ TEST(ExtenderDetailsHostTest, RenameAndUnpairThroughTheHost) {
     // After the unpair, the landing's list no longer shows the office.
     const auto last = transcript.rfind("== Meshel Wi-Fi extenders ==");
     EXPECT_EQ(transcript.find("( Attic )", last), std::string::npos) << transcript.substr(last);
+}
+
+// The brightness slider moved three times within the wait through the host's `slider` command (the slider is
+// addressed by its element number; its title is an element of its own): one change reaches the gateway, with
+// the last position rounded to its step, and the details opened again start from it.
+TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
+    gatewaysim::GatewaySimulator gateway;
+    gateway.start("typical-home");
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--scenario", "typical-home", "--model", "1",
+         "--firmware", "R4.2.1"},
+        "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 43\nwait 0.3\nslider 4 57\nwait 0.3\n"
+        "slider 4 61\nwait 3\ntap Back\nwait 1\ntap Meshel office\nwait 1\ntap Back\nwait 1\ntap Back\nwait 1\nquit\n");
+    std::vector<int> sent;
+    for (const auto& r : gateway.requestLog()) {
+        if (r.callName.find("/SSW/LED/Status:set") == std::string::npos) continue;
+        EXPECT_EQ(r.callName, "Devices/Device/3C:58:5D:10:20:02/SSW/LED/Status:set");
+        const auto& parameters = r.json.is_object() ? r.json.value("parameters", nlohmann::json()) : nlohmann::json();
+        sent.push_back(parameters.is_object() ? parameters.value("Brightness", -1) : -1);
+    }
+    gateway.stop();
+    EXPECT_EQ(sent, (std::vector<int>{60})) << transcript;
+    expectInOrder(transcript, {"> tap Meshel office", "[3] Light brightness   [4] slider: 100.00", "> slider 4 43",
+                               "[4] slider: 43.00", "> slider 4 57", "[4] slider: 57.00", "> slider 4 61",
+                               "[4] slider: 61.00", "> wait 3",
+                               "[analytics] action Internet/Harbex/MeshelDeviceList/DeviceInformation/ChangeBrightness",
+                               "> tap Back", "== Meshel Wi-Fi extenders ==", "> tap Meshel office",
+                               "[3] Light brightness   [4] slider: 60.00", "> tap Back", "== Meshel Wi-Fi extenders ==",
+                               "> tap Back", "== Kestrune host =="});
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
 }  // namespace

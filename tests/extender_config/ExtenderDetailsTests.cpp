@@ -83,13 +83,21 @@ TEST_F(ExtenderDetailsTest, RenameShowsAtOnceAndReachesTheLanding) {
     EXPECT_EQ(details()->updatedNodeNameOrNil, std::optional<std::string>("Attic"));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/ChangeName"));
 
+    // The gateway already has the new name, so the landing's next topology read is held: the row must show the
+    // name the details handed back before any read answered.
+    sim.injectFault(gatewaysim::Fault::delay(30.0, 100).on("Devices.Device.HGW:topology"));
+    const auto callsBefore = topologyCalls();
     ASSERT_TRUE(ui.tapBarItem("Back"));
-    env.fastForwardBy(1.0);
-    EXPECT_FALSE(details());
-    EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
-                                  "Attic | Connected to Harbex | ethernetBackhaul"},
-                                 6.0))
-        << ::testing::PrintToString(rows());
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !details() && sim.heldRequestCount() == 1; }, 5.0)) << screen();
+    EXPECT_EQ(topologyCalls(), callsBefore + 1) << "the landing's read, still unanswered";
+    EXPECT_EQ(rows(), (extender::Lines{"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
+                                       "Attic | Connected to Harbex | ethernetBackhaul"}));
+    // Once the read answers, the row keeps the name.
+    sim.clearFaults();
+    env.fastForwardBy(31.0);
+    EXPECT_EQ(sim.heldRequestCount(), 0);
+    EXPECT_EQ(rows(), (extender::Lines{"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
+                                       "Attic | Connected to Harbex | ethernetBackhaul"}));
 }
 
 TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaired) {
@@ -165,6 +173,33 @@ INSTANTIATE_TEST_SUITE_P(Ways, ExtenderDetailsEndTest,
                          ::testing::Values(WayOut{"Back", [](auto& f) { return f.ui.tapBarItem("Back"); }},
                                            WayOut{"CompletedSwipe", [](auto& f) { return f.ui.swipeBack(true); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A presenter whose hide is still sliding: its completion runs when the test says.
+struct SlidingHidePresenter : KSViewPresenter {
+    void hideViewControllerAnimated(bool, Completion completion) override {
+        ++hides;
+        pending.push_back(std::move(completion));
+    }
+    int hides = 0;
+    std::vector<Completion> pending;
+};
+
+// An unpair answered after Back, while the details slide away or once they are gone, neither hides another
+// screen nor ends the flow again.
+TEST(ExtenderDetailsEndOnceTest, LateUnpairAnswerAfterBackDoesNothing) {
+    auto presenter = std::make_shared<SlidingHidePresenter>();
+    auto details = std::make_shared<KSMZTopologyNodeDetailsCoordinator>(presenter, nullptr, nullptr);
+    std::vector<std::uint64_t> results;
+    details->finishFlow = [&results](std::uint64_t result, std::optional<std::string>) { results.push_back(result); };
+    details->wizardNavigationBackDidPress();
+    details->topologyNodeIsUnpaired();  // during the hide
+    ASSERT_EQ(presenter->pending.size(), 1u);
+    presenter->pending.front()();
+    details->topologyNodeIsUnpaired();  // after the flow ended
+    details->offlineNodeDetailsIsUnpaired();
+    EXPECT_EQ(presenter->hides, 1);
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSMZTopologyNodeDetailsResultBack}));
+}
 
 // The host's cancel while the details are up ends the whole flow once.
 TEST_F(ExtenderDetailsTest, HostCancelWhileTheDetailsAreUp) {

@@ -55,6 +55,9 @@ void KSMZTopologyNodeDetailsCoordinator::finish(std::uint64_t result) {
 }
 
 void KSMZTopologyNodeDetailsCoordinator::hideAndFinish(std::uint64_t result) {
+    // Once: a late answer (an unpair answered after Back) neither hides another screen nor ends the flow again.
+    if (finished_ || hiding_) return;
+    hiding_ = true;
     if (!viewPresenter) return finish(result);
     auto weak = weakFromThisAs<KSMZTopologyNodeDetailsCoordinator>();
     viewPresenter->hideViewControllerAnimated(true, [weak, result] {

@@ -92,13 +92,14 @@ public:
     }
 
 private:
-    /// Hides the screen (animated), then ends the flow with `result`.
+    /// Hides the screen (animated), then ends the flow with `result`; later calls do nothing.
     void hideAndFinish(std::uint64_t result);
     void finish(std::uint64_t result);
 
     std::weak_ptr<KSMZTopologyNodeDetailsContainerViewController> containerScreen_;
     bool errorShown_ = false;
     bool finished_ = false;
+    bool hiding_ = false;  // hideAndFinish has begun the hide
 };
 
 }  // namespace kestrune
