@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the test suite through CTest.
-# KS_TEST_FILTER narrows the run to the tests whose names match the regular expression.
+# KS_TEST_FILTER narrows the run to the CTest tests whose names match the regular expression (each test
+# executable is one, named after it: KS_TEST_FILTER=tests_platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

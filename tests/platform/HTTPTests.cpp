@@ -509,8 +509,8 @@ TEST_F(PlatformHTTPTest, RedirectIsNotFollowed) {
 }
 
 TEST_F(PlatformHTTPTest, FiftyMegabyteAnswer) {
-    const size_t size = 50u * 1024u * 1024u;
-    server.http().Get("/big", [size](const httplib::Request&, httplib::Response& res) {
+    constexpr size_t size = 50u * 1024u * 1024u;
+    server.http().Get("/big", [](const httplib::Request&, httplib::Response& res) {
         std::string body(size, 'x');
         body.front() = '<';
         body.back() = '>';
