@@ -18,12 +18,17 @@ void expectInOrder(const std::string& transcript, const std::vector<std::string>
     }
 }
 
+/// Runs the host's script against `gateway`, a typical home the test started on its own port.
+std::string runOnOwnGateway(const gatewaysim::GatewaySimulator& gateway, const std::string& script) {
+    return kestrune::testing::runHostScript({"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--scenario",
+                                             "typical-home", "--model", "1", "--firmware", "R4.2.1"},
+                                            script);
+}
+
 TEST(ExtenderDetailsHostTest, RenameAndUnpairThroughTheHost) {
     gatewaysim::GatewaySimulator gateway;
     gateway.start("typical-home");
-    const std::string transcript = kestrune::testing::runHostScript(
-        {"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--scenario", "typical-home", "--model", "1",
-         "--firmware", "R4.2.1"},
+    const std::string transcript = runOnOwnGateway(gateway,
         "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\ntap Name\nwait 1\nclear\ntype Attic\ntap Done\nwait 3\n"
         "tap Back\nwait 2\ntap Attic\nwait 1\ntap Remove this Meshel\nwait 1\ntap Remove\nwait 5\ntap Back\nwait 1\nquit\n");
     std::size_t unpairs = 0;
@@ -49,9 +54,7 @@ TEST(ExtenderDetailsHostTest, RenameAndUnpairThroughTheHost) {
 TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
     gatewaysim::GatewaySimulator gateway;
     gateway.start("typical-home");
-    const std::string transcript = kestrune::testing::runHostScript(
-        {"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--scenario", "typical-home", "--model", "1",
-         "--firmware", "R4.2.1"},
+    const std::string transcript = runOnOwnGateway(gateway,
         "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 43\nwait 0.3\nslider 4 57\nwait 0.3\n"
         "slider 4 61\nwait 3\ntap Back\nwait 1\ntap Meshel office\nwait 1\ntap Back\nwait 1\ntap Back\nwait 1\nquit\n");
     std::vector<int> sent;
