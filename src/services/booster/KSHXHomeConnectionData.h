@@ -29,9 +29,9 @@ using KSHXHomeLinkQuality = std::uint64_t;
 
 class KSHXHomeConnectionData {
 public:
-    KSHXHomeConnectionData(std::uint64_t networkStatus, std::optional<std::string> ipAddress, KSHXHomeLinkType linkType,
-                           KSHXHomeLinkQuality linkQuality)
-        : networkStatus_(networkStatus), lanIPAddress_(std::move(ipAddress)), linkType_(linkType),
+    KSHXHomeConnectionData(std::uint64_t networkStatus, const std::optional<std::string>& ipAddress,
+                           KSHXHomeLinkType linkType, KSHXHomeLinkQuality linkQuality)
+        : networkStatus_(networkStatus), lanIPAddress_(ipAddress), linkType_(linkType),
           linkQuality_(linkQuality) {}
 
     /// From a performed topology request: the first booster node of the answer.
