@@ -12,49 +12,48 @@
 
 namespace kestrune {
 
-platform::Bundle& KSHXViewControllersFactory::bundle() { return platform::Bundle::framework(); }
-
-namespace {
-
-template <typename T>
-void registerScreen(const char* identifier) {
-    platform::Storyboard::registerMaker(KSHXViewControllersFactory::kStoryboardName, identifier,
-                                        [] { return std::make_shared<T>(); });
+platform::Bundle& KSHXViewControllersFactory::bundle() {
+    return platform::Bundle::framework();
 }
-
-template <typename T>
-std::shared_ptr<T> instantiate(const char* identifier) {
-    auto storyboard = KSHXViewControllersFactory::storyboard();
-    return storyboard ? std::dynamic_pointer_cast<T>(storyboard->instantiateViewController(identifier)) : nullptr;
-}
-
-}  // namespace
 
 void KSHXViewControllersFactory::registerSkyrelScreens() {
     static std::once_flag once;
     std::call_once(once, [] {
         registerStatusScreens();
 
-        registerScreen<KSHXIntroViewController>(kIntro);
-        registerScreen<KSHXLandingViewController>(kLanding);
-        registerScreen<KSHXLandingErrorViewController>(kLandingError);
-        registerScreen<KSHXPreparationViewController>(kPreparation);
-        registerScreen<KSHXReceptionCheckViewController>(kReceptionCheck);
-        registerScreen<KSHXWindowPreparationViewController>(kWindowPreparation);
-        registerScreen<KSHXSecurityInformationViewController>(kSecurityInformation);
-        registerScreen<KSHXUserAttentionViewController>(kAttention);
-        registerScreen<KSHXPositioningViewController>(kPositioning);
-        registerScreen<KSHXOutsidePositioningViewController>(kOutsidePositioning);
-        registerScreen<KSHXAntennaConnectionViewController>(kAntennaConnection);
-        registerScreen<KSHXPortsInformationViewController>(kPortsInformation);
-        registerScreen<KSHXIndoorPositioningViewController>(kIndoorPositioning);
-        registerScreen<KSHXSwitchOnViewController>(kSwitchOn);
-        registerScreen<KSHXConnectionTypeViewController>(kConnectionType);
-        registerScreen<KSHXCableConnectionViewController>(kCableConnection);
-        registerScreen<KSHXInstallationCompleteViewController>(kInstallationComplete);
-        registerScreen<KSHXPairingInstructionsViewController>(kPairingInstructions);
-        registerScreen<KSHXSecurityMechanismViewController>(kSecurityMechanism);
-        registerScreen<KSHXDirectConnectionWarningViewController>(kDirectConnectionWarning);
+        platform::Storyboard::registerScreen<KSHXIntroViewController>(kStoryboardName, kIntro);
+        platform::Storyboard::registerScreen<KSHXLandingViewController>(kStoryboardName, kLanding);
+        platform::Storyboard::registerScreen<KSHXLandingErrorViewController>(kStoryboardName, kLandingError);
+        platform::Storyboard::registerScreen<KSHXPreparationViewController>(kStoryboardName, kPreparation);
+        platform::Storyboard::registerScreen<KSHXReceptionCheckViewController>(kStoryboardName,
+                                                                               kReceptionCheck);
+        platform::Storyboard::registerScreen<KSHXWindowPreparationViewController>(kStoryboardName,
+                                                                                  kWindowPreparation);
+        platform::Storyboard::registerScreen<KSHXSecurityInformationViewController>(kStoryboardName,
+                                                                                    kSecurityInformation);
+        platform::Storyboard::registerScreen<KSHXUserAttentionViewController>(kStoryboardName, kAttention);
+        platform::Storyboard::registerScreen<KSHXPositioningViewController>(kStoryboardName, kPositioning);
+        platform::Storyboard::registerScreen<KSHXOutsidePositioningViewController>(kStoryboardName,
+                                                                                   kOutsidePositioning);
+        platform::Storyboard::registerScreen<KSHXAntennaConnectionViewController>(kStoryboardName,
+                                                                                  kAntennaConnection);
+        platform::Storyboard::registerScreen<KSHXPortsInformationViewController>(kStoryboardName,
+                                                                                 kPortsInformation);
+        platform::Storyboard::registerScreen<KSHXIndoorPositioningViewController>(kStoryboardName,
+                                                                                  kIndoorPositioning);
+        platform::Storyboard::registerScreen<KSHXSwitchOnViewController>(kStoryboardName, kSwitchOn);
+        platform::Storyboard::registerScreen<KSHXConnectionTypeViewController>(kStoryboardName,
+                                                                               kConnectionType);
+        platform::Storyboard::registerScreen<KSHXCableConnectionViewController>(kStoryboardName,
+                                                                                kCableConnection);
+        platform::Storyboard::registerScreen<KSHXInstallationCompleteViewController>(kStoryboardName,
+                                                                                     kInstallationComplete);
+        platform::Storyboard::registerScreen<KSHXPairingInstructionsViewController>(kStoryboardName,
+                                                                                    kPairingInstructions);
+        platform::Storyboard::registerScreen<KSHXSecurityMechanismViewController>(kStoryboardName,
+                                                                                  kSecurityMechanism);
+        platform::Storyboard::registerScreen<KSHXDirectConnectionWarningViewController>(
+            kStoryboardName, kDirectConnectionWarning);
     });
 }
 
@@ -64,83 +63,106 @@ std::shared_ptr<platform::Storyboard> KSHXViewControllersFactory::storyboard() {
 }
 
 std::shared_ptr<KSHXIntroViewController> KSHXViewControllersFactory::hxIntroViewController() {
-    return instantiate<KSHXIntroViewController>(kIntro);
+    return platform::Storyboard::instantiate<KSHXIntroViewController>(storyboard(), kIntro);
 }
 
 std::shared_ptr<KSHXLandingViewController> KSHXViewControllersFactory::landingViewController() {
-    return instantiate<KSHXLandingViewController>(kLanding);
+    return platform::Storyboard::instantiate<KSHXLandingViewController>(storyboard(), kLanding);
 }
 
-std::shared_ptr<KSHXLandingErrorViewController> KSHXViewControllersFactory::landingScreenErrorViewController() {
-    return instantiate<KSHXLandingErrorViewController>(kLandingError);
+std::shared_ptr<KSHXLandingErrorViewController>
+KSHXViewControllersFactory::landingScreenErrorViewController() {
+    return platform::Storyboard::instantiate<KSHXLandingErrorViewController>(storyboard(), kLandingError);
 }
 
 std::shared_ptr<KSHXPreparationViewController> KSHXViewControllersFactory::preparationViewController() {
-    return instantiate<KSHXPreparationViewController>(kPreparation);
+    return platform::Storyboard::instantiate<KSHXPreparationViewController>(storyboard(), kPreparation);
 }
 
 std::shared_ptr<KSHXReceptionCheckViewController> KSHXViewControllersFactory::receptionCheckViewController() {
-    return instantiate<KSHXReceptionCheckViewController>(kReceptionCheck);
+    return platform::Storyboard::instantiate<KSHXReceptionCheckViewController>(storyboard(), kReceptionCheck);
 }
 
-std::shared_ptr<KSHXWindowPreparationViewController> KSHXViewControllersFactory::windowPreparationViewController() {
-    return instantiate<KSHXWindowPreparationViewController>(kWindowPreparation);
+std::shared_ptr<KSHXWindowPreparationViewController>
+KSHXViewControllersFactory::windowPreparationViewController() {
+    return platform::Storyboard::instantiate<KSHXWindowPreparationViewController>(storyboard(),
+                                                                                  kWindowPreparation);
 }
 
-std::shared_ptr<KSHXSecurityInformationViewController> KSHXViewControllersFactory::securityInformationViewController() {
-    return instantiate<KSHXSecurityInformationViewController>(kSecurityInformation);
+std::shared_ptr<KSHXSecurityInformationViewController>
+KSHXViewControllersFactory::securityInformationViewController() {
+    return platform::Storyboard::instantiate<KSHXSecurityInformationViewController>(storyboard(),
+                                                                                    kSecurityInformation);
 }
 
 std::shared_ptr<KSHXUserAttentionViewController> KSHXViewControllersFactory::attentionViewController() {
-    return instantiate<KSHXUserAttentionViewController>(kAttention);
+    return platform::Storyboard::instantiate<KSHXUserAttentionViewController>(storyboard(), kAttention);
 }
 
 std::shared_ptr<KSHXPositioningViewController> KSHXViewControllersFactory::positioningViewController() {
-    return instantiate<KSHXPositioningViewController>(kPositioning);
+    return platform::Storyboard::instantiate<KSHXPositioningViewController>(storyboard(), kPositioning);
 }
 
-std::shared_ptr<KSHXOutsidePositioningViewController> KSHXViewControllersFactory::outsidePositioningViewController() {
-    return instantiate<KSHXOutsidePositioningViewController>(kOutsidePositioning);
+std::shared_ptr<KSHXOutsidePositioningViewController>
+KSHXViewControllersFactory::outsidePositioningViewController() {
+    return platform::Storyboard::instantiate<KSHXOutsidePositioningViewController>(storyboard(),
+                                                                                   kOutsidePositioning);
 }
 
-std::shared_ptr<KSHXAntennaConnectionViewController> KSHXViewControllersFactory::antennaConnectionViewController() {
-    return instantiate<KSHXAntennaConnectionViewController>(kAntennaConnection);
+std::shared_ptr<KSHXAntennaConnectionViewController>
+KSHXViewControllersFactory::antennaConnectionViewController() {
+    return platform::Storyboard::instantiate<KSHXAntennaConnectionViewController>(storyboard(),
+                                                                                  kAntennaConnection);
 }
 
-std::shared_ptr<KSHXPortsInformationViewController> KSHXViewControllersFactory::portsInformationViewController() {
-    return instantiate<KSHXPortsInformationViewController>(kPortsInformation);
+std::shared_ptr<KSHXPortsInformationViewController>
+KSHXViewControllersFactory::portsInformationViewController() {
+    return platform::Storyboard::instantiate<KSHXPortsInformationViewController>(storyboard(),
+                                                                                 kPortsInformation);
 }
 
-std::shared_ptr<KSHXIndoorPositioningViewController> KSHXViewControllersFactory::indoorPositioningViewController() {
-    return instantiate<KSHXIndoorPositioningViewController>(kIndoorPositioning);
+std::shared_ptr<KSHXIndoorPositioningViewController>
+KSHXViewControllersFactory::indoorPositioningViewController() {
+    return platform::Storyboard::instantiate<KSHXIndoorPositioningViewController>(storyboard(),
+                                                                                  kIndoorPositioning);
 }
 
 std::shared_ptr<KSHXSwitchOnViewController> KSHXViewControllersFactory::switchOnViewController() {
-    return instantiate<KSHXSwitchOnViewController>(kSwitchOn);
+    return platform::Storyboard::instantiate<KSHXSwitchOnViewController>(storyboard(), kSwitchOn);
 }
 
 std::shared_ptr<KSHXConnectionTypeViewController> KSHXViewControllersFactory::connectionTypeViewController() {
-    return instantiate<KSHXConnectionTypeViewController>(kConnectionType);
+    return platform::Storyboard::instantiate<KSHXConnectionTypeViewController>(storyboard(), kConnectionType);
 }
 
-std::shared_ptr<KSHXCableConnectionViewController> KSHXViewControllersFactory::cableConnectionViewController() {
-    return instantiate<KSHXCableConnectionViewController>(kCableConnection);
+std::shared_ptr<KSHXCableConnectionViewController>
+KSHXViewControllersFactory::cableConnectionViewController() {
+    return platform::Storyboard::instantiate<KSHXCableConnectionViewController>(storyboard(),
+                                                                                kCableConnection);
 }
 
-std::shared_ptr<KSHXInstallationCompleteViewController> KSHXViewControllersFactory::installationCompleteViewController() {
-    return instantiate<KSHXInstallationCompleteViewController>(kInstallationComplete);
+std::shared_ptr<KSHXInstallationCompleteViewController>
+KSHXViewControllersFactory::installationCompleteViewController() {
+    return platform::Storyboard::instantiate<KSHXInstallationCompleteViewController>(storyboard(),
+                                                                                     kInstallationComplete);
 }
 
-std::shared_ptr<KSHXPairingInstructionsViewController> KSHXViewControllersFactory::pairingInstructionsViewController() {
-    return instantiate<KSHXPairingInstructionsViewController>(kPairingInstructions);
+std::shared_ptr<KSHXPairingInstructionsViewController>
+KSHXViewControllersFactory::pairingInstructionsViewController() {
+    return platform::Storyboard::instantiate<KSHXPairingInstructionsViewController>(storyboard(),
+                                                                                    kPairingInstructions);
 }
 
-std::shared_ptr<KSHXSecurityMechanismViewController> KSHXViewControllersFactory::securityMechanismViewController() {
-    return instantiate<KSHXSecurityMechanismViewController>(kSecurityMechanism);
+std::shared_ptr<KSHXSecurityMechanismViewController>
+KSHXViewControllersFactory::securityMechanismViewController() {
+    return platform::Storyboard::instantiate<KSHXSecurityMechanismViewController>(storyboard(),
+                                                                                  kSecurityMechanism);
 }
 
-std::shared_ptr<KSHXDirectConnectionWarningViewController> KSHXViewControllersFactory::directConnectionWarningViewController() {
-    return instantiate<KSHXDirectConnectionWarningViewController>(kDirectConnectionWarning);
+std::shared_ptr<KSHXDirectConnectionWarningViewController>
+KSHXViewControllersFactory::directConnectionWarningViewController() {
+    return platform::Storyboard::instantiate<KSHXDirectConnectionWarningViewController>(
+        storyboard(), kDirectConnectionWarning);
 }
 
 }  // namespace kestrune

@@ -12,7 +12,9 @@
 
 namespace kestrune {
 
-platform::Bundle& KSDLViewControllersFactory::bundle() { return platform::Bundle::framework(); }
+platform::Bundle& KSDLViewControllersFactory::bundle() {
+    return platform::Bundle::framework();
+}
 
 void KSDLViewControllersFactory::registerDeviceListScreens() {
     static std::once_flag once;
@@ -21,14 +23,16 @@ void KSDLViewControllersFactory::registerDeviceListScreens() {
                                             [] { return std::make_shared<KSDLLandingViewController>(); });
         platform::Storyboard::registerMaker(kStoryboardName, "DeviceList",
                                             [] { return std::make_shared<KSDeviceListViewController>(); });
-        platform::Storyboard::registerMaker(kStoryboardName, "ErrorView",
-                                            [] { return std::make_shared<KSDeviceListErrorViewController>(); });
+        platform::Storyboard::registerMaker(
+            kStoryboardName, "ErrorView", [] { return std::make_shared<KSDeviceListErrorViewController>(); });
         platform::Storyboard::registerMaker(kStoryboardName, "GroupingType",
                                             [] { return std::make_shared<KSDLGroupingViewController>(); });
-        platform::Storyboard::registerMaker(kStoryboardName, "deviceDetails",
-                                            [] { return std::make_shared<KSDLDeviceDetailsViewController>(); });
-        platform::Storyboard::registerMaker(kStoryboardName, "vpnDeviceDetails",
-                                            [] { return std::make_shared<KSDLVPNDeviceDetailsViewController>(); });
+        platform::Storyboard::registerMaker(kStoryboardName, "deviceDetails", [] {
+            return std::make_shared<KSDLDeviceDetailsViewController>();
+        });
+        platform::Storyboard::registerMaker(kStoryboardName, "vpnDeviceDetails", [] {
+            return std::make_shared<KSDLVPNDeviceDetailsViewController>();
+        });
     });
 }
 
@@ -37,38 +41,30 @@ std::shared_ptr<platform::Storyboard> KSDLViewControllersFactory::storyboard() {
     return platform::Storyboard::named(kStoryboardName);
 }
 
-namespace {
-
-template <typename T>
-std::shared_ptr<T> instantiate(const char* identifier) {
-    auto storyboard = KSDLViewControllersFactory::storyboard();
-    return storyboard ? std::dynamic_pointer_cast<T>(storyboard->instantiateViewController(identifier)) : nullptr;
-}
-
-}  // namespace
-
 std::shared_ptr<KSDLLandingViewController> KSDLViewControllersFactory::landingViewController() {
-    return instantiate<KSDLLandingViewController>("DeviceListLanding");
+    return platform::Storyboard::instantiate<KSDLLandingViewController>(storyboard(), "DeviceListLanding");
 }
 
 std::shared_ptr<KSDeviceListViewController> KSDLViewControllersFactory::deviceListViewController() {
-    return instantiate<KSDeviceListViewController>("DeviceList");
+    return platform::Storyboard::instantiate<KSDeviceListViewController>(storyboard(), "DeviceList");
 }
 
 std::shared_ptr<KSDeviceListErrorViewController> KSDLViewControllersFactory::errorViewController() {
-    return instantiate<KSDeviceListErrorViewController>("ErrorView");
+    return platform::Storyboard::instantiate<KSDeviceListErrorViewController>(storyboard(), "ErrorView");
 }
 
 std::shared_ptr<KSDLGroupingViewController> KSDLViewControllersFactory::groupingTypeViewController() {
-    return instantiate<KSDLGroupingViewController>("GroupingType");
+    return platform::Storyboard::instantiate<KSDLGroupingViewController>(storyboard(), "GroupingType");
 }
 
 std::shared_ptr<KSDLDeviceDetailsViewController> KSDLViewControllersFactory::deviceDetailsViewController() {
-    return instantiate<KSDLDeviceDetailsViewController>("deviceDetails");
+    return platform::Storyboard::instantiate<KSDLDeviceDetailsViewController>(storyboard(), "deviceDetails");
 }
 
-std::shared_ptr<KSDLVPNDeviceDetailsViewController> KSDLViewControllersFactory::vpnDeviceDetailsViewController() {
-    return instantiate<KSDLVPNDeviceDetailsViewController>("vpnDeviceDetails");
+std::shared_ptr<KSDLVPNDeviceDetailsViewController>
+KSDLViewControllersFactory::vpnDeviceDetailsViewController() {
+    return platform::Storyboard::instantiate<KSDLVPNDeviceDetailsViewController>(storyboard(),
+                                                                                 "vpnDeviceDetails");
 }
 
 }  // namespace kestrune

@@ -10,22 +10,22 @@
 
 namespace kestrune {
 
-platform::Bundle& KSWTViewControllersFactory::bundle() { return platform::Bundle::framework(); }
+platform::Bundle& KSWTViewControllersFactory::bundle() {
+    return platform::Bundle::framework();
+}
 
 void KSWTViewControllersFactory::registerWLANTestScreens() {
     static std::once_flag once;
     std::call_once(once, [] {
-        auto add = [](const char* identifier, platform::Storyboard::Maker maker) {
-            platform::Storyboard::registerMaker(kStoryboardName, identifier, std::move(maker));
-        };
-        add("landing", [] { return std::make_shared<KSWTMainViewController>(); });
-        add("additionalInfo", [] { return std::make_shared<KSWTAdditionalInfoViewController>(); });
-        add("suggestions", [] { return std::make_shared<KSWTSuggestionsViewController>(); });
-        add("harbexStatus", [] { return std::make_shared<KSWTHarbexStatusViewController>(); });
-        add("wlanRange", [] { return std::make_shared<KSWTWLANRangeViewController>(); });
-        add("harbexPositioning", [] { return std::make_shared<KSWTHarbexPositioningViewController>(); });
-        add("meshelPositioning", [] { return std::make_shared<KSWTMeshelPositioningViewController>(); });
-        add("cableConnection", [] { return std::make_shared<KSWTCableConnectionViewController>(); });
+        using platform::Storyboard;
+        Storyboard::registerScreen<KSWTMainViewController>(kStoryboardName, "landing");
+        Storyboard::registerScreen<KSWTAdditionalInfoViewController>(kStoryboardName, "additionalInfo");
+        Storyboard::registerScreen<KSWTSuggestionsViewController>(kStoryboardName, "suggestions");
+        Storyboard::registerScreen<KSWTHarbexStatusViewController>(kStoryboardName, "harbexStatus");
+        Storyboard::registerScreen<KSWTWLANRangeViewController>(kStoryboardName, "wlanRange");
+        Storyboard::registerScreen<KSWTHarbexPositioningViewController>(kStoryboardName, "harbexPositioning");
+        Storyboard::registerScreen<KSWTMeshelPositioningViewController>(kStoryboardName, "meshelPositioning");
+        Storyboard::registerScreen<KSWTCableConnectionViewController>(kStoryboardName, "cableConnection");
     });
 }
 
@@ -34,46 +34,43 @@ std::shared_ptr<platform::Storyboard> KSWTViewControllersFactory::storyboard() {
     return platform::Storyboard::named(kStoryboardName);
 }
 
-namespace {
-
-template <typename T>
-std::shared_ptr<T> instantiate(const char* identifier) {
-    auto storyboard = KSWTViewControllersFactory::storyboard();
-    return storyboard ? std::dynamic_pointer_cast<T>(storyboard->instantiateViewController(identifier)) : nullptr;
-}
-
-}  // namespace
-
 std::shared_ptr<KSWTMainViewController> KSWTViewControllersFactory::mainViewController() {
-    return instantiate<KSWTMainViewController>("landing");
+    return platform::Storyboard::instantiate<KSWTMainViewController>(storyboard(), "landing");
 }
 
 std::shared_ptr<KSWTAdditionalInfoViewController> KSWTViewControllersFactory::additionalInfoViewController() {
-    return instantiate<KSWTAdditionalInfoViewController>("additionalInfo");
+    return platform::Storyboard::instantiate<KSWTAdditionalInfoViewController>(storyboard(),
+                                                                               "additionalInfo");
 }
 
 std::shared_ptr<KSWTSuggestionsViewController> KSWTViewControllersFactory::suggestionsViewController() {
-    return instantiate<KSWTSuggestionsViewController>("suggestions");
+    return platform::Storyboard::instantiate<KSWTSuggestionsViewController>(storyboard(), "suggestions");
 }
 
 std::shared_ptr<KSWTHarbexStatusViewController> KSWTViewControllersFactory::harbexStatusViewController() {
-    return instantiate<KSWTHarbexStatusViewController>("harbexStatus");
+    return platform::Storyboard::instantiate<KSWTHarbexStatusViewController>(storyboard(), "harbexStatus");
 }
 
 std::shared_ptr<KSWTWLANRangeViewController> KSWTViewControllersFactory::wlanRangeViewController() {
-    return instantiate<KSWTWLANRangeViewController>("wlanRange");
+    return platform::Storyboard::instantiate<KSWTWLANRangeViewController>(storyboard(), "wlanRange");
 }
 
-std::shared_ptr<KSWTHarbexPositioningViewController> KSWTViewControllersFactory::harbexPositioningViewController() {
-    return instantiate<KSWTHarbexPositioningViewController>("harbexPositioning");
+std::shared_ptr<KSWTHarbexPositioningViewController>
+KSWTViewControllersFactory::harbexPositioningViewController() {
+    return platform::Storyboard::instantiate<KSWTHarbexPositioningViewController>(storyboard(),
+                                                                                  "harbexPositioning");
 }
 
-std::shared_ptr<KSWTMeshelPositioningViewController> KSWTViewControllersFactory::meshelPositioningViewController() {
-    return instantiate<KSWTMeshelPositioningViewController>("meshelPositioning");
+std::shared_ptr<KSWTMeshelPositioningViewController>
+KSWTViewControllersFactory::meshelPositioningViewController() {
+    return platform::Storyboard::instantiate<KSWTMeshelPositioningViewController>(storyboard(),
+                                                                                  "meshelPositioning");
 }
 
-std::shared_ptr<KSWTCableConnectionViewController> KSWTViewControllersFactory::cableConnectionViewController() {
-    return instantiate<KSWTCableConnectionViewController>("cableConnection");
+std::shared_ptr<KSWTCableConnectionViewController>
+KSWTViewControllersFactory::cableConnectionViewController() {
+    return platform::Storyboard::instantiate<KSWTCableConnectionViewController>(storyboard(),
+                                                                                "cableConnection");
 }
 
 }  // namespace kestrune

@@ -4,8 +4,10 @@
 // would load the platform's layout files. The same identifier may exist in two storyboards.
 //
 //   platform::Storyboard::registerMaker("Common", "container", [] { return std::make_shared<Container>(); });
+//   platform::Storyboard::registerScreen<Container>("Common", "container");  // the same, shorter
 //   auto storyboard = platform::Storyboard::named("Common");          // nullptr when nothing is registered
 //   auto screen = storyboard->instantiateViewController("container");  // nullptr + report when missing
+//   auto container = platform::Storyboard::instantiate<Container>(storyboard, "container");  // typed
 //   platform::Nib::registerView("EmptyPlaceholderView", [] { return makePlaceholder(); });
 //
 // Traps:
@@ -26,6 +28,18 @@ public:
     using Maker = std::function<std::shared_ptr<ViewController>()>;
 
     static void registerMaker(const std::string& storyboard, const std::string& identifier, Maker maker);
+    /// Registers a maker that makes a new T under (storyboard, identifier).
+    template <typename T>
+    static void registerScreen(const std::string& storyboard, const std::string& identifier) {
+        registerMaker(storyboard, identifier, [] { return std::make_shared<T>(); });
+    }
+    /// A new screen of `storyboard` as a T; nullptr when there is no storyboard, no such identifier or no T.
+    template <typename T>
+    static std::shared_ptr<T> instantiate(const std::shared_ptr<Storyboard>& storyboard,
+                                          const std::string& identifier) {
+        return storyboard ? std::dynamic_pointer_cast<T>(storyboard->instantiateViewController(identifier))
+                          : nullptr;
+    }
     static bool hasMaker(const std::string& storyboard, const std::string& identifier);
     /// The storyboard, or nullptr (reported) when nothing was registered under that name.
     static std::shared_ptr<Storyboard> named(const std::string& name);

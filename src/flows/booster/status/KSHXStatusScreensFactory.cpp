@@ -5,48 +5,38 @@
 #include "flows/booster/status/KSHXStatusTipsViewControllers.h"
 
 namespace kestrune {
-namespace {
-
-template <typename T>
-void registerScreen(const char* identifier) {
-    platform::Storyboard::registerMaker(KSHXViewControllersFactory::kStoryboardName, identifier,
-                                        [] { return std::make_shared<T>(); });
-}
-
-template <typename T>
-std::shared_ptr<T> instantiate(const char* identifier) {
-    auto storyboard = KSHXViewControllersFactory::storyboard();
-    return storyboard ? std::dynamic_pointer_cast<T>(storyboard->instantiateViewController(identifier)) : nullptr;
-}
-
-}  // namespace
-
 void KSHXViewControllersFactory::registerStatusScreens() {
-    registerScreen<KSHXStatusTableViewController>(kBoosterStatus);
-    registerScreen<KSHXLinkQualityTipsViewController>(kLinkQualityTips);
-    registerScreen<KSHXSignalStrengthTipsViewController>(kSignalStrengthTips);
-    registerScreen<KSHXOfflineTipsViewController>(kOfflineTips);
-    registerScreen<KSHXLEDBehaviourViewController>(kLEDBehaviour);
+    platform::Storyboard::registerScreen<KSHXStatusTableViewController>(kStoryboardName, kBoosterStatus);
+    platform::Storyboard::registerScreen<KSHXLinkQualityTipsViewController>(kStoryboardName,
+                                                                            kLinkQualityTips);
+    platform::Storyboard::registerScreen<KSHXSignalStrengthTipsViewController>(kStoryboardName,
+                                                                               kSignalStrengthTips);
+    platform::Storyboard::registerScreen<KSHXOfflineTipsViewController>(kStoryboardName, kOfflineTips);
+    platform::Storyboard::registerScreen<KSHXLEDBehaviourViewController>(kStoryboardName, kLEDBehaviour);
 }
 
 std::shared_ptr<KSHXStatusTableViewController> KSHXViewControllersFactory::boosterStatusViewController() {
-    return instantiate<KSHXStatusTableViewController>(kBoosterStatus);
+    return platform::Storyboard::instantiate<KSHXStatusTableViewController>(storyboard(), kBoosterStatus);
 }
 
-std::shared_ptr<KSHXLinkQualityTipsViewController> KSHXViewControllersFactory::linkQualityTipsViewController() {
-    return instantiate<KSHXLinkQualityTipsViewController>(kLinkQualityTips);
+std::shared_ptr<KSHXLinkQualityTipsViewController>
+KSHXViewControllersFactory::linkQualityTipsViewController() {
+    return platform::Storyboard::instantiate<KSHXLinkQualityTipsViewController>(storyboard(),
+                                                                                kLinkQualityTips);
 }
 
-std::shared_ptr<KSHXSignalStrengthTipsViewController> KSHXViewControllersFactory::signalStrengthTipsViewController() {
-    return instantiate<KSHXSignalStrengthTipsViewController>(kSignalStrengthTips);
+std::shared_ptr<KSHXSignalStrengthTipsViewController>
+KSHXViewControllersFactory::signalStrengthTipsViewController() {
+    return platform::Storyboard::instantiate<KSHXSignalStrengthTipsViewController>(storyboard(),
+                                                                                   kSignalStrengthTips);
 }
 
 std::shared_ptr<KSHXOfflineTipsViewController> KSHXViewControllersFactory::offlineTipsViewController() {
-    return instantiate<KSHXOfflineTipsViewController>(kOfflineTips);
+    return platform::Storyboard::instantiate<KSHXOfflineTipsViewController>(storyboard(), kOfflineTips);
 }
 
 std::shared_ptr<KSHXLEDBehaviourViewController> KSHXViewControllersFactory::ledBehaviourViewController() {
-    return instantiate<KSHXLEDBehaviourViewController>(kLEDBehaviour);
+    return platform::Storyboard::instantiate<KSHXLEDBehaviourViewController>(storyboard(), kLEDBehaviour);
 }
 
 }  // namespace kestrune
