@@ -100,6 +100,15 @@ KSRadioButton::KSRadioButton() : platform::Button(platform::ButtonType::Custom) 
 
 std::shared_ptr<KSBarButtonItem> KSBarButtonItem::make() { return std::make_shared<KSBarButtonItem>(); }
 
+std::shared_ptr<KSBarButtonItem> KSBarButtonItem::makeBack(std::function<void()> action) {
+    auto back = make();
+    back->setAccessibilityIdentifier("backBarButtonItem");
+    back->setAction([action = std::move(action)](platform::BarButtonItem&) {
+        if (action) action();
+    });
+    return back;
+}
+
 KSBarButtonItem::KSBarButtonItem()
     : button_(std::make_shared<KSCustomImageTitleIndentButton>(platform::ButtonType::System)) {
     // The action points back at the item; the item's destructor removes it, so a button that outlives

@@ -18,6 +18,7 @@
 // - The corner radius is clamped to half the smaller side of the button's bounds at the time it is set.
 // - KSBarButtonItem's tap goes to its button; the item's action runs only when one is set.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,8 @@ public:
 class KSBarButtonItem : public platform::BarButtonItem {
 public:
     static std::shared_ptr<KSBarButtonItem> make();
+    /// A screen's own Back item ("backBarButtonItem"), calling `action` when pressed; the title is the caller's.
+    static std::shared_ptr<KSBarButtonItem> makeBack(std::function<void()> action);
     KSBarButtonItem();
     ~KSBarButtonItem() override;
 

@@ -14,12 +14,10 @@ void KSHXLandingViewController::viewDidLoad() {
     setTitle(KSCommonViewControllersFactory::localizedString("txtLblbSkyrel"));
     std::weak_ptr<KSHXLandingViewController> weak =
         std::static_pointer_cast<KSHXLandingViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
+    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
     navigationItem()->setLeftBarButtonItem(back);
     backBarButtonItem_ = back;
 }

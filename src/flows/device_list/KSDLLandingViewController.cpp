@@ -15,12 +15,10 @@ void KSDLLandingViewController::viewDidLoad() {
     setTitle(KSCommonViewControllersFactory::localizedString("deviceListVCTitle"));
     std::weak_ptr<KSDLLandingViewController> weak =
         std::static_pointer_cast<KSDLLandingViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
+    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
     auto grouping = platform::BarButtonItem::make(
         KSCommonViewControllersFactory::localizedString("deviceListGroupingButton"),
         [weak](platform::BarButtonItem&) {

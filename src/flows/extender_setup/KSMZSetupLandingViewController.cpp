@@ -14,12 +14,10 @@ void KSMZSetupLandingViewController::viewDidLoad() {
     setTitle(KSCommonViewControllersFactory::localizedString("meshelSetupVCTitle"));
     std::weak_ptr<KSMZSetupLandingViewController> weak =
         std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
+    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
     navigationItem()->setLeftBarButtonItem(back);
     backBarButtonItem_ = back;
     if (viewModel) {

@@ -41,9 +41,7 @@ void KSWTMainViewController::viewDidLoad() {
                         [] { return std::make_shared<KSTopologyNodeTableViewCell>(); });
 
     std::weak_ptr<KSWTMainViewController> weak = std::static_pointer_cast<KSWTMainViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
     navigationItem()->setLeftBarButtonItem(back);

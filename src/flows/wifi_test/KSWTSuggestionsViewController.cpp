@@ -48,9 +48,7 @@ void KSWTSuggestionsViewController::viewDidLoad() {
 
     std::weak_ptr<KSWTSuggestionsViewController> weak =
         std::static_pointer_cast<KSWTSuggestionsViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
     navigationItem()->setLeftBarButtonItem(back);

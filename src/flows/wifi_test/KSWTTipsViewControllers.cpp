@@ -10,9 +10,7 @@ namespace kestrune {
 
 void KSWTTipsViewController::viewDidLoad() {
     std::weak_ptr<KSWTTipsViewController> weak = std::static_pointer_cast<KSWTTipsViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
     navigationItem()->setLeftBarButtonItem(back);

@@ -80,9 +80,7 @@ void KSHXLEDBehaviourViewController::viewDidLoad() {
     done->setAction([weakSelf](platform::BarButtonItem&) {
         if (auto self = weakSelf.lock()) self->onDoneDidPress();
     });
-    auto back = KSBarButtonItem::make();
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weakSelf](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weakSelf] {
         if (auto self = weakSelf.lock()) self->onBackDidPress();
     });
     navigationItem()->setRightBarButtonItem(done);

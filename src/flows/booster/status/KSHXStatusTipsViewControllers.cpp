@@ -19,12 +19,10 @@ KSHXStatusTipsViewController::KSHXStatusTipsViewController(Texts texts) : texts_
 void KSHXStatusTipsViewController::viewDidLoad() {
     std::weak_ptr<KSHXStatusTipsViewController> weakSelf =
         std::static_pointer_cast<KSHXStatusTipsViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setTitle(text("txtBack"));
-    back->setAction([weakSelf](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weakSelf] {
         if (auto self = weakSelf.lock()) self->onBackDidPress();
     });
+    back->setTitle(text("txtBack"));
     navigationItem()->setLeftBarButtonItem(back);
     backBarButtonItem_ = back;
     setTitle(text(texts_.screenTitle));

@@ -18,12 +18,10 @@ void KSMZLEDBehaviourViewController::viewDidLoad() {
     setTitle(text("mzLedBehaviourVCTitle"));
     std::weak_ptr<KSMZLEDBehaviourViewController> weak =
         std::static_pointer_cast<KSMZLEDBehaviourViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setTitle(text("txtBack"));
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
+    back->setTitle(text("txtBack"));
     navigationItem()->setLeftBarButtonItem(back);
     backBarButtonItem_ = back;
     auto root = view();

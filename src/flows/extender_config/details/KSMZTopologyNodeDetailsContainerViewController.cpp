@@ -10,12 +10,10 @@ void KSMZTopologyNodeDetailsContainerViewController::viewDidLoad() {
     setTitle(KSCommonViewControllersFactory::localizedString("topologyNodeDetailsVCTitle"));
     std::weak_ptr<KSMZTopologyNodeDetailsContainerViewController> weak =
         std::static_pointer_cast<KSMZTopologyNodeDetailsContainerViewController>(shared_from_this());
-    auto back = KSBarButtonItem::make();
-    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
-    back->setAccessibilityIdentifier("backBarButtonItem");
-    back->setAction([weak](platform::BarButtonItem&) {
+    auto back = KSBarButtonItem::makeBack([weak] {
         if (auto self = weak.lock()) self->onBackDidPress();
     });
+    back->setTitle(KSCommonViewControllersFactory::localizedString("txtBack"));
     navigationItem()->setLeftBarButtonItem(back);
     backBarButtonItem_ = back;
     if (!viewModel) return;
