@@ -13,6 +13,7 @@
 #include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsCoordinator.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsViewController.h"
+#include "support/UILines.h"
 
 namespace extenderdetails {
 
@@ -52,23 +53,7 @@ public:
     }
     /// Section headers ("# title") and rows (their texts without images), as the driver reads them.
     std::vector<std::string> lines() const {
-        std::vector<std::string> out;
-        const auto snap = ui.snapshot();
-        for (const auto& line : snap.lines) {
-            if (line.kind == platform::UILine::Kind::SectionHeader) out.push_back("# " + line.text);
-            if (line.kind != platform::UILine::Kind::Element) continue;
-            for (auto index : line.elements) {
-                const auto& e = snap.allElements.at(index);
-                if (e.kind != platform::UIElement::Kind::Row) continue;
-                std::string text;
-                for (const auto& t : e.texts) {
-                    if (t.rfind("image:", 0) == 0) continue;
-                    text += (text.empty() ? "" : " | ") + t;
-                }
-                out.push_back(text);
-            }
-        }
-        return out;
+        return kestrune::testing::sectionAndRowLines(ui);
     }
     std::shared_ptr<kestrune::KSMZLEDBrightnessTableViewCell> brightnessRow() const {
         auto screen = table();

@@ -24,6 +24,7 @@
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIReport.h"
 #include "platform/ui/Window.h"
+#include "support/UILines.h"
 #include "support/KSAnalytics.h"
 
 namespace devicelist {
@@ -118,23 +119,7 @@ public:
     }
     /// Section headers ("# title") and rows (their texts without images) of the list, as the driver reads them.
     std::vector<std::string> listLines() const {
-        std::vector<std::string> out;
-        const auto snap = ui.snapshot();
-        for (const auto& line : snap.lines) {
-            if (line.kind == platform::UILine::Kind::SectionHeader) out.push_back("# " + line.text);
-            if (line.kind != platform::UILine::Kind::Element) continue;
-            for (auto index : line.elements) {
-                const auto& e = snap.allElements.at(index);
-                if (e.kind != platform::UIElement::Kind::Row) continue;
-                std::string text;
-                for (const auto& t : e.texts) {
-                    if (t.rfind("image:", 0) == 0) continue;
-                    text += (text.empty() ? "" : " | ") + t;
-                }
-                out.push_back(text);
-            }
-        }
-        return out;
+        return kestrune::testing::sectionAndRowLines(ui);
     }
     std::string screen() const { return platform::TextRenderer::render(ui.snapshot()); }
 };
