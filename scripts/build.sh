@@ -32,4 +32,4 @@ if [ -n "${KS_TARGETS:-}" ]; then
     read -r -a names <<<"$KS_TARGETS"
     targets=(--target "${names[@]}")
 fi
-cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build_dir" --parallel "${KS_JOBS:-$(nproc)}" "${targets[@]}"

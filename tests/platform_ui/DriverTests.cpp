@@ -48,6 +48,61 @@ TEST_F(PlatformUIDriver, IgnoringInteractionIsACounter) {
     EXPECT_EQ(app.unbalancedEnds(), 1);
 }
 
+// Touches reach nothing while a screen change runs, whoever started it; each row is one kind of change.
+TEST_F(PlatformUIDriver, TouchesAreIgnoredWhileAScreenChangeRuns) {
+    struct Row {
+        const char* name;
+        std::function<void(NavigationController&, const std::shared_ptr<ViewController>& second)> start;
+        TimeInterval duration;
+    };
+    const std::vector<Row> rows = {
+        {"push", [](NavigationController& nav, auto& second) { nav.pushViewController(second, true); },
+         kNavigationTransitionDuration},
+        {"pop", [](NavigationController& nav, auto& second) {
+             nav.pushViewController(second, false);
+             nav.popViewController(true);
+         }, kNavigationTransitionDuration},
+        {"completed swipe back", [](NavigationController& nav, auto& second) {
+             nav.pushViewController(second, false);
+             nav.beginInteractivePop();
+             nav.endInteractivePop(true);
+         }, kNavigationTransitionDuration},
+        {"abandoned swipe back", [](NavigationController& nav, auto& second) {
+             nav.pushViewController(second, false);
+             nav.beginInteractivePop();
+             nav.endInteractivePop(false);
+         }, kNavigationTransitionDuration},
+        {"presentation", [](NavigationController& nav, auto& second) { nav.present(second, true); },
+         kModalTransitionDuration},
+        {"dismissal", [](NavigationController& nav, auto& second) {
+             nav.present(second, false);
+             nav.dismiss(true);
+         }, kModalTransitionDuration},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int taps = 0;
+        auto home = std::make_shared<ViewController>();
+        auto second = std::make_shared<ViewController>();
+        home->view()->addSubview(button("Go", &taps));
+        second->view()->addSubview(button("Go", &taps));
+        auto nav = NavigationController::make(home);
+        Window::key().setRootViewController(nav);
+        env.runUntilIdle();
+        row.start(*nav, second);
+        EXPECT_TRUE(ui.touchesIgnored());
+        EXPECT_FALSE(ui.tapButton("Go"));
+        EXPECT_EQ(ui.lastFailure(), "touches are ignored");
+        EXPECT_FALSE(Application::shared().isIgnoringInteractionEvents());  // the application's own count is not touched
+        env.fastForwardBy(row.duration);
+        EXPECT_FALSE(ui.touchesIgnored());
+        EXPECT_TRUE(ui.tapButton("Go"));
+        EXPECT_EQ(taps, 1);
+        Window::key().setRootViewController(nullptr);
+        env.runUntilIdle();
+    }
+}
+
 TEST_F(PlatformUIDriver, BarButtonItemsAreSharedByReference) {
     int taps = 0;
     auto content = std::make_shared<ViewController>();

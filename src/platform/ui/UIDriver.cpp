@@ -341,7 +341,24 @@ UIDriver::UIDriver(Window& window) : window_(window) {}
 
 std::shared_ptr<ViewController> UIDriver::visibleScreen() const { return window_.visibleViewController(); }
 
-bool UIDriver::touchesIgnored() const { return Application::shared().isIgnoringInteractionEvents(); }
+namespace {
+/// Whether a screen change runs anywhere from `vc` up: its own (a push, pop, swipe back, presentation or
+/// dismissal), one of its children's, or one of what it presents.
+bool changeRuns(const std::shared_ptr<ViewController>& vc) {
+    if (!vc) return false;
+    if (vc->transition() && !vc->transition()->isDone()) return true;
+    for (const auto& child : vc->childViewControllers())
+        if (changeRuns(child)) return true;
+    if (vc->parentViewController()) return false;  // a root screen presents for its whole tree
+    return changeRuns(vc->presentedViewController());
+}
+}  // namespace
+
+// As on the phone, nothing on screen takes a touch while a screen change runs (the finger of a swipe back is
+// on the screen, the rest of a push or pop slides), besides while the application ignores interaction events.
+bool UIDriver::touchesIgnored() const {
+    return Application::shared().isIgnoringInteractionEvents() || changeRuns(window_.rootViewController());
+}
 
 UIScreenSnapshot UIDriver::snapshot() const {
     UIScreenSnapshot snap;

@@ -20,7 +20,8 @@
 // numbered; the screen below is read (and rendered) but cannot be touched.
 //
 // Every action answers whether it was delivered. It is refused (false, with lastFailure()) while the
-// application ignores interaction events, when the element is not found, disabled or hidden, or when the
+// application ignores interaction events or a screen change runs in the window (a push, a pop, a swipe back
+// still sliding, a presentation or a dismissal: as on the phone, touches reach nothing then), when the element is not found, disabled or hidden, or when the
 // screen refuses (a will-select that answers nothing, a pop gesture whose delegate says no).
 //
 // Trap: animated changes end on the clock; after an action that starts one, tests move the clock
