@@ -96,7 +96,8 @@ std::string usage() {
            "started by hand on that scenario).\n"
            "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
            "with --gateway when --scenario names the scenario that gateway runs.\n"
-           "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
+           "With --script the commands come from FILE (- for standard input) and time is simulated; while an\n"
+           "exchange with a gateway given by --gateway is in flight, it goes no faster than real time.\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
