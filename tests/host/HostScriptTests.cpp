@@ -34,7 +34,7 @@ quit
 screen
 )");
     EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
-Simulated phone on the home Wi-Fi
+Simulated phone on the home Wi-Fi at 192.168.1.34
 == Kestrune host ==
 Kestrune 1.0.0
 Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
