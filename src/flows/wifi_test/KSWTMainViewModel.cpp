@@ -63,6 +63,7 @@ std::optional<std::string> KSWTMainViewModel::learnMoreAnalyticsStateForWLANTest
 }
 
 void KSWTMainViewModel::performTest() {
+    testInterrupted_ = false;
     topologyViewModel_->resetModel();
     setState(KSWLANTestStateTesting);
     std::weak_ptr<KSWTMainViewModel> weak = weak_from_this();
@@ -79,9 +80,11 @@ void KSWTMainViewModel::performTest() {
     }
     auto requester = services_ ? services_->topologyNodeRequester() : nullptr;
     if (!requester) return;
+    lookupRunning_ = true;
     operationToken = requester->requestNodeWithKey(
         address, KSTopologyNodeKeyTypeIPv4Address, false,
         [weak](const std::shared_ptr<KSTopologyNode>& node, std::uint64_t meshelCount) {
+            if (auto self = weak.lock()) self->lookupRunning_ = false;
             performAfterDelay(3, [weak, node, meshelCount] {
                 auto self = weak.lock();
                 if (!self) return;
@@ -92,6 +95,7 @@ void KSWTMainViewModel::performTest() {
             });
         },
         [weak](KSUILayerError) {
+            if (auto self = weak.lock()) self->lookupRunning_ = false;
             performAfterDelay(3, [weak] {
                 auto self = weak.lock();
                 if (!self) return;
@@ -113,6 +117,9 @@ void KSWTMainViewModel::showNodes(const std::shared_ptr<KSTopologyNode>& node) {
 void KSWTMainViewModel::cancelPerformingTest() {
     if (auto token = operationToken.lock()) token->cancel();
     operationToken.reset();
+    // An answer already in its 3 s wait still lands; a lookup stopped before answering gives no outcome.
+    if (lookupRunning_) testInterrupted_ = true;
+    lookupRunning_ = false;
 }
 
 void KSWTMainViewModel::updateModelState() {
