@@ -63,6 +63,7 @@ std::optional<std::string> KSWTMainViewModel::learnMoreAnalyticsStateForWLANTest
 }
 
 void KSWTMainViewModel::performTest() {
+    if (flowEnded_) return;
     testInterrupted_ = false;
     topologyViewModel_->resetModel();
     setState(KSWLANTestStateTesting);
@@ -71,7 +72,7 @@ void KSWTMainViewModel::performTest() {
     if (!address) {
         performAfterDelay(3, [weak] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || self->flowEnded_) return;
             KSLogDebug("Couldn't get local IP address");
             self->topologyViewModel_->updateModelWithNodes({});
             self->setState(KSWLANTestStateNoConnection);
@@ -87,7 +88,7 @@ void KSWTMainViewModel::performTest() {
             if (auto self = weak.lock()) self->lookupRunning_ = false;
             performAfterDelay(3, [weak, node, meshelCount] {
                 auto self = weak.lock();
-                if (!self) return;
+                if (!self || self->flowEnded_) return;
                 self->numberOfMeshels = static_cast<std::int64_t>(meshelCount);
                 self->topologyNode = node;
                 self->showNodes(node);
@@ -98,7 +99,7 @@ void KSWTMainViewModel::performTest() {
             if (auto self = weak.lock()) self->lookupRunning_ = false;
             performAfterDelay(3, [weak] {
                 auto self = weak.lock();
-                if (!self) return;
+                if (!self || self->flowEnded_) return;
                 self->topologyViewModel_->updateModelWithNodes({});
                 self->setState(KSWLANTestStateNoConnection);
             });
@@ -120,6 +121,12 @@ void KSWTMainViewModel::cancelPerformingTest() {
     // An answer already in its 3 s wait still lands; a lookup stopped before answering gives no outcome.
     if (lookupRunning_) testInterrupted_ = true;
     lookupRunning_ = false;
+}
+
+void KSWTMainViewModel::endFlow() {
+    flowEnded_ = true;
+    cancelPerformingTest();
+    testInterrupted_ = false;
 }
 
 void KSWTMainViewModel::updateModelState() {
