@@ -112,8 +112,8 @@ TEST_P(WifiTestLeavingTest, LeavingWhileTheLookupIsHeldCancelsIt) {
     ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
     env.runUntilIdle();
     EXPECT_TRUE(lookup->isCancelled());
-    env.fastForwardBy(10.0);  // the gateway answers, and the outcome's 3 s would have passed
-    EXPECT_EQ(sim.heldRequestCount(), 0);
+    sim.releaseHeldRequests();  // whatever the gateway still holds is answered now
+    env.fastForwardBy(10.0);    // and the outcome's 3 s would have passed
     EXPECT_EQ(heldModel->state(), KSWLANTestStateTesting) << "the late answer was applied";
     EXPECT_EQ(heldModel->topologyViewModel()->nodeViewModelsCount(), 0) << "no chain from the late answer";
     EXPECT_EQ(recorder->events, std::vector<std::string>{"state WLANTest/Testing"});
@@ -122,6 +122,36 @@ TEST_P(WifiTestLeavingTest, LeavingWhileTheLookupIsHeldCancelsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WifiTestLeavingTest, ::testing::ValuesIn(kLeavingCases),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// An outcome still in its 3 s wait when the flow ends does not land, even on a model that is still held: the
+// test ended with its flow, and nothing of it moves on.
+class WifiTestEndedOutcomeTest : public wifitest::WifiTestFixture, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(WifiTestEndedOutcomeTest, AnOutcomeWaitingWhenTheFlowEndsDoesNotLand) {
+    start(wifitest::home(wifitest::homeDocument(wifitest::phoneOn("HGW", "wifi", -70))));
+    launch();  // the lookup has answered; its outcome waits
+    env.fastForwardBy(1.0);
+    ASSERT_EQ(state(), KSWLANTestStateTesting);
+    const auto heldModel = model();
+    ASSERT_TRUE(heldModel);
+    ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
+    env.fastForwardBy(10.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(heldModel->flowEnded());
+    EXPECT_EQ(heldModel->state(), KSWLANTestStateTesting) << "the outcome landed after the end";
+    EXPECT_EQ(heldModel->topologyViewModel()->nodeViewModelsCount(), 0);
+    heldModel->performTest();
+    env.fastForwardBy(10.0);
+    EXPECT_EQ(topologyCalls(), 1u) << "a test started after the end";
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"state WLANTest/Testing"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WifiTestEndedOutcomeTest, ::testing::ValuesIn(kLeavingCases),
                          [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
