@@ -120,6 +120,27 @@ TEST_F(FlowTeardownTest, TheHostsCancelDuringTheFlowsBackEndsItOnce) {
     }
 }
 
+// The host's own questions are not a flow's: they are answered after a flow has ended, and a flow that ends
+// while they run does not cancel them.
+TEST_F(FlowTeardownTest, TheHostsQueriesOutliveTheFlows) {
+    std::vector<std::int64_t> statuses;
+    std::vector<std::size_t> extenders;
+    auto ask = [&] {
+        client->checkBoosterStatusWithCompletion([&](std::int64_t status) { statuses.push_back(status); });
+        client->checkMeshelInfoWithCompletionHandler(
+            [&](const std::vector<KSMeshelInfo>& info) { extenders.push_back(info.size()); });
+    };
+    launch(KSClientFlow::DeviceList);
+    waitForTheFirstScreen();
+    ask();  // still running when the flow ends
+    client->cancelDeviceListFlow();
+    ask();  // after the end
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return statuses.size() == 2 && extenders.size() == 2; }, 30));
+    EXPECT_EQ(completions, 1);
+    for (auto status : statuses) EXPECT_NE(status, 0) << "the status query failed";
+    EXPECT_EQ(extenders, (std::vector<std::size_t>{2, 2}));
+}
+
 // --- the same through the terminal host ---
 
 int count(const std::string& text, const std::string& what) {
