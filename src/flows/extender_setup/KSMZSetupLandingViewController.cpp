@@ -36,7 +36,10 @@ void KSMZSetupLandingViewController::viewWillAppear(bool) {
             auto self = weak.lock();
             if (self && self->viewModel) self->viewModel->requestTopologyWithLongDelay(false);
         });
-    if (!viewIsVisible_ && viewModel) viewModel->requestTopologyWithLongDelay(false);
+    if (!viewModel) return;
+    // A swipe back that began and was abandoned stopped the request in viewWillDisappear without the screen ever
+    // disappearing: with nothing shown yet (state none) it asks again although it still counts as visible.
+    if (!viewIsVisible_ || viewModel->state() == KSMZSetupLandingStateNone) viewModel->requestTopologyWithLongDelay(false);
 }
 
 void KSMZSetupLandingViewController::viewDidAppear(bool) { viewIsVisible_ = true; }
