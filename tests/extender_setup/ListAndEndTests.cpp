@@ -4,6 +4,7 @@
 #include "flows/extender_setup/KSMZSetupLandingErrorViewController.h"
 #include "flows/extender_setup/KSMeshelSetupViewController.h"
 #include "flows/extender_setup/KSTopologyNodeDescriptor.h"
+#include "gatewaysim/Fault.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "ui/KSStatusViewControllers.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr double kPush = platform::kNavigationTransitionDuration;
 const char* kLivingRoom = "3C:58:5D:10:20:01";
 const char* kOffice = "3C:58:5D:10:20:02";
+const Lines kTypicalHomeRows = {
+    "Meshel living room | Connected to Harbex | wlanStrengthLevel3",
+    "Meshel office | Connected to Harbex | ethernetBackhaul",
+};
 
 class ListTest : public ExtenderFixture {
 public:
@@ -76,15 +81,57 @@ TEST_F(ListTest, FollowsTheGatewayWithinOnePollUntilTheLastExtenderLeaves) {
                      "state MeshelDeviceList", "state MeshelInstallation"}));
 }
 
-TEST_F(ListTest, AnErrorEmptiesTheRowsUntilTheListAppearsAgain) {
+// A refresh that fails (after the request's own retries) says nothing about the extenders: the landing shows its
+// error screen instead of an empty list or the intro, nothing polls under it, and Try again brings the list back.
+TEST_F(ListTest, AFailedRefreshShowsTheLandingsErrorUntilTryAgainBringsTheListBack) {
+    struct Row {
+        const char* name;
+        bool offTheGatewaysWiFi;
+        const char* title;
+        KSMZSetupLandingState state;
+    };
+    const Row cases[] = {
+        {"the gateway fails", false, "Something went wrong", KSMZSetupLandingStateNetworkError},
+        {"the phone left the gateway's Wi-Fi", true, "Not connected to your Wi-Fi",
+         KSMZSetupLandingStateNotConnectedToWLAN},
+    };
     showList();
-    sim.injectFault(gatewaysim::Fault::httpStatus(500, 3).on("Devices.Device.HGW:topology"));
-    ASSERT_TRUE(rowsBecomeWithin({}, 30));
-    EXPECT_TRUE(list());
-    EXPECT_TRUE(ui.find("Add a Meshel"));
-    const auto calls = topologyCalls();
-    env.fastForwardBy(20);
-    EXPECT_EQ(topologyCalls(), calls);  // stopped after the error
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(rows(), kTypicalHomeRows);
+        recorder->events.clear();
+        auto connector = client->services()->gatewayConnector();
+        if (row.offTheGatewaysWiFi) {
+            connector->setGatewayReachableByWLAN(false);
+            sim.injectFault(gatewaysim::Fault::dropConnection(3).on("Devices.Device.HGW:topology"));
+        } else {
+            sim.injectFault(gatewaysim::Fault::httpStatus(500, 3).on("Devices.Device.HGW:topology"));
+        }
+        bool claimedNoExtender = false;
+        ASSERT_TRUE(env.runUntilAdvancing(
+            [&] {
+                claimedNoExtender = claimedNoExtender || childIs<KSMeshelSetupViewController>() ||
+                                    (list() && rows().empty());
+                return childIs<KSMZSetupLandingErrorViewController>();
+            },
+            40));
+        env.fastForwardBy(kPush);
+        EXPECT_FALSE(claimedNoExtender);
+        EXPECT_EQ(landing()->viewModel->state(), row.state);
+        EXPECT_TRUE(hasText(row.title)) << screen();
+        EXPECT_EQ(recorder->events, Lines({"state MeshelError"}));
+        const auto calls = topologyCalls();
+        env.fastForwardBy(20);
+        EXPECT_EQ(topologyCalls(), calls) << "nothing polls under the error";
+
+        sim.clearFaults();
+        connector->setGatewayReachableByWLAN(true);
+        ASSERT_TRUE(ui.tapButton("Try again")) << ui.lastFailure();
+        ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+        env.fastForwardBy(kPush);
+        EXPECT_EQ(rows(), kTypicalHomeRows);
+        EXPECT_EQ(topologyCalls(), calls + 1);
+    }
 }
 
 // --- the details' result, as the landing handles it ---
