@@ -136,11 +136,17 @@ TEST_F(ListTest, AFailedRefreshShowsTheLandingsErrorUntilTryAgainBringsTheListBa
 
 // --- the details' result, as the landing handles it ---
 
+// The details of an extender ended for real (Back, the connection-lost overlay's OK, a confirmed unpair): the
+// landing removes them and refreshes by their result. Back keeps the list and refreshes it at once; a lost
+// connection shows the activity screen and asks 0.5 s later; an unpair 3 s later.
+enum class DetailsEnd { Back, ConnectionLost, Unpaired };
+
 struct DetailsResultCase {
     const char* name;
-    std::int64_t result;
+    DetailsEnd end;
     bool activityAtOnce;
-    double callAfter;  // seconds until the next topology call; 0: at once
+    double callAfter;  // seconds from the details' end until the landing's next topology call; 0: at once
+    Lines rowsAfter;
 };
 void PrintTo(const DetailsResultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -149,30 +155,52 @@ class DetailsResultTest : public ListTest, public ::testing::WithParamInterface<
 TEST_P(DetailsResultTest, RefreshesTheLandingByTheResult) {
     const auto& c = GetParam();
     showList();
-    std::optional<std::string> handedBack = "unset";
-    root()->setPreventTopologyRefresh(true);
-    const auto calls = topologyCalls();
-    root()->topologyNodeDetailsFlowDidFinish(c.result, std::string("Attic"),
-                                             [&](std::optional<std::string> name) { handedBack = name; });
-    EXPECT_FALSE(root()->preventTopologyRefresh());
-    EXPECT_EQ(handedBack, std::optional<std::string>("Attic"));
+    auto shownList = list();
+    ASSERT_TRUE(ui.tapButton("Meshel office")) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    ASSERT_EQ(root()->childCoordinators().size(), 1u);
+    ASSERT_TRUE(root()->preventTopologyRefresh());
+    switch (c.end) {
+        case DetailsEnd::Back:
+            ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+            break;
+        case DetailsEnd::ConnectionLost:
+            removeNode(kOffice);
+            ASSERT_TRUE(env.runUntilAdvancing([&] { return hasText("Connection lost"); }, 10)) << screen();
+            env.fastForwardBy(1.0);
+            ASSERT_TRUE(ui.tapButton("OK")) << ui.lastFailure();
+            break;
+        case DetailsEnd::Unpaired:
+            ASSERT_TRUE(ui.tapButton("Remove this Meshel")) << ui.lastFailure();
+            env.fastForwardBy(1.0);
+            ASSERT_TRUE(ui.tapButton("Remove")) << ui.lastFailure();
+            break;
+    }
+    // The moment the details end: the landing takes its refresh back.
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !root()->preventTopologyRefresh(); }, 10));
+    EXPECT_TRUE(root()->childCoordinators().empty());
     EXPECT_EQ(childIs<KSActivityViewController>(), c.activityAtOnce);
+    const auto calls = topologyCalls();
     if (c.callAfter > 0) {
         env.fastForwardBy(c.callAfter - 0.05);
         EXPECT_EQ(topologyCalls(), calls);
         env.fastForwardBy(0.1);
-    } else {
-        env.runUntilIdle();
     }
     ASSERT_TRUE(env.runUntil([&] { return topologyCalls() == calls + 1; }));
     ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+    env.fastForwardBy(kPush);
+    EXPECT_EQ(list() == shownList, c.end == DetailsEnd::Back) << "Back keeps the list screen";
+    EXPECT_EQ(rows(), c.rowsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, DetailsResultTest,
-                         ::testing::Values(DetailsResultCase{"Back", 0, false, 0.0},
-                                           DetailsResultCase{"ConnectionLost", 1, true, 0.5},
-                                           DetailsResultCase{"Unpaired", 2, true, 3.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Results, DetailsResultTest,
+    ::testing::Values(DetailsResultCase{"Back", DetailsEnd::Back, false, 0.0, kTypicalHomeRows},
+                      DetailsResultCase{"ConnectionLost", DetailsEnd::ConnectionLost, true, 0.5,
+                                        {"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}},
+                      DetailsResultCase{"Unpaired", DetailsEnd::Unpaired, true, 3.0,
+                                        {"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- refresh guards ---
 
