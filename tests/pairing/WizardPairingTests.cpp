@@ -188,6 +188,8 @@ TEST_P(WizardPairingLeaveTest, LeavingThePairingScreenStopsTheLongPoll) {
     const auto& row = GetParam();
     walkToPairing();
     ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePairing));
+    // The poll that follows the answer reaches the gateway and is held there; every later poll would be news.
+    env.runUntilIdle();
     EXPECT_TRUE(platform::Application::shared().isIdleTimerDisabled());
     switch (row.how) {
         case Leave::Back:
