@@ -29,6 +29,9 @@ void KSMZSetupLandingViewController::viewDidLoad() {
 
 void KSMZSetupLandingViewController::viewWillAppear(bool) {
     removeObserver();
+    // Shown again while its flow is being torn down (the teardown dismisses what covered it): the coordinator is
+    // gone and the landing asks nothing.
+    if (delegate.expired()) return;
     std::weak_ptr<KSMZSetupLandingViewController> weak =
         std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
     observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(

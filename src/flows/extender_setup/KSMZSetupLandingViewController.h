@@ -15,6 +15,7 @@
 //   often the screen is about to appear.
 // - A back swipe that begins stops the waiting or running request (viewWillDisappear); when the swipe is
 //   abandoned the screen appears again without having disappeared and asks anew, so it never keeps the loader.
+// - A landing whose delegate (the flow's coordinator) is gone asks nothing when it appears: its flow has ended.
 // - The screen reports no analytics state of its own; its children do.
 #include <cstdint>
 #include <memory>

@@ -142,8 +142,10 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZInteractivePairingViewCoordinator::
     auto button = [&](const char* title, const char* action, std::function<void(KSMZInteractivePairingViewCoordinator&)> then) {
         descriptor->addAction(KSErrorScreenAction::actionWithTitle(
             text(title), KSContentActionTypePrimary, [weak, analyticsState, action, then] {
+                auto self = weak.lock();
+                if (!self) return;  // the flow ended while the overlay was hiding
                 KSAnalytics::sharedInstance()->reportAction(action, analyticsState);
-                if (auto self = weak.lock()) then(*self);
+                then(*self);
             }));
     };
     auto listenAgain = [](KSMZInteractivePairingViewCoordinator& self) {
