@@ -6,6 +6,7 @@
 #include "flows/extender_setup/connection_test/KSConnectionTestCoordinator.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 #include "gatewaysim/Fault.h"
+#include "ui/KSOverlayViewController.h"
 #include "pairing/PairingTestSupport.h"
 
 using namespace kestrune;
@@ -241,6 +242,46 @@ TEST_F(ConnectionTestTest, TheErrorOverlaysButtons) {
     EXPECT_TRUE(reported("action MeshelInstallation/ConnectWlan/NotReachable/Cancel"));
     EXPECT_FALSE(hasText("Something went wrong"));
     EXPECT_EQ(step->childCoordinators().size(), 0u);
+    EXPECT_TRUE(button("Restart test").has_value());
+    EXPECT_TRUE(results.empty());
+}
+
+// The "no result" overlay comes while the stop-installation question is up: it waits for the question and shows
+// once Continue installation has taken the question away; nothing is refused and no child is left behind.
+TEST_F(ConnectionTestTest, TheErrorThatArrivesUnderTheStopQuestionShowsAfterContinue) {
+    startGateway(homeWithPhone(Band::GHz5, std::nullopt));
+    sim.injectFault(gatewaysim::Fault::delay(3).on(kTopologyCall));
+    startStep();
+    settle(0.5);
+    ASSERT_TRUE(screen()->isTesting());
+    platform::UIReport::reset();
+    ASSERT_TRUE(ui.tapBarItem("Cancel")) << ui.lastFailure();
+    settle(1);
+    ASSERT_TRUE(hasText("Do you want to stop the installation?")) << this->StepFixture::screen();
+    // The result arrives under the question: the overlay waits.
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return screen()->state() == KSConnectionTestStateNoResult; }, 10));
+    settle(1);
+    EXPECT_TRUE(hasText("Do you want to stop the installation?"));
+    EXPECT_FALSE(hasText("Something went wrong"));
+    std::vector<std::shared_ptr<KSOverlayErrorCoordinator>> overlays;
+    for (const auto& child : step->childCoordinators())
+        if (auto overlay = std::dynamic_pointer_cast<KSOverlayErrorCoordinator>(child)) overlays.push_back(overlay);
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_TRUE(overlays.front()->isWaitingToShow());
+
+    ASSERT_TRUE(ui.tapButton("Continue installation")) << ui.lastFailure();
+    settle(1);
+    EXPECT_TRUE(hasText("Something went wrong")) << this->StepFixture::screen();
+    EXPECT_TRUE(reported("state MeshelInstallation/ConnectWlan/NotReachable"));
+    EXPECT_FALSE(overlays.front()->isWaitingToShow());
+    EXPECT_EQ(step->childCoordinators(), std::vector<std::shared_ptr<KSCoordinator>>{overlays.front()})
+        << "the question has gone, the overlay is the only child";
+    EXPECT_EQ(platform::UIReport::count("presentation"), 0u) << platform::UIReport::lastMessage("presentation");
+
+    // The overlay works as ever: its Cancel closes it and leaves the result with its buttons.
+    ASSERT_TRUE(ui.tapButton("Cancel")) << ui.lastFailure();
+    settle();
+    EXPECT_TRUE(step->childCoordinators().empty());
     EXPECT_TRUE(button("Restart test").has_value());
     EXPECT_TRUE(results.empty());
 }

@@ -146,4 +146,47 @@ TEST_F(PairingInterruptionTest, StartPairingIsLiveAgainAfterItsError) {
     }
 }
 
+// The name lookup answers while the stop-installation question is up: the success waits for the question and
+// shows after Continue installation (the phone would refuse it over the question); after Stop installation it
+// never shows.
+TEST_F(PairingInterruptionTest, TheSuccessThatArrivesUnderTheStopQuestionWaitsForIt) {
+    struct Row {
+        const char* name;
+        const char* answer;
+        bool successShown;
+        std::vector<std::uint64_t> results;
+    };
+    const Row rows[] = {{"Continue installation", "Continue installation", true, {}},
+                        {"Stop installation", "Stop installation", false, {1}}};
+    startGatewayWithEvents({{"longPollSeconds", 10}, {"pairingTimelineReplays", true}, {"pairingTimeline", {started(1), pairingStep(2, "pairingDone", "Paired", kPairedMac)}}});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        step.reset();
+        results.clear();
+        nav->popToRootViewController(false);
+        settle();
+        startStep<KSMZInteractivePairingViewCoordinator>();
+        ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePaired));
+        settle();
+        sim.injectFault(gatewaysim::Fault::delay(2).on(kTopologyCall));
+        platform::UIReport::reset();
+        ASSERT_TRUE(ui.tapButton("Start pairing")) << ui.lastFailure();
+        env.runUntilIdle();
+        ASSERT_TRUE(ui.tapBarItem("Cancel")) << ui.lastFailure();
+        settle(3);  // the name has arrived meanwhile
+        EXPECT_TRUE(hasText("Do you want to stop the installation?")) << screen();
+        EXPECT_FALSE(hasText("Your Meshel is paired with your Harbex."));
+        ASSERT_TRUE(ui.tapButton(row.answer)) << ui.lastFailure();
+        settle(2);
+        EXPECT_EQ(hasText("Your Meshel is paired with your Harbex."), row.successShown) << screen();
+        EXPECT_EQ(platform::UIReport::count("presentation"), 0u) << platform::UIReport::lastMessage("presentation");
+        EXPECT_EQ(results, row.results);
+        if (row.successShown) {
+            ASSERT_TRUE(ui.tapButton("Next")) << ui.lastFailure();
+            settle();
+            EXPECT_EQ(ui.title(), "Installed");
+        }
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/KSLogger.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSInformationViewController.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
@@ -217,7 +218,27 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
             }
         });
     };
-    containerViewController->present(overlay, true);
+    presentOnContainerWhenTheWayIsFree(overlay);
+}
+
+void KSMZInteractivePairingViewCoordinator::presentOnContainerWhenTheWayIsFree(
+    const std::shared_ptr<platform::ViewController>& overlay) {
+    if (finished_) return;  // the step was left (the installation stopped) while the overlay waited
+    auto presenter = std::dynamic_pointer_cast<KSModalViewPresenter>(
+        KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController));
+    if (!presenter) return;
+    if (!presenter->canPresentNow()) {
+        // The stop-installation question (or the information screen) is up, or the screen is still sliding: the
+        // phone would refuse the overlay. Look again shortly; a step that has gone, or a screen gone for good
+        // (the installation was stopped), shows nothing.
+        if (!presenter->canPresentLater()) return;
+        auto weak = weakSelf();
+        platform::DispatchQueue::main()->after(kPresentationRecheckInterval, [weak, overlay] {
+            if (auto self = weak.lock()) self->presentOnContainerWhenTheWayIsFree(overlay);
+        });
+        return;
+    }
+    presenter->showViewController(overlay, true, nullptr);
 }
 
 // No way back to pairing once an extender is paired.
