@@ -178,16 +178,22 @@ TEST_P(DetailsResultTest, RefreshesTheLandingByTheResult) {
     }
     // The moment the details end: the landing takes its refresh back.
     ASSERT_TRUE(env.runUntilAdvancing([&] { return !root()->preventTopologyRefresh(); }, 10));
+    const double ended = platform::Clock::now();
     EXPECT_TRUE(root()->childCoordinators().empty());
     EXPECT_EQ(childIs<KSActivityViewController>(), c.activityAtOnce);
-    const auto calls = topologyCalls();
-    if (c.callAfter > 0) {
-        env.fastForwardBy(c.callAfter - 0.05);
-        EXPECT_EQ(topologyCalls(), calls);
-        env.fastForwardBy(0.1);
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(c.callAfter + 5));
+    env.runUntilIdle();
+    // The landing's next read reached the gateway exactly after its wait (mock time stands still while a
+    // request is on its way).
+    double firstCall = -1;
+    for (const auto& r : sim.requestLog()) {
+        if (r.callName == "Devices.Device.HGW:topology" && r.time >= ended) {
+            firstCall = r.time;
+            break;
+        }
     }
-    ASSERT_TRUE(env.runUntil([&] { return topologyCalls() == calls + 1; }));
-    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+    ASSERT_GE(firstCall, 0);
+    EXPECT_NEAR(firstCall - ended, c.callAfter, 1e-6);
     env.fastForwardBy(kPush);
     EXPECT_EQ(list() == shownList, c.end == DetailsEnd::Back) << "Back keeps the list screen";
     EXPECT_EQ(rows(), c.rowsAfter);
