@@ -85,9 +85,8 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
             [weakSelf, generation](const KSWLANConfigurationIssues& issues) {
                 auto self = weakSelf.lock();
                 if (!self || generation != self->checkGeneration_) return;
-                self->dismissActivity([weakSelf, issues] {
-                    if (auto self = weakSelf.lock()) self->processConfigurationResult(issues);
-                });
+                // The overlay stays up until the result has been taken in, the combined-view call included.
+                self->processConfigurationResult(issues);
             },
             [weakSelf, generation](KSUILayerError error) {
                 auto self = weakSelf.lock();
@@ -101,26 +100,37 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
 
 void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLANConfigurationIssues& issues) {
     auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    // Each continuation first takes the check's overlay away: it stays up while the combined-view call runs,
+    // so nothing on the issue screen can be started before the flow knows where it goes.
+    // A check cancelled meanwhile (its overlay's Cancel) drops the rest.
+    const std::uint64_t generation = checkGeneration_;
+    auto thenWithoutOverlay = [weakSelf, generation](std::function<void(KSMZConfigurationCheckerCoordinator&)> next) {
+        return [weakSelf, generation, next] {
+            auto self = weakSelf.lock();
+            if (!self || self->finished_ || generation != self->checkGeneration_) return;
+            self->dismissActivity([weakSelf, next] {
+                if (auto self = weakSelf.lock()) next(*self);
+            });
+        };
+    };
     if (issues.empty()) {
         manager().reset();
-        setCombinedViewIfNeededWithCompletion([weakSelf] {
-            if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultDone);
-        });
+        setCombinedViewIfNeededWithCompletion(thenWithoutOverlay([](KSMZConfigurationCheckerCoordinator& self) {
+            self.finish(KSMZConfigurationCheckerResultDone);
+        }));
         return;
     }
     manager().addFoundIssues(issues);
-    setCombinedViewIfNeededWithCompletion([weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (self->currentViewModel && self->currentViewModel->configurationIssue()) {
-            const auto type = self->currentViewModel->configurationIssue()->type();
-            if (auto same = self->manager().unresolvedIssueOfType(type)) {
-                self->currentViewModel->setConfigurationIssue(same);  // the open screen stays
+    setCombinedViewIfNeededWithCompletion(thenWithoutOverlay([](KSMZConfigurationCheckerCoordinator& self) {
+        if (self.currentViewModel && self.currentViewModel->configurationIssue()) {
+            const auto type = self.currentViewModel->configurationIssue()->type();
+            if (auto same = self.manager().unresolvedIssueOfType(type)) {
+                self.currentViewModel->setConfigurationIssue(same);  // the open screen stays
                 return;
             }
         }
-        self->fixNextIssueIfAvailable();
-    });
+        self.fixNextIssueIfAvailable();
+    }));
 }
 
 void KSMZConfigurationCheckerCoordinator::setCombinedViewIfNeededWithCompletion(std::function<void()> completion) {
