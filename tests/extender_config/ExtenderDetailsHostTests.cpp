@@ -76,4 +76,33 @@ TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
+// A move made just before leaving (by Back, or the host's cancel) is still sent, once.
+TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
+    const struct {
+        const char* name;
+        const char* leave;
+        const char* after;  // what the transcript shows next, in order
+    } cases[] = {
+        {"Back", "tap Back\nwait 1\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00"},
+        {"HostCancel", "cancel\nwait 1\n", "extender setup ended"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gatewaysim::GatewaySimulator gateway;
+        gateway.start("typical-home");
+        const std::string transcript = runOnOwnGateway(
+            gateway, std::string("tap Extender setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 30\nwait 0.3\n") +
+                         c.leave + "wait 3\nquit\n");
+        std::vector<int> sent;
+        for (const auto& r : gateway.requestLog()) {
+            if (r.callName.find("/SSW/LED/Status:set") == std::string::npos) continue;
+            const auto& parameters = r.json.is_object() ? r.json.value("parameters", nlohmann::json()) : nlohmann::json();
+            sent.push_back(parameters.is_object() ? parameters.value("Brightness", -1) : -1);
+        }
+        gateway.stop();
+        EXPECT_EQ(sent, (std::vector<int>{30})) << transcript;
+        expectInOrder(transcript, {"> slider 4 30", "[4] slider: 30.00", "> wait 0.3", c.after});
+    }
+}
+
 }  // namespace
