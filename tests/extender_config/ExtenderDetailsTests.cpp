@@ -144,6 +144,51 @@ TEST_F(ExtenderDetailsTest, ExtenderLeavingTheTopologyShowsConnectionLostOnce) {
     EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0));
 }
 
+// A back swipe started and abandoned (on arrival, or while a poll runs) leaves details that still poll and
+// work: the extender going offline shows, Back ends them.
+class ExtenderDetailsAbandonedSwipeTest : public extenderdetails::ExtenderDetailsFixture,
+                                          public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExtenderDetailsAbandonedSwipeTest, TheDetailsGoOnPolling) {
+    const bool whileAPollRuns = GetParam();
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    if (whileAPollRuns) {
+        sim.injectFault(gatewaysim::Fault::delay(2.0).on("Devices.Device.HGW:topology"));
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 10.0));
+    }
+    auto shown = table();
+    ASSERT_TRUE(ui.swipeBack(false)) << ui.lastFailure();
+    env.fastForwardBy(platform::kNavigationTransitionDuration);
+    ASSERT_TRUE(details());
+    EXPECT_EQ(table(), shown);
+    EXPECT_EQ(ui.visibleScreen(), details()->containerViewController);
+    setNodeActive(kLivingRoom, false);
+    EXPECT_TRUE(env.runUntilAdvancing([&] { return showsOffline(); }, 7.0)) << "polling again " << screen();
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    EXPECT_FALSE(details());
+    EXPECT_FALSE(hasText("Connection lost"));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, ExtenderDetailsAbandonedSwipeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "WhileAPollRuns" : "OnArrival"); });
+
+// A poll the extender's absence answers while Back hides the details shows nothing over the landing.
+TEST_F(ExtenderDetailsTest, APollAnsweredDuringTheHideShowsNothing) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    sim.injectFault(gatewaysim::Fault::delay(1.0).on("Devices.Device.HGW:topology"));
+    removeNode(kOffice);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 10.0));
+    env.fastForwardBy(0.8);
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+    env.fastForwardBy(2.0);
+    EXPECT_FALSE(details());
+    EXPECT_FALSE(hasText("Connection lost")) << screen();
+    EXPECT_EQ(ui.visibleScreen(), root()->swipeToBackViewController());
+}
+
 struct WayOut {
     const char* name;
     std::function<bool(extenderdetails::ExtenderDetailsFixture&)> leave;
