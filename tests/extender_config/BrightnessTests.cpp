@@ -138,7 +138,7 @@ TEST_P(BrightnessLeaveTest, AChangeMadeJustBeforeLeavingIsSent) {
     ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
     env.fastForwardBy(0.1);
     EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "sent as the screen goes, before the wait is over";
-    env.fastForwardBy(3.0);
+    env.fastForwardBy(6.0);  // past the landing's next refresh, which follows the change
     EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "and only once";
     EXPECT_FALSE(details());
     if (!GetParam().flowGoesOn) {

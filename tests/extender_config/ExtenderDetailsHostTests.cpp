@@ -83,7 +83,7 @@ TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
         const char* leave;
         const char* after;  // what the transcript shows next, in order
     } cases[] = {
-        {"Back", "tap Back\nwait 1\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00"},
+        {"Back", "tap Back\nwait 6\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00"},
         {"HostCancel", "cancel\nwait 1\n", "extender setup ended"},
     };
     for (const auto& c : cases) {
