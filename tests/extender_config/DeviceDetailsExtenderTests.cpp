@@ -61,6 +61,20 @@ public:
             walk(document["topology"]);
         });
     }
+    /// Records each result the details end with, and the landing's state once it took the result in.
+    void recordResults() {
+        auto step = detailsStep();
+        ASSERT_TRUE(step);
+        auto list = step->finishFlow;
+        step->finishFlow = [this, list](std::uint64_t result) {
+            results.push_back(result);
+            list(result);
+            landingStateAfter = landing() && landing()->viewModel ? landing()->viewModel->state() : KSDLLandingStateInitial;
+        };
+    }
+    std::vector<std::uint64_t> results;
+    KSDLLandingState landingStateAfter = KSDLLandingStateInitial;
+
     bool showsOffline() const {
         auto step = detailsStep();
         return step && std::dynamic_pointer_cast<KSMZOfflineNodeViewController>(step->currentContentViewController.lock());
@@ -73,6 +87,7 @@ TEST_F(DeviceDetailsExtenderTest, InactiveExtenderShowsTheOfflineContentAndUnpai
     if (HasFatalFailure()) return;
     ASSERT_TRUE(showsOffline()) << screen();
     EXPECT_TRUE(hasText("This Meshel is offline")) << screen();
+    recordResults();
 
     // Refused: nothing sent, polling goes on.
     ASSERT_TRUE(ui.tapButton("Remove this Meshel"));
@@ -91,6 +106,8 @@ TEST_F(DeviceDetailsExtenderTest, InactiveExtenderShowsTheOfflineContentAndUnpai
     settle();
     EXPECT_EQ(calls(".SSW:unpair"), 1u);
     EXPECT_FALSE(detailsStep());
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSDeviceDetailsResultUnpaired}));
+    EXPECT_EQ(landingStateAfter, KSDLLandingStateLoading) << "a full reload, not the list's silent refresh";
     ASSERT_TRUE(waitFor<KSDeviceListViewController>());
     settle();
     EXPECT_FALSE(hasText("Meshel living room")) << screen();
@@ -145,14 +162,7 @@ class DeviceDetailsBackTest : public DeviceDetailsExtenderTest, public ::testing
 TEST_P(DeviceDetailsBackTest, APollAnsweredDuringTheHideShowsNothing) {
     openDetails(GetParam().row);
     if (HasFatalFailure()) return;
-    std::vector<std::uint64_t> results;
-    auto step = detailsStep();
-    auto finish = step->finishFlow;
-    step->finishFlow = [&results, finish](std::uint64_t r) {
-        results.push_back(r);
-        finish(r);
-    };
-    step.reset();
+    recordResults();
     GetParam().arrange(*this);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(tapBackItem()) << ui.lastFailure();
@@ -206,14 +216,7 @@ TEST_F(DeviceDetailsExtenderTest, AnUnpairAnsweredAfterBackLeavesTheListInPlace)
     openDetails("Meshel living room");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(showsOffline()) << screen();
-    std::vector<std::uint64_t> results;
-    auto step = detailsStep();
-    auto finish = step->finishFlow;
-    step->finishFlow = [&results, finish](std::uint64_t r) {
-        results.push_back(r);
-        finish(r);
-    };
-    step.reset();
+    recordResults();
     sim.injectFault(gatewaysim::Fault::delay(0.5).on(std::string("Devices.Device.") + kLivingRoom + ".SSW:unpair"));
     ASSERT_TRUE(ui.tapButton("Remove this Meshel"));
     settle();

@@ -103,6 +103,7 @@ TEST_F(ExtenderDetailsTest, RenameShowsAtOnceAndReachesTheLanding) {
 TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaired) {
     openDetails("Meshel office");
     if (HasFatalFailure()) return;
+    recordResults();
     ASSERT_TRUE(ui.tapButton("Remove this Meshel"));
     env.fastForwardBy(1.0);
     EXPECT_TRUE(hasText("Do you want to remove this Meshel from your home network?")) << screen();
@@ -121,27 +122,34 @@ TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaire
     env.fastForwardBy(1.0);
     EXPECT_EQ(unpairCalls(), 1u);
     EXPECT_FALSE(details()) << "the flow ended";
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSMZTopologyNodeDetailsResultUnpaired}));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/UnpairMeshel"));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/UnpairMeshel/ConfirmUnpairMeshel"));
-    // The landing reads the topology again: the office is gone.
+    // The landing reads the topology again, after its long wait for an unpaired extender: the office is gone.
     EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0))
         << ::testing::PrintToString(rows());
+    EXPECT_NEAR(firstTopologyReadAfterTheEnd() - endedAt, 3.0, 0.2);
 }
 
 TEST_F(ExtenderDetailsTest, ExtenderLeavingTheTopologyShowsConnectionLostOnce) {
     openDetails("Meshel office");
     if (HasFatalFailure()) return;
+    recordResults();
     removeNode(kOffice);
     env.fastForwardBy(5.0);
     EXPECT_TRUE(hasText("Connection lost")) << screen();
     const auto calls = topologyCalls();
     env.fastForwardBy(20.0);
     EXPECT_EQ(topologyCalls(), calls) << "polling stopped";
+    EXPECT_TRUE(results.empty()) << "the overlay waits for OK";
     ASSERT_TRUE(ui.tapButton("OK"));
     env.fastForwardBy(2.0);
     EXPECT_FALSE(details());
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSMZTopologyNodeDetailsResultConnectionLost}));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/ConnectionLost/OK"));
     EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0));
+    // The landing reads again after its short wait for a lost connection.
+    EXPECT_NEAR(firstTopologyReadAfterTheEnd() - endedAt, 0.5, 0.2);
 }
 
 // A back swipe started and abandoned (on arrival, or while a poll runs) leaves details that still poll and
