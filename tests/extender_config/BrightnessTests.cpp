@@ -119,7 +119,8 @@ TEST_F(BrightnessHoldTest, GatewayValueShowsRounded) {
     EXPECT_TRUE(brightnessCalls().empty());
 }
 
-// Leaving the details within the 1.0 s wait still sends the slider's value, once, when the screen goes.
+// Leaving the details within the 1.0 s wait still sends the slider's value, once, when the screen goes (the
+// host's cancel excepted: it closes the flow's requests first).
 struct LeaveCase {
     const char* name;
     std::function<bool(extenderdetails::ExtenderDetailsFixture&)> leave;
@@ -137,14 +138,20 @@ TEST_P(BrightnessLeaveTest, AChangeMadeJustBeforeLeavingIsSent) {
     env.fastForwardBy(0.3);
     ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
     env.fastForwardBy(0.1);
+    if (!GetParam().flowGoesOn) {
+        // The host's cancel closes the flow's gateway requests before its screens go: the waiting change is
+        // dropped, and nothing reaches the gateway after the host heard of the end.
+        EXPECT_EQ(completions, 1);
+        const auto requests = sim.requestCount();
+        env.fastForwardBy(6.0);
+        EXPECT_TRUE(brightnessCalls().empty());
+        EXPECT_EQ(sim.requestCount(), requests);
+        return;
+    }
     EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "sent as the screen goes, before the wait is over";
     env.fastForwardBy(6.0);  // past the landing's next refresh, which follows the change
     EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "and only once";
     EXPECT_FALSE(details());
-    if (!GetParam().flowGoesOn) {
-        EXPECT_EQ(completions, 1);
-        return;
-    }
     // The extender has the new brightness: the details opened again start from it.
     ASSERT_TRUE(ui.tapButton("Meshel office")) << ui.lastFailure() << "\n" << screen();
     env.fastForwardBy(1.0);

@@ -76,15 +76,17 @@ TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
-// A move made just before leaving (by Back, or the host's cancel) is still sent, once.
+// A move made just before Back is still sent, once; one made just before the host's cancel is dropped with the
+// flow's other requests.
 TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
     const struct {
         const char* name;
         const char* leave;
         const char* after;  // what the transcript shows next, in order
+        std::vector<int> sent;
     } cases[] = {
-        {"Back", "tap Back\nwait 6\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00"},
-        {"HostCancel", "cancel\nwait 1\n", "extender setup ended"},
+        {"Back", "tap Back\nwait 6\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00", {30}},
+        {"HostCancel", "cancel\nwait 1\n", "extender setup ended", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +102,7 @@ TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
             sent.push_back(parameters.is_object() ? parameters.value("Brightness", -1) : -1);
         }
         gateway.stop();
-        EXPECT_EQ(sent, (std::vector<int>{30})) << transcript;
+        EXPECT_EQ(sent, c.sent) << transcript;
         expectInOrder(transcript, {"> slider 4 30", "[4] slider: 30.00", "> wait 0.3", c.after});
     }
 }
