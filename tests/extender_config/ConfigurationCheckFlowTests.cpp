@@ -542,4 +542,38 @@ TEST_F(ConfigurationCheckFlowTest, AFlowDroppedDuringTheWaitChecksNothingMore) {
     EXPECT_EQ(checksSent(), 1u);
 }
 
+// A check with nowhere to show its overlay (or nothing to check with) ends its step at once, as a cancelled
+// check, instead of leaving the wizard waiting; nothing is sent.
+TEST_F(ConfigurationCheckFlowTest, ACheckThatCannotStartEndsWithBack) {
+    startGateway(wifiWithIssues({3}));
+    const std::pair<const char*, std::function<std::shared_ptr<KSMZConfigurationCheckerCoordinator>()>> cases[] = {
+        {"no navigation controller",
+         [&] {
+             return std::make_shared<KSMZConfigurationCheckerCoordinator>(
+                 KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nullptr), services());
+         }},
+        {"a modal presenter without a screen",
+         [&] {
+             return std::make_shared<KSMZConfigurationCheckerCoordinator>(
+                 KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(nullptr), services());
+         }},
+        {"no services",
+         [&] {
+             return std::make_shared<KSMZConfigurationCheckerCoordinator>(
+                 KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav), nullptr);
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        auto check = make();
+        std::vector<std::uint64_t> ended;
+        check->finishFlow = [&ended](std::uint64_t result) { ended.push_back(result); };
+        check->start();
+        settle(2.0);
+        EXPECT_EQ(ended, (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultBack}));
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+    }
+    EXPECT_EQ(checksSent(), 0u);
+}
+
 }  // namespace

@@ -198,4 +198,41 @@ TEST_F(ConfigurationCheckWizardTest, TheHostsCancelDuringTheWaitEndsEverything) 
     EXPECT_EQ(completions, 1);
 }
 
+// The host's cancel right after a fix was asked for, while its overlay (or the merge question's dismissal) still
+// runs: the flow ends once and the fix is never sent, nor anything else after the end.
+struct FixThenCancel {
+    const char* name;
+    const char* connection;
+    std::vector<std::string> touches;
+};
+void PrintTo(const FixThenCancel& c, std::ostream* os) { *os << c.name; }
+
+class ConfigurationCheckWizardCancelTest : public ConfigurationCheckWizardTest,
+                                           public ::testing::WithParamInterface<FixThenCancel> {};
+
+TEST_P(ConfigurationCheckWizardCancelTest, TheHostsCancelRightAfterAFixSendsNothing) {
+    openConnectionType();
+    tap(GetParam().connection);
+    for (std::size_t i = 0; i < GetParam().touches.size(); ++i) {
+        const auto& touch = GetParam().touches[i];
+        ASSERT_TRUE(ui.tapButton(touch)) << touch << ": " << ui.lastFailure() << "\n" << screen();
+        if (i + 1 < GetParam().touches.size()) env.fastForwardBy(kModal);
+    }
+    std::size_t requestsWhenEnded = 0;
+    client->cancelWLANSetup();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 5.0));
+    requestsWhenEnded = sim.requestCount();
+    env.fastForwardBy(3 * kSettle);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable") + calls("NeMo/Intf/lan:setWLANConfig"), 0u);
+    EXPECT_EQ(sim.requestCount(), requestsWhenEnded);
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_FALSE(nav->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, ConfigurationCheckWizardCancelTest,
+                         ::testing::Values(FixThenCancel{"Fix", "By Wi-Fi", {"Switch on WPS"}},
+                                           FixThenCancel{"Merge", "By cable", {"Use the same settings", "mergeConfirm"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

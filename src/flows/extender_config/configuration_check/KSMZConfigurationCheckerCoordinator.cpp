@@ -59,10 +59,14 @@ void KSMZConfigurationCheckerCoordinator::dismissActivity(std::function<void()> 
 }
 
 void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
-    if (finished_ || !services) return;
+    if (finished_) return;
     auto host = presenter();
     auto activity = KSCommonViewControllersFactory::activityViewController();
-    if (!host || !activity) return;
+    if (!services || !host || !activity) {
+        // Nothing to check with, or nowhere to show it: the step ends as a check that did not run.
+        KSLogError("Configuration check cannot start: %@", std::string(!services ? "no services" : "no presenting screen"));
+        return finish(KSMZConfigurationCheckerResultBack);
+    }
     activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("txtActivityCheckConfiguration"));
     activity->setAnalyticsState(std::string(kCheckState));
     const std::uint64_t generation = ++checkGeneration_;
@@ -221,7 +225,10 @@ void KSMZConfigurationCheckerCoordinator::showErrorScreenForCheckerError(KSUILay
     if (finished_) return;
     KSLogInfo("Configuration check failed: %@", stringFromKSUILayerError(error));
     auto host = presenter();
-    if (!host) return;
+    if (!host) {
+        // Nowhere to show the error: the step ends as its Cancel would.
+        return finish(KSMZConfigurationCheckerResultBack);
+    }
     KSOverlayErrorCoordinator::runAsChild(*this, errorDescriptorForUILayerError(error), host, std::string(kErrorState));
 }
 

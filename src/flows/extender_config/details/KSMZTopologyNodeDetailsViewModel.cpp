@@ -354,6 +354,11 @@ void KSMZTopologyNodeDetailsViewModel::setupLEDBrightnessCell(const std::shared_
 void KSMZTopologyNodeDetailsViewModel::changeLEDBrightnessToValue(float value) { brightness_.change(value); }
 
 void KSMZTopologyNodeDetailsViewModel::onChangeBrightnessTimer(float value) {
+    if (!delegate.lock()) {
+        // The details flow is gone (the whole flow ended): nothing more is done.
+        brightness_.didAnswer();
+        return;
+    }
     if (onChangeLEDBrightness) onChangeLEDBrightness();
     const auto key = node_ ? node_->key() : std::nullopt;
     if (!ks_isNotEmpty(key) || !services_) {
