@@ -94,8 +94,8 @@ TEST_F(ExtenderDetailsTest, RenameShowsAtOnceAndReachesTheLanding) {
                                        "Attic | Connected to Harbex | ethernetBackhaul"}));
     // Once the read answers, the row keeps the name.
     sim.clearFaults();
-    env.fastForwardBy(31.0);
-    EXPECT_EQ(sim.heldRequestCount(), 0);
+    // The gateway lets the held read go on its own thread once its 30 s are over.
+    EXPECT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 0; }, 31.0));
     EXPECT_EQ(rows(), (extender::Lines{"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
                                        "Attic | Connected to Harbex | ethernetBackhaul"}));
 }
