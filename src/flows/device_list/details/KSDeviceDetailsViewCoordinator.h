@@ -95,8 +95,6 @@ public:
     std::uint64_t viewMode = 0;
     bool isConnectionLostShown() const { return connectionLostShown_; }
 
-    const KSTopologyPollingGate& polling() const { return polling_; }
-
 private:
     void buildContent();
     void updateTitle(const std::optional<std::string>& name);

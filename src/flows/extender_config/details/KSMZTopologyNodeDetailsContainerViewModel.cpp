@@ -4,16 +4,9 @@
 
 namespace kestrune {
 
-std::shared_ptr<KSMZTopologyNodeDetailsContainerViewModel> KSMZTopologyNodeDetailsContainerViewModel::make(
-    std::shared_ptr<KSTopologyNode> node, std::shared_ptr<KSServicesProvider> services) {
-    auto model = std::make_shared<KSMZTopologyNodeDetailsContainerViewModel>(Token{}, std::move(node), std::move(services));
-    if (model->topologyObserver_) model->topologyObserver_->setDelegate(model);
-    return model;
-}
-
 namespace {
 
-std::shared_ptr<KSTopologyObserver> makeObserver(const std::shared_ptr<KSServicesProvider>& services) {
+std::shared_ptr<KSTopologyObserver> makeContainerObserver(const std::shared_ptr<KSServicesProvider>& services) {
     if (!services) return nullptr;
     auto observer = std::make_shared<KSTopologyObserver>(services->gatewayConnector());
     observer->setName("KSMZTopologyNodeDetailsContainerViewModel");
@@ -22,9 +15,16 @@ std::shared_ptr<KSTopologyObserver> makeObserver(const std::shared_ptr<KSService
 
 }  // namespace
 
+std::shared_ptr<KSMZTopologyNodeDetailsContainerViewModel> KSMZTopologyNodeDetailsContainerViewModel::make(
+    std::shared_ptr<KSTopologyNode> node, std::shared_ptr<KSServicesProvider> services) {
+    auto model = std::make_shared<KSMZTopologyNodeDetailsContainerViewModel>(Token{}, std::move(node), std::move(services));
+    if (model->topologyObserver_) model->topologyObserver_->setDelegate(model);
+    return model;
+}
+
 KSMZTopologyNodeDetailsContainerViewModel::KSMZTopologyNodeDetailsContainerViewModel(
     Token, std::shared_ptr<KSTopologyNode> node, std::shared_ptr<KSServicesProvider> services)
-    : node(std::move(node)), services_(std::move(services)), topologyObserver_(makeObserver(services_)),
+    : node(std::move(node)), services_(std::move(services)), topologyObserver_(makeContainerObserver(services_)),
       polling_(topologyObserver_) {
     mode_ = this->node ? modeForNode(*this->node) : KSMZTopologyNodeDetailsContainerModeOnline;
 }
