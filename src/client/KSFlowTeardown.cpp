@@ -72,9 +72,12 @@ void KSFlowTeardown::closeTheFlow() {
     auto client = client_.lock();
     if (!client) return tellTheHost();
     auto connector = client->services()->gatewayConnector();
-    connector->closeFlowRequests();
     auto self = shared_from_this();
-    connector->performWhenFlowWritesEnd([self] { self->tellTheHost(); });
+    // Changes on their way (and jobs about to send one) are answered first; then nothing more of the flow goes.
+    connector->performWhenFlowWritesEnd([self, connector] {
+        connector->closeFlowRequests();
+        self->tellTheHost();
+    });
 }
 
 void KSFlowTeardown::tellTheHost() {
