@@ -100,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DeviceInfo", kDeviceInfo, {kMode, kPresence, kMPTCP, kDeviceInfo, kDeviceInfo, kDeviceInfo}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class BoosterStatusRefusalTest : public BoosterFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+// The gateway refuses a read with HTTP 200 and {"status":null,"errors":[...]}: that is a failed check, never a
+// booster status read from the refusal ("unknown mode" gave 2, "not enabled" gave 5).
+TEST_P(BoosterStatusRefusalTest, ARefusedReadIsAFailureNotAStatus) {
+    const auto& c = GetParam();
+    sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on(c.failingCall));
+    std::vector<std::int64_t> answers;
+    client->checkBoosterStatusWithCompletion([&](std::int64_t status) { answers.push_back(status); });
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !answers.empty(); }, 60));
+    env.runUntilIdle();
+    EXPECT_EQ(answers, std::vector<std::int64_t>({0}));
+    EXPECT_EQ(callNames(), c.calls);
+
+    std::vector<std::uint64_t> details;
+    client->services()->hxConfigurationChecker()->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
+        [&](std::uint64_t status) { details.push_back(status); });
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !details.empty(); }, 60));
+    EXPECT_EQ(details, std::vector<std::uint64_t>({KSHXBoosterDetailsStatusError}));
+}
+
+// An unreadable answer is not retried: the chain stops at the refused read.
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BoosterStatusRefusalTest,
+    ::testing::Values(FailureCase{"WWANMode", kMode, {kMode}}, FailureCase{"Presence", kPresence, {kMode, kPresence}},
+                      FailureCase{"MultipathTCP", kMPTCP, {kMode, kPresence, kMPTCP}},
+                      FailureCase{"DeviceInfo", kDeviceInfo, {kMode, kPresence, kMPTCP, kDeviceInfo}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BoosterDetailsStatusTest, EachBoosterStatusMapsToItsDetailsStatus) {
     const std::vector<std::pair<std::int64_t, std::uint64_t>> table = {
         {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 0}, {7, 0}, {8, 0}, {9, 2}};
