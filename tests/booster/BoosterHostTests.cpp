@@ -44,6 +44,24 @@ TEST(BoosterHostTest, ScriptEndsTheFlowByTheBackSwipe) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
+// A back swipe started on the landing while its check waits, and abandoned: the landing checks again and shows
+// the intro instead of the activity screen for good.
+TEST(BoosterHostTest, ScriptAbandonsABackSwipeOnTheLandingWhileItsCheckWaits) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--scenario", "empty-home"}, "tap Booster\nwait 0.5\nswipe cancel\nwait 30\nscreen\nquit\n");
+    const auto swipe = transcript.find("> swipe cancel");
+    ASSERT_NE(swipe, std::string::npos) << transcript;
+    const auto last = transcript.rfind("> screen");
+    ASSERT_NE(last, std::string::npos) << transcript;
+    const std::string finalScreen = transcript.substr(last);
+    EXPECT_NE(finalScreen.find("( Install a Skyrel )"), std::string::npos) << transcript;
+    EXPECT_EQ(finalScreen.find("image: loader"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("[analytics] state Internet/Harbex/SkyrelInstallation", swipe), std::string::npos)
+        << transcript;
+    EXPECT_EQ(count(transcript, "[host] booster flow ended"), 0u) << transcript;
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+}
+
 // Against a gateway started on its own port: a booster the subscription does not cover.
 TEST(BoosterHostTest, ScriptWalksTheNotSupportedScreenAgainstItsOwnGateway) {
     const std::string transcript = kestrune::testing::runHostScriptAgainstOwnGateway(

@@ -39,7 +39,8 @@ void KSHXLandingViewModel::checkSkyrelConfiguration() {
         KSLogDebug("Configuration check prevented");
         return;
     }
-    cancelSkyrelConfigurationChecking();
+    cancelPendingCheck();
+    interruptedCheck_ = false;
     auto pending = std::make_shared<PendingCheck>();
     pending_ = pending;
     setState(KSHXLandingViewStateChecking);
@@ -128,10 +129,22 @@ void KSHXLandingViewModel::processNetworkError(KSUILayerError error) {
     }
 }
 
-void KSHXLandingViewModel::cancelSkyrelConfigurationChecking() {
+void KSHXLandingViewModel::cancelPendingCheck() {
     if (pending_) pending_->cancelled = true;
     if (auto token = operationToken_.lock()) token->cancel();
     operationToken_.reset();
+}
+
+void KSHXLandingViewModel::cancelSkyrelConfigurationChecking() {
+    // Every check passes through Checking and leaves it with its answer: still there, it had not answered.
+    if (pending_ && !pending_->cancelled && state_ == KSHXLandingViewStateChecking) interruptedCheck_ = true;
+    cancelPendingCheck();
+}
+
+void KSHXLandingViewModel::resumeSkyrelConfigurationChecking() {
+    if (!interruptedCheck_) return;
+    KSLogDebug("Booster check was interrupted, checking again");
+    checkSkyrelConfiguration();
 }
 
 void KSHXLandingViewModel::backBarButtonItemDidPress() {
