@@ -160,6 +160,59 @@ TEST_F(BoosterCheckTest, ACancelledCheckDropsItsLateAnswer) {
     EXPECT_EQ(status, 8);
 }
 
+// Cancelling a job, or a presence read, ends the read on its way: no retry follows, no handler is called, and
+// the gateway's one-at-a-time queue is free at once for the next call.
+TEST_F(BoosterCheckTest, CancellingAJobEndsItsReadAndFreesTheGateway) {
+    struct Case {
+        const char* name;
+        std::string heldCall;
+        std::function<std::shared_ptr<KSCancelableOperationProtocol>(KSServicesProvider&, std::shared_ptr<int>)> start;
+    };
+    const std::vector<Case> cases = {
+        {"Check", kMode,
+         [](KSServicesProvider& s, std::shared_ptr<int> calls) {
+             return s.hxConfigurationChecker()->checkForIssuesWithSuccessHandler([calls](std::int64_t) { ++*calls; },
+                                                                                [calls](KSUILayerError) { ++*calls; });
+         }},
+        {"Details", kDeviceInfo,
+         [](KSServicesProvider& s, std::shared_ptr<int> calls) {
+             return s.hxDetailsRequester()->requestDetailsWithSuccessHandler([calls](auto, auto) { ++*calls; },
+                                                                            [calls](KSUILayerError) { ++*calls; });
+         }},
+        {"Presence", kPresence,
+         [](KSServicesProvider& s, std::shared_ptr<int> calls) {
+             return s.hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
+                 [calls](bool) { ++*calls; }, [calls](KSUILayerError) { ++*calls; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRequestLog();
+        sim.injectFault(Fault::hang(1).on(c.heldCall));
+        const int held = sim.heldRequestCount();  // the gateway keeps holding what earlier rows cancelled
+        auto calls = std::make_shared<int>(0);
+        auto token = c.start(*client->services(), calls);
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == held + 1; }, 5));
+        token->cancel();
+        env.runUntilIdle();
+        // The next call goes out and answers at once, while the gateway still holds the cancelled one.
+        const double cancelled = env.now();
+        auto present = std::make_shared<std::optional<bool>>();
+        client->services()->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
+            [present](bool p) { *present = p; }, nullptr);
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return present->has_value(); }, 60));
+        EXPECT_LT(env.now() - cancelled, 0.5);
+        env.fastForwardBy(60.0);
+        env.runUntilIdle();
+        EXPECT_EQ(*calls, 0);
+        const auto names = callNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.heldCall), c.heldCall == kPresence ? 2 : 1)
+            << ::testing::PrintToString(names);
+    }
+    sim.releaseHeldRequests();
+    env.runUntilIdle();
+}
+
 TEST_F(BoosterCheckTest, PresenceCheckerAnswersPresentAndActiveOnly) {
     struct Case {
         const char* name;

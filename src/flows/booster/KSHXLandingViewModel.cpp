@@ -44,9 +44,11 @@ void KSHXLandingViewModel::checkSkyrelConfiguration() {
     auto pending = std::make_shared<PendingCheck>();
     pending_ = pending;
     setState(KSHXLandingViewStateChecking);
-    // The wait holds the model; a request cancelled meanwhile starts no check.
-    auto self = shared_from_this();
-    platform::DispatchQueue::main()->after(kCheckDelay, [self, pending] {
+    // A request cancelled meanwhile starts no check, and a model gone with its flow is not kept for it.
+    std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
+    platform::DispatchQueue::main()->after(kCheckDelay, [weak, pending] {
+        auto self = weak.lock();
+        if (!self) return;
         if (pending->cancelled || self->pending_ != pending) {
             KSLogDebug("Booster check was cancelled during its wait");
             return;

@@ -15,7 +15,8 @@
 // Traps:
 // - While shouldPreventConfigurationCheck answers true a check request does nothing at all.
 // - A new check request, and cancelSkyrelConfigurationChecking, cancel the running request, also while it is
-//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes.
+//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes. The wait does
+//   not keep the model alive: a model gone with its flow does nothing when the second is up.
 // - A check cancelled before it answered leaves the activity screen up: the screen calls
 //   resumeSkyrelConfigurationChecking when it comes back without having gone (an abandoned back swipe), which
 //   checks again; nothing else restarts it.

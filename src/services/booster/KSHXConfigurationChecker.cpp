@@ -20,24 +20,13 @@ std::weak_ptr<KSHXConfigurationCheckerOperation> KSHXConfigurationCheckerOperati
     return std::static_pointer_cast<KSHXConfigurationCheckerOperation>(shared_from_this());
 }
 
-std::shared_ptr<KSHXConfigurationCheckerOperation> KSHXConfigurationCheckerOperation::liveOperation(
-    const std::weak_ptr<KSHXConfigurationCheckerOperation>& weakSelf) {
-    auto self = weakSelf.lock();
-    if (!self) return nullptr;
-    if (self->isCancelled()) {
-        KSLogDebug("Configuration check was cancelled, dropping the answer");
-        return nullptr;
-    }
-    return self;
-}
-
 void KSHXConfigurationCheckerOperation::main() { requestWWANMode(); }
 
 void KSHXConfigurationCheckerOperation::requestWWANMode() {
     auto request = std::make_shared<KSRequestWWANMode>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request](std::int64_t result) {
-        auto self = liveOperation(weak);
+    performRequest(request, [weak, request](std::int64_t result) {
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
@@ -51,8 +40,8 @@ void KSHXConfigurationCheckerOperation::requestPresenceWithWWANMode(KSWWANMode m
     KSLogDebug("WWAN mode is %@", KSRequestWWANMode::stringFromKSWWANMode(mode));
     auto request = std::make_shared<KSRequestHXPresence>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request, mode](std::int64_t result) {
-        auto self = liveOperation(weak);
+    performRequest(request, [weak, request, mode](std::int64_t result) {
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
@@ -76,8 +65,8 @@ void KSHXConfigurationCheckerOperation::requestPresenceWithWWANMode(KSWWANMode m
 void KSHXConfigurationCheckerOperation::requestMultiPathTCP() {
     auto request = std::make_shared<KSRequestMultipathTCP>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request](std::int64_t result) {
-        auto self = liveOperation(weak);
+    performRequest(request, [weak, request](std::int64_t result) {
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
@@ -96,8 +85,8 @@ void KSHXConfigurationCheckerOperation::requestMultiPathTCP() {
 void KSHXConfigurationCheckerOperation::requestNetWWANDeviceInfo() {
     auto request = std::make_shared<KSRequestNetWWANDeviceInfo>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request](std::int64_t result) {
-        auto self = liveOperation(weak);
+    performRequest(request, [weak, request](std::int64_t result) {
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
