@@ -69,7 +69,8 @@ public:
     explicit KSHXLandingViewModel(std::shared_ptr<KSServicesProvider> services) : services(std::move(services)) {}
 
     void checkSkyrelConfiguration() override;
-    /// Cancels the running check; one cancelled before it answered is remembered for resumeSkyrelConfigurationChecking.
+    /// Cancels the running check; one cancelled before it answered is remembered for
+    /// resumeSkyrelConfigurationChecking.
     void cancelSkyrelConfigurationChecking() override;
     void backBarButtonItemDidPress() override;
     /// Runs a check again when the last one was cancelled before it answered (the landing still shows the
