@@ -26,15 +26,21 @@ std::ostream& operator<<(std::ostream& out, EndGateway g) {
 
 class DeviceListEndFixture : public details::DetailsFixture {
 public:
-    std::size_t requestsAtEnd = 0;
-    std::size_t analyticsAtEnd = 0;
+    // What there was when the host was told; shared with the completion, which the base fixture's destructor
+    // may run (its cancel) when this part of the fixture has gone.
+    struct EndRecord {
+        std::size_t requests = 0;
+        std::size_t analytics = 0;
+    };
+    std::shared_ptr<EndRecord> end = std::make_shared<EndRecord>();
 
     void launchRecordingTheEnd() {
-        client->launchDeviceListFlowWithNavigationController(nav, [this] {
-            ++completions;
-            requestsAtEnd = sim.requestCount();
-            analyticsAtEnd = recorder->events.size();
-        });
+        client->launchDeviceListFlowWithNavigationController(
+            nav, [record = end, completions = &completions, sim = &sim, recorder = recorder] {
+                ++*completions;
+                record->requests = sim->requestCount();
+                record->analytics = recorder->events.size();
+            });
         env.runUntilIdle();
     }
     /// From here on every call but the login fails, or is answered 4 s late.
@@ -56,12 +62,12 @@ public:
     std::vector<std::string> callsAfterTheEnd() const {
         std::vector<std::string> calls;
         const auto log = sim.requestLog();
-        for (std::size_t i = requestsAtEnd; i < log.size(); ++i) calls.push_back(log[i].callName);
+        for (std::size_t i = end->requests; i < log.size(); ++i) calls.push_back(log[i].callName);
         return calls;
     }
     std::vector<std::string> analyticsAfterTheEnd() const {
         return std::vector<std::string>(recorder->events.begin() + static_cast<std::ptrdiff_t>(
-                                                                       std::min(analyticsAtEnd, recorder->events.size())),
+                                                                       std::min(end->analytics, recorder->events.size())),
                                         recorder->events.end());
     }
 };

@@ -81,7 +81,8 @@ public:
         env.runUntilIdle();
     }
     ~StepFixture() override {
-        env.runUntilIdle();
+        // A screen change still running ends first: one left half way keeps its screens alive past the test.
+        env.fastForwardBy(1.0);
         if (client) client->setClientListener(nullptr);
         kestrune::KSAnalytics::sharedInstance()->reset();
         platform::Window::key().setRootViewController(nullptr);
