@@ -73,8 +73,9 @@ void KSFlowTeardown::closeTheFlow() {
     if (!client) return tellTheHost();
     auto connector = client->services()->gatewayConnector();
     auto self = shared_from_this();
-    // Changes on their way (and jobs about to send one) are answered first; then nothing more of the flow goes.
-    connector->performWhenFlowWritesEnd([self, connector] {
+    // Changes on their way (and jobs about to send one) are answered, and cancelled reads have ended, first;
+    // then nothing more of the flow goes.
+    connector->performWhenFlowRequestsEnd([self, connector] {
         connector->closeFlowRequests();
         self->tellTheHost();
     });

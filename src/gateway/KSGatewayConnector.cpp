@@ -213,23 +213,23 @@ void KSGatewayConnector::closeFlowRequests() {
 }
 
 namespace {
-/// The waiters to run once nothing of the flow's writes is left (empty while something is).
+/// Whether a flow request taken in is still to answer, or a job that will send a change is still to finish.
 template <typename Entries>
-bool writesLeft(const Entries& admitted, int writeJobs) {
+bool requestsLeft(const Entries& admitted, int writeJobs) {
     if (writeJobs > 0) return true;
     for (const auto& entry : admitted)
-        if (entry.write && !entry.request.expired()) return true;
+        if (!entry.request.expired()) return true;
     return false;
 }
 }  // namespace
 
-void KSGatewayConnector::performWhenFlowWritesEnd(std::function<void()> block) {
+void KSGatewayConnector::performWhenFlowRequestsEnd(std::function<void()> block) {
     if (!block) return;
     {
         std::lock_guard lock(flowRequestsMutex_);
-        if (writesLeft(admitted_, writeJobs_)) {
+        if (requestsLeft(admitted_, writeJobs_)) {
             writesEndWaiters_.push_back(std::move(block));
-            KSLogDebug("Waiting for the ending flow's changes to be answered");
+            KSLogDebug("Waiting for the ending flow's requests to answer");
             return;
         }
     }
@@ -248,7 +248,7 @@ void KSGatewayConnector::endFlowWrite() {
     {
         std::lock_guard lock(flowRequestsMutex_);
         if (writeJobs_ > 0) --writeJobs_;
-        if (!writesLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
+        if (!requestsLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
     }
     // Jobs finish on any thread; the waiters run on the main one.
     for (auto& waiter : waiters) platform::DispatchQueue::main()->async(std::move(waiter));
@@ -272,7 +272,7 @@ void KSGatewayConnector::flowRequestDidAnswer(const KSRequest* request) {
         std::erase_if(admitted_, [request](const AdmittedRequest& entry) {
             return entry.identity == request || entry.request.expired();
         });
-        if (!writesLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
+        if (!requestsLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
     }
     for (auto& waiter : waiters) waiter();
 }

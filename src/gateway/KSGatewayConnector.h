@@ -82,16 +82,17 @@ public:
     // The client opens the flow's requests when it launches a flow and closes them in two steps as the flow
     // ends. endFlowReads() cancels every flow read still waiting or in flight (its exchange ends at once) and
     // refuses later ones, while writes (KSRequest::isWrite: changes the user confirmed) still go out: the
-    // screens that leave may send what the user set just before. closeFlowRequests() then refuses every flow
-    // request, and performWhenFlowWritesEnd() runs its block once the writes already taken in have answered, so
-    // nothing reaches the gateway after the host is told. A refused request answers Cancelled without being
-    // sent. Flow requests are open until a flow first ends them (tools and tests that use the services alone).
+    // screens that leave may send what the user set just before. performWhenFlowRequestsEnd() runs its block
+    // once every flow request taken in has answered (the cancelled reads end at once) and no job that will send
+    // a change is left; closeFlowRequests() then refuses every flow request, so nothing reaches the gateway after
+    // the host is told. A refused request answers Cancelled without being sent. Flow requests are open until a
+    // flow first ends them (tools and tests that use the services alone).
     void openFlowRequests();
     void endFlowReads();
     void closeFlowRequests();
-    /// Runs `block` (on the main thread) once no flow write taken in is still to answer and no job that will
-    /// send one is still to finish: at once when none is.
-    void performWhenFlowWritesEnd(std::function<void()> block);
+    /// Runs `block` (on the main thread) once no flow request taken in is still to answer and no job that will
+    /// send a change is still to finish: at once when none is.
+    void performWhenFlowRequestsEnd(std::function<void()> block);
     /// A service job that will send a change was queued (false, and nothing counted, once flow writes are
     /// refused): the flow's end waits for endFlowWrite() too, so that its change is not refused on its way.
     bool beginFlowWrite();

@@ -69,7 +69,8 @@ void KSGatewayRequestOperation::cancel() {
     if (!isExecuting()) return;  // not started yet: start() finishes it with Cancelled when its turn comes
     std::shared_ptr<platform::URLSessionDataTask> exchange;
     {
-        std::lock_guard lock(mutex_);
+        // Either the send has not begun (and sees the flag: nothing goes out) or its exchange is here to end.
+        std::lock_guard lock(exchangeMutex_);
         exchange = exchange_;
     }
     if (exchange && exchange->state() != platform::URLSessionDataTask::State::Completed) {
@@ -205,7 +206,10 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
         exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
         return;
     }
+    // The check and the send are one step for cancel(), which looks for the exchange under the same lock.
+    std::unique_lock sending(exchangeMutex_);
     if (isCancelled()) {  // cancelled while this step was being reached: nothing goes out
+        sending.unlock();
         exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
         return;
     }
@@ -218,7 +222,7 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
     auto exchange = connector->requestSender()->sendHTTPRequest(*request, inspector, [self](std::uint64_t result,
                                                                             std::optional<platform::JSON> answer) {
         {
-            std::lock_guard lock(self->mutex_);
+            std::lock_guard lock(self->exchangeMutex_);
             self->exchange_.reset();
         }
         KSLogDebug("%@: request returned result: %@", self->name(), stringFromGatewayRequestOperationResult(result));
@@ -238,14 +242,7 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
                 return self->retryWithState(KSOperationStateReadyToRequest, result);
         }
     });
-    if (!exchange) return;
-    {
-        std::lock_guard lock(mutex_);
-        exchange_ = exchange;  // may have answered already: cancel() looks at its state
-    }
-    // A cancel that came while the exchange was being made found none to end: end it now. (Cancelling an
-    // exchange that has answered does nothing.)
-    if (isCancelled()) exchange->cancel();
+    if (exchange) exchange_ = exchange;  // may have answered already: cancel() looks at its state
 }
 
 void KSGatewayRequestOperation::finishFlow() {

@@ -72,8 +72,11 @@ private:
     void retryWithState(std::uint64_t state, std::uint64_t result);
     void exitCompletionWithStatus(std::uint64_t result, std::optional<platform::JSON> response);
 
-    std::mutex mutex_;  // guards completion_, request_, exchange_ and answerInspector_
+    std::mutex mutex_;  // guards completion_, request_ and answerInspector_
     Completion completion_;
+    // Guards exchange_, and makes "not cancelled yet, send" one step for cancel(); re-entrant because an exchange
+    // that cannot be made answers at once, on the sending thread.
+    std::recursive_mutex exchangeMutex_;
     std::shared_ptr<platform::URLSessionDataTask> exchange_;  // the exchange in flight, if any
     std::optional<platform::URLRequest> request_;
     std::weak_ptr<KSGatewayConnector> connector_;

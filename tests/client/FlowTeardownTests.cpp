@@ -172,8 +172,10 @@ TEST_P(FlowTeardownHostTest, EndsOnceAndSendsNothingAfter) {
     EXPECT_EQ(transcript.find("=====Outgoing HTTP request=====", ended), std::string::npos)
         << transcript.substr(ended);
     EXPECT_EQ(transcript.find("nothing to cancel"), std::string::npos) << transcript;
-    EXPECT_NE(transcript.rfind("== Kestrune host =="), std::string::npos);
-    EXPECT_GT(transcript.rfind("== Kestrune host =="), ended) << transcript;
+    // The last screen drawn is the host's own.
+    const auto home = transcript.rfind("== Kestrune host ==");
+    ASSERT_NE(home, std::string::npos);
+    EXPECT_EQ(transcript.find("\n== ", home + 1), std::string::npos) << transcript.substr(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -148,7 +148,7 @@ TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
     auto lateReadResult = start(lateRead);
     auto lateWriteResult = start(lateWrite);  // a screen that leaves sends what the user set just before
     bool ended = false;
-    connector->performWhenFlowWritesEnd([&] {
+    connector->performWhenFlowRequestsEnd([&] {
         ended = true;
         connector->closeFlowRequests();
     });
