@@ -1,0 +1,386 @@
+#include "sweep/SweepCases.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "sweep/SweepBuild.h"
+#include "sweep/SweepCrawler.h"
+
+namespace sweep {
+
+const char* interruptionName(Interruption interruption) {
+    switch (interruption) {
+        case Interruption::SwipeOnArrival: return "SwipeCancelOnArrival";
+        case Interruption::CancelAfter: return "CancelAfter";
+        case Interruption::DoubleTap: return "DoubleTap";
+    }
+    return "?";
+}
+
+const char* moodName(GatewayMood mood) {
+    switch (mood) {
+        case GatewayMood::Answering: return "Answering";
+        case GatewayMood::Failing: return "Failing";
+        case GatewayMood::Slow: return "Slow";
+    }
+    return "?";
+}
+
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
+
+namespace {
+
+/// Words of `text` run together, each capitalised, letters and digits only, at most `limit` characters.
+std::string camel(const std::string& text, std::size_t limit) {
+    std::string out;
+    bool upper = true;
+    for (unsigned char ch : text) {
+        if (std::isalnum(ch)) {
+            out.push_back(upper ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch));
+            upper = false;
+        } else {
+            upper = true;
+        }
+        if (out.size() >= limit) break;
+    }
+    return out;
+}
+
+/// "KSDeviceDetailsViewController" -> "DeviceDetails".
+std::string className(const std::string& debugName) {
+    std::string name = debugName;
+    if (name.rfind("KS", 0) == 0) name = name.substr(2);
+    for (const char* suffix : {"ViewController", "Controller", "Container"}) {
+        const std::string s = suffix;
+        if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) {
+            name.resize(name.size() - s.size());
+            break;
+        }
+    }
+    return name;
+}
+
+/// The titles of a key: "chain \"title\" \"text\"" -> {title, text}.
+std::vector<std::string> quoted(const std::string& key) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while ((at = key.find(" \"", at)) != std::string::npos) {
+        const auto end = key.find('"', at + 2);
+        if (end == std::string::npos) break;
+        out.push_back(key.substr(at + 2, end - at - 2));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string screenName(const SweepScreen& screen, bool withText) {
+    const std::string kind = screenKind(screen.key);
+    const auto slash = kind.rfind('/');
+    std::string leaf = kind.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (leaf.rfind("overlay ", 0) == 0) leaf = leaf.substr(8);
+    const auto titles = quoted(screen.key);
+    std::string name = camel(className(leaf), 24);
+    if (!titles.empty()) name += camel(titles[0], 20);
+    if (withText && titles.size() > 1) name += camel(titles[1], 20);
+    return name;
+}
+
+std::string actionName(const SweepAction& action) {
+    const std::string& last = action.commands.back();
+    std::string name;
+    if (last == "back") {
+        name = "BackButton";
+    } else if (last == "swipe back") {
+        name = "SwipeBack";
+    } else if (last.rfind("tap ", 0) == 0) {
+        const std::string what = last.substr(4);
+        name = what.find_first_not_of("0123456789") == std::string::npos ? "Element" + what : camel(what, 24);
+    } else {
+        name = camel(last, 24);
+    }
+    if (action.commands.size() > 1) name = "Named" + name;
+    return name;
+}
+
+std::string waitName(double seconds) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%gs", seconds);
+    std::string out = buffer;
+    for (auto& ch : out)
+        if (ch == '.') ch = '_';
+    return out;
+}
+
+std::vector<SweepCase> makeCases() {
+    const auto& screens = sweepScreens();
+    // Screen names: the screen's class and title, with its text where two screens of a flow would share one.
+    std::map<std::string, int> plain;
+    for (const auto& s : screens) ++plain[std::string(flowName(s.flow)) + "_" + screenName(s, false)];
+    std::set<std::string> taken;
+    std::vector<std::string> names;
+    for (const auto& s : screens) {
+        std::string name = std::string(flowName(s.flow)) + "_" + screenName(s, false);
+        if (plain[name] > 1) name = std::string(flowName(s.flow)) + "_" + screenName(s, true);
+        const std::string base = name;
+        for (int n = 2; taken.count(name); ++n) name = base + "_" + std::to_string(n);
+        taken.insert(name);
+        names.push_back(name);
+    }
+
+    std::vector<SweepCase> cases;
+    auto add = [&](std::size_t screen, Interruption what, int action, double wait, GatewayMood mood,
+                   const std::string& detail) {
+        SweepCase c;
+        c.screen = screen;
+        c.interruption = what;
+        c.action = action;
+        c.wait = wait;
+        c.mood = mood;
+        c.name = names[screen] + "_" + interruptionName(what) + (detail.empty() ? "" : "_" + detail) + "_" + moodName(mood);
+        cases.push_back(c);
+    };
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const auto& screen = screens[i];
+        bool swipes = false;
+        for (const auto& a : screen.actions) swipes = swipes || a.commands.back() == "swipe back";
+        if (swipes) {
+            add(i, Interruption::SwipeOnArrival, -1, 0.5, GatewayMood::Answering, waitName(0.5));
+            add(i, Interruption::SwipeOnArrival, -1, 1.0, GatewayMood::Slow, waitName(1.0));
+        }
+        std::set<std::string> actionNames;
+        for (std::size_t a = 0; a < screen.actions.size(); ++a) {
+            const auto& action = screen.actions[a];
+            if (action.kind == ActionKind::Waits) continue;
+            std::string name = actionName(action);
+            for (int n = 2; actionNames.count(name); ++n) name = actionName(action) + std::to_string(n);
+            actionNames.insert(name);
+            const int index = static_cast<int>(a);
+            // The cancel during the change the action starts (at once, 0.2 s in) and after it (0.5 s), on a
+            // gateway that answers; while the request it starts runs (a slow gateway); and as its request fails.
+            for (double wait : {0.0, 0.2, 0.5})
+                add(i, Interruption::CancelAfter, index, wait, GatewayMood::Answering, name + "_" + waitName(wait));
+            add(i, Interruption::CancelAfter, index, 0.5, GatewayMood::Slow, name + "_" + waitName(0.5));
+            if (action.kind != ActionKind::Returns)
+                add(i, Interruption::CancelAfter, index, 0.2, GatewayMood::Failing, name + "_" + waitName(0.2));
+            // A second tap while the first one's change or work runs; a button that works in place also while its
+            // request is slow.
+            if (action.tap) add(i, Interruption::DoubleTap, index, 0, GatewayMood::Answering, name);
+            if (action.tap && action.kind == ActionKind::Stays)
+                add(i, Interruption::DoubleTap, index, 0, GatewayMood::Slow, name);
+        }
+    }
+    return cases;
+}
+
+constexpr int kSwipeTries = 20;
+constexpr double kSwipeRetrySeconds = 0.25;
+
+/// The road without its last action: where the screen is one step away.
+struct RoadSplit {
+    std::vector<std::string> before;  // up to the previous screen, settled
+    std::vector<std::string> last;    // the last action's commands, without the settle after it
+};
+
+RoadSplit splitRoad(const std::vector<std::string>& road) {
+    RoadSplit split;
+    std::size_t end = road.size();
+    if (end > 0 && road[end - 1] == kSettle) --end;
+    std::size_t start = end;
+    while (start > 0 && road[start - 1] != kSettle) --start;
+    split.before.assign(road.begin(), road.begin() + static_cast<long>(start));
+    split.last.assign(road.begin() + static_cast<long>(start), road.begin() + static_cast<long>(end));
+    return split;
+}
+
+void applyMood(SweepSession& session, GatewayMood mood) {
+    switch (mood) {
+        case GatewayMood::Answering: return;
+        case GatewayMood::Slow:
+            session.note("# from here on, the gateway answers every call 2 s late");
+            session.gateway().injectFault(gatewaysim::Fault::delay(kSlowAnswerSeconds, 1 << 20));
+            return;
+        case GatewayMood::Failing:
+            session.note("# from here on, the gateway answers every call with status 500");
+            session.gateway().injectFault(gatewaysim::Fault::httpStatus(500, 1 << 20));
+            return;
+    }
+}
+
+std::string waitCommand(double seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "wait %g", seconds);
+    return buffer;
+}
+
+/// How the screen ends without the interruption (the same road, the same gateway, the same time), computed
+/// once per process (before the case's own run: one host run at a time).
+ScreenState reference(const SweepCase& c) {
+    static std::map<std::string, ScreenState> known;
+    const auto& screen = sweepScreens()[c.screen];
+    const bool arrival = c.interruption == Interruption::SwipeOnArrival;
+    const std::string id = std::to_string(c.screen) + "/" + moodName(c.mood) + "/" +
+                           (arrival ? std::string("arrival ") + std::to_string(c.wait) : std::to_string(c.action));
+    if (auto found = known.find(id); found != known.end()) return found->second;
+    SweepSession session(screen.flow, screen.scenario);
+    if (arrival) {
+        const auto split = splitRoad(screen.road);
+        session.runAll(split.before);
+        applyMood(session, c.mood);
+        session.runAll(split.last);
+        session.run(waitCommand(c.wait));
+    } else {
+        session.runAll(screen.road);
+        applyMood(session, c.mood);
+        session.runAll(screen.actions[static_cast<std::size_t>(c.action)].commands);
+    }
+    session.run(waitCommand(kRunOnSeconds));
+    return known[id] = session.screen();
+}
+
+void compareWithReference(const ScreenState& expected, const ScreenState& state,
+                          std::vector<std::string>& violations) {
+    if (state.key != expected.key)
+        violations.push_back("ends on " + state.key + "\n    where without it the screen ends on " + expected.key);
+    if (state.loading && !expected.loading)
+        violations.push_back("left loading on " + state.key + " (without it, no loader after " +
+                             waitCommand(kRunOnSeconds).substr(5) + " s)");
+    for (const auto& text : state.disabled)
+        if (std::find(expected.disabled.begin(), expected.disabled.end(), text) == expected.disabled.end())
+            violations.push_back("left with \"" + text + "\" disabled on " + state.key);
+    if (state.deadOverlay && !expected.deadOverlay)
+        violations.push_back("left under an overlay with nothing to tap: " + state.key);
+}
+
+/// The host's cancel (unless the flow ended by itself), time for what the flow would still do, and the checks
+/// of the ending.
+void endAndCheck(SweepSession& session, std::vector<std::string>& violations) {
+    if (session.completions() == 0) session.run("cancel");
+    session.run(waitCommand(kRunOnSeconds));
+    const int completions = session.completions();
+    if (completions == 0) violations.push_back("the host never heard that the flow ended (no completion)");
+    if (completions > 1)
+        violations.push_back("the host's completion ran " + std::to_string(completions) + " times");
+    session.cancelDirectly();  // a second cancel of the host's: nothing may happen
+    session.run("wait 1");
+    if (session.completions() > completions)
+        violations.push_back("a second cancel ran the host's completion again");
+    for (const auto& request : session.requestsAfterCompletion())
+        violations.push_back("request to the gateway after the host was told: " + request);
+    for (const auto& report : session.analyticsAfterCompletion())
+        violations.push_back("analytics after the host was told: " + report);
+    const auto state = session.screen();
+    if (completions > 0 && !state.hostHome) violations.push_back("after the end the host shows " + state.key);
+    for (const auto& refused : session.refusedScreenChanges()) violations.push_back("refused " + refused);
+}
+
+}  // namespace
+
+const std::vector<SweepCase>& allSweepCases() {
+    static const std::vector<SweepCase> cases = makeCases();
+    return cases;
+}
+
+std::vector<SweepCase> sweepCasesForThisBuild() {
+    const auto& all = allSweepCases();
+    if (!sanitizedBuild()) return all;
+    std::vector<SweepCase> some;
+    for (std::size_t i = 0; i < all.size(); i += kSanitizedStride) some.push_back(all[i]);
+    return some;
+}
+
+CaseOutcome runSweepCase(const SweepCase& c) {
+    CaseOutcome outcome;
+    const auto& screen = sweepScreens()[c.screen];
+    // The run without the interruption, to compare with. A double tap on a gateway that answers compares with
+    // what the crawler saw after one tap (the golden list's outcome, after the settle).
+    const bool againstGolden = c.interruption == Interruption::DoubleTap && c.mood == GatewayMood::Answering;
+    const bool compares = c.interruption != Interruption::CancelAfter && !againstGolden;
+    const ScreenState expected = compares ? reference(c) : ScreenState{};
+    SweepSession session(screen.flow, screen.scenario);
+    auto& violations = outcome.violations;
+    std::string refused;
+    switch (c.interruption) {
+        case Interruption::SwipeOnArrival: {
+            const auto split = splitRoad(screen.road);
+            if (!session.runAll(split.before, &refused)) {
+                violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+                break;
+            }
+            applyMood(session, c.mood);
+            session.runAll(split.last);
+            session.run(waitCommand(c.wait));
+            // The first moment the swipe can start (a screen that shows an activity first takes longer).
+            bool swiped = session.run("swipe cancel");
+            for (int tries = 0; !swiped && tries < kSwipeTries; ++tries) {
+                session.run(waitCommand(kSwipeRetrySeconds));
+                swiped = session.run("swipe cancel");
+            }
+            if (!swiped) {
+                violations.push_back("the back swipe could not start within 5 s of the screen's arrival");
+                break;
+            }
+            session.run(waitCommand(kRunOnSeconds));
+            compareWithReference(expected, session.screen(), violations);
+            break;
+        }
+        case Interruption::CancelAfter:
+        case Interruption::DoubleTap: {
+            if (!session.runAll(screen.road, &refused)) {
+                violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+                break;
+            }
+            if (const auto state = session.screen(); state.key != screen.key) {
+                violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
+                break;
+            }
+            applyMood(session, c.mood);
+            const auto& action = screen.actions[static_cast<std::size_t>(c.action)];
+            if (!session.runAll(action.commands, &refused)) {
+                violations.push_back("\"" + refused + "\" was refused on the screen");
+                break;
+            }
+            if (c.interruption == Interruption::CancelAfter) {
+                if (c.wait > 0) session.run(waitCommand(c.wait));
+                if (session.completions() == 0) session.run("cancel");
+            } else {
+                session.run(action.commands.back());  // the second tap: it may be refused
+                if (againstGolden) {
+                    session.run(kSettle);
+                    const auto state = session.screen();
+                    if (state.key != action.outcome)
+                        violations.push_back("ends on " + state.key + "\n    where one tap ends on " + action.outcome);
+                    session.run(waitCommand(kRunOnSeconds));
+                } else {
+                    session.run(waitCommand(kRunOnSeconds));
+                    compareWithReference(expected, session.screen(), violations);
+                }
+            }
+            break;
+        }
+    }
+    endAndCheck(session, violations);
+    std::string script;
+    for (const auto& line : session.script()) script += line + "\n";
+    outcome.script = script;
+    outcome.transcript = session.transcript();
+    return outcome;
+}
+
+std::string reproduction(const SweepCase& c, const CaseOutcome& outcome) {
+    const auto& screen = sweepScreens()[c.screen];
+    std::string scenario = scenarioFile(screen.scenario);
+    std::ostringstream out;
+    out << "build/examples/host/kestrune-host --scenario " << scenario << " --script - <<'EOF'\n"
+        << outcome.script << "EOF\n";
+    if (const auto plus = screen.scenario.find('+'); plus != std::string::npos)
+        out << "(the scenario " << screen.scenario.substr(0, plus) << " with " << variantChange(screen.scenario.substr(plus + 1))
+            << ")\n";
+    return out.str();
+}
+
+}  // namespace sweep

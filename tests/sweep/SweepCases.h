@@ -1,0 +1,63 @@
+#pragma once
+// The interruption sweep's table: for every screen of the golden list, each interruption a user or a host
+// makes, on a gateway that answers, fails or is slow, each a named case; and what running one case found.
+//
+// Interruptions:
+// - SwipeOnArrival: a back swipe started and abandoned as the screen arrives (0.5 s after the tap that opens
+//   it; with a slow gateway 1 s after, while the screen's request runs). The screen must end as it ends without the swipe: the same screen, not loading if
+//   that one is not, and no overlay left with nothing to tap.
+// - CancelAfter: the host's cancel right after one of the screen's actions (a navigation, a button that
+//   starts work), with no wait, 0.2 s or 0.5 s of mock time between.
+// - DoubleTap: two quick taps on one of the screen's buttons or rows: the screen ends as after one tap.
+// Every case ends with the host's cancel (if the flow has not ended by itself) and checks the ending: the
+// host's completion exactly once (also after a second cancel), no request reaching the gateway and no
+// analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
+// dismissal refused on the way.
+#include <string>
+#include <vector>
+
+#include "sweep/SweepScreens.h"
+
+namespace sweep {
+
+enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap };
+enum class GatewayMood { Answering, Failing, Slow };
+
+const char* interruptionName(Interruption interruption);
+const char* moodName(GatewayMood mood);
+
+/// How a slow gateway answers, and how long a case lets the flow run after its interruption and its end.
+inline constexpr double kSlowAnswerSeconds = 2.0;
+inline constexpr double kRunOnSeconds = 30.0;
+
+struct SweepCase {
+    std::size_t screen = 0;  // index in sweepScreens()
+    Interruption interruption = Interruption::CancelAfter;
+    int action = -1;         // index in the screen's actions (CancelAfter, DoubleTap)
+    double wait = 0;         // mock seconds between the action and the cancel, or the tap and the swipe
+    GatewayMood mood = GatewayMood::Answering;
+    std::string name;        // "DeviceList_DeviceDetailsHarbex_CancelAfter_Back_0s2_Slow"
+};
+
+void PrintTo(const SweepCase& c, std::ostream* out);
+
+/// Every case of the golden list, in order.
+const std::vector<SweepCase>& allSweepCases();
+/// The cases this build runs: all of them, or under a sanitizer every kSanitizedStride-th (each flow keeps its
+/// share, every interruption and mood is among them).
+std::vector<SweepCase> sweepCasesForThisBuild();
+inline constexpr std::size_t kSanitizedStride = 12;
+
+struct CaseOutcome {
+    std::vector<std::string> violations;  // what went wrong, one line each
+    std::string script;                   // what the case did, as a terminal-host script
+    std::string transcript;               // the host's transcript (its end, for a report)
+};
+
+CaseOutcome runSweepCase(const SweepCase& c);
+
+/// The host command line and script that replay a case in the terminal host (`kestrune-host ... --script -`),
+/// with a note where the case changed the gateway (a slow or failing gateway from a point on).
+std::string reproduction(const SweepCase& c, const CaseOutcome& outcome);
+
+}  // namespace sweep
