@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/KSFlowTeardown.h"
 #include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
@@ -159,6 +160,8 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
                           std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot) {
     const FlowTexts texts = textsFor(flow);
     logAs(texts.launchFunction, KSFormat(texts.launch, frameworkVersion()));
+    KSAnalytics::sharedInstance()->resume();
+    services_->gatewayConnector()->openFlowRequests();
     if (texts.resetsSession) services_->session()->reset();
     services_->gatewayConnector()->startWLANMonitoring();
     std::shared_ptr<platform::ViewController> remembered =
@@ -176,46 +179,32 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
         });
     }
 
-    std::weak_ptr<platform::NavigationController> weakNavigation = navigationController;
-    std::weak_ptr<platform::ViewController> weakRemembered = remembered;
-    services_->teardownService()->setTeardownAction([weakClient, weakNavigation, weakRemembered, flow,
-                                                     completionHandler] {
-        KSAnalytics::sharedInstance()->reset();
-        auto client = weakClient.lock();
-        if (!client) {
-            if (completionHandler) completionHandler();
-            return;
-        }
-        client->services_->deviceIconsCache()->resetCache();
-        client->services_->gatewayConnector()->stopWLANMonitoring();
-        auto finish = [weakClient, weakNavigation, weakRemembered, flow, completionHandler] {
-            auto navigation = weakNavigation.lock();
-            auto remembered = weakRemembered.lock();
-            if (navigation && remembered) navigation->popToViewController(remembered, false);
-            if (auto client = weakClient.lock()) {
-                std::shared_ptr<KSCoordinator> dropped;  // released outside the lock
-                {
-                    std::lock_guard lock(client->mutex_);
-                    auto found = client->rootCoordinators_.find(flow);
-                    if (found != client->rootCoordinators_.end()) {
-                        dropped = std::move(found->second);
-                        client->rootCoordinators_.erase(found);
-                    }
-                }
-                client->services_->teardownService()->setTeardownAction(nullptr);
-            }
-            if (completionHandler) completionHandler();
-        };
-        auto navigation = weakNavigation.lock();
-        if (navigation && navigation->presentedViewController()) {
-            navigation->dismiss(false, finish);
-        } else {
-            finish();
-        }
-    });
+    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, navigationController, remembered,
+                                                     std::move(completionHandler));
+    {
+        std::lock_guard lock(mutex_);
+        teardown_ = teardown;
+    }
+    services_->teardownService()->setTeardownAction([teardown] { teardown->run(); });
 
     if (root.coordinator) root.coordinator->start();
     if (navigationController) KSAppearance::setupNavigationBarAppearance(navigationController->navigationBar());
+}
+
+void KSClient::takeOutOfSlot(KSClientFlow flow, const KSFlowTeardown* teardown) {
+    std::shared_ptr<KSCoordinator> droppedRoot;  // both released outside the lock
+    std::shared_ptr<KSFlowTeardown> droppedTeardown;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = rootCoordinators_.find(flow);
+        if (found != rootCoordinators_.end()) {
+            droppedRoot = std::move(found->second);
+            rootCoordinators_.erase(found);
+        }
+        if (teardown_.get() == teardown) droppedTeardown = std::move(teardown_);
+    }
+    // A launch since has put its own teardown in the slot: that one stays.
+    if (droppedTeardown) services_->teardownService()->setTeardownAction(nullptr);
 }
 
 void KSClient::runTeardown() {
@@ -290,7 +279,7 @@ void KSClient::launchBoosterSetupWithNavigationController(
 void KSClient::checkBoosterStatusWithCompletion(std::function<void(std::int64_t)> completion) {
     auto shared = std::make_shared<std::function<void(std::int64_t)>>(std::move(completion));
     // The token is dropped: the check runs to its end.
-    services_->hxConfigurationChecker()->checkForIssuesWithSuccessHandler(
+    services_->boosterStatusQueryChecker()->checkForIssuesWithSuccessHandler(
         [shared](std::int64_t status) {
             if (*shared) (*shared)(status);
         },

@@ -31,6 +31,7 @@ class ViewController;
 namespace kestrune {
 
 class KSCoordinator;
+class KSFlowTeardown;
 class KSViewPresenterProtocol;
 
 /// The four flows the host can launch; they share one teardown slot.
@@ -120,6 +121,9 @@ public:
                     std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot);
 
 private:
+    friend class KSFlowTeardown;
+    /// Drops the flow's root coordinator and empties the teardown slot when it holds `teardown`'s run.
+    void takeOutOfSlot(KSClientFlow flow, const KSFlowTeardown* teardown);
     void cancelFlow(KSClientFlow flow);
     void runTeardown();
     bool supported(bool (KSVersionManager::*flag)() const) const;
@@ -128,6 +132,7 @@ private:
     std::weak_ptr<KSClientDelegate> clientDelegate_;
     std::shared_ptr<KSVersionManager> versionManager_;
     std::map<KSClientFlow, std::shared_ptr<KSCoordinator>> rootCoordinators_;
+    std::shared_ptr<KSFlowTeardown> teardown_;  // the run that the teardown slot holds
     const std::shared_ptr<KSServicesProvider> services_;
 };
 

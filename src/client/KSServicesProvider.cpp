@@ -44,7 +44,12 @@ std::shared_ptr<KSTopologyDiscoverer> KSServicesProvider::topologyDiscoverer() {
 }
 
 std::shared_ptr<KSMeshelInfoProvider> KSServicesProvider::meshelInfoProvider() {
-    return lazy(meshelInfoProvider_, [this] { return std::make_shared<KSMeshelInfoProvider>(topologyDiscoverer()); });
+    // The host's own question: its reads are not a flow's, so a flow that ends meanwhile does not cancel them.
+    return lazy(meshelInfoProvider_, [this] {
+        auto discoverer = std::make_shared<KSTopologyDiscoverer>(gatewayConnector());
+        discoverer->setHostQueries(true);
+        return std::make_shared<KSMeshelInfoProvider>(std::move(discoverer));
+    });
 }
 
 std::shared_ptr<KSTopologyNodeRequester> KSServicesProvider::topologyNodeRequester() {
@@ -104,6 +109,14 @@ std::shared_ptr<KSMZPairingListenerService> KSServicesProvider::mzPairingListene
 // booster
 std::shared_ptr<KSHXConfigurationChecker> KSServicesProvider::hxConfigurationChecker() {
     return lazy(hxConfigurationChecker_, [this] { return std::make_shared<KSHXConfigurationChecker>(gatewayConnector()); });
+}
+
+std::shared_ptr<KSHXConfigurationChecker> KSServicesProvider::boosterStatusQueryChecker() {
+    return lazy(boosterStatusQueryChecker_, [this] {
+        auto checker = std::make_shared<KSHXConfigurationChecker>(gatewayConnector());
+        checker->setHostQueries(true);
+        return checker;
+    });
 }
 
 std::shared_ptr<KSHXDetailsRequester> KSServicesProvider::hxDetailsRequester() {

@@ -44,6 +44,8 @@ public:
 
     // booster
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker();
+    /// The booster check behind the host's status query: its reads are the host's own, not a flow's.
+    std::shared_ptr<class KSHXConfigurationChecker> boosterStatusQueryChecker();
     std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester();
     std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
     std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger();
@@ -86,6 +88,7 @@ private:
 
     // booster
     std::shared_ptr<class KSHXConfigurationChecker> hxConfigurationChecker_;
+    std::shared_ptr<class KSHXConfigurationChecker> boosterStatusQueryChecker_;
     std::shared_ptr<class KSHXDetailsRequester> hxDetailsRequester_;
     std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker_;
     std::shared_ptr<class KSWLANConfigurationChecker> configurationChecker_;

@@ -1,5 +1,6 @@
 #include "gateway/KSAsyncOperation.h"
 
+#include "gateway/KSRequest.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
@@ -24,14 +25,47 @@ void KSAsyncOperation::start() {
 
 void KSAsyncOperation::cancel() {
     platform::Operation::cancel();
+    std::vector<std::weak_ptr<KSRequest>> requests;
+    {
+        std::lock_guard lock(requestsMutex_);
+        requests.swap(requests_);
+    }
+    for (const auto& weak : requests)
+        if (auto request = weak.lock()) request->cancelRequest();
     if (finishOnCancel()) finish();
 }
 
 void KSAsyncOperation::finish() {
     auto keepAlive = weak_from_this().lock();  // the queue lets go of us once we are finished
+    if (isFinished()) return;
     if (isExecuting()) setExecuting(false);
     setFinished(true);
     KSLogDebug("%@: operation finished", name());
+}
+
+void KSAsyncOperation::performRequest(const std::shared_ptr<KSRequest>& request,
+                                      std::function<void(std::int64_t result)> completion) {
+    if (!request) return;
+    request->setHostQuery(isHostQuery());
+    bool cancelled = false;
+    {
+        std::lock_guard lock(requestsMutex_);
+        std::erase_if(requests_, [](const std::weak_ptr<KSRequest>& weak) { return weak.expired(); });
+        requests_.push_back(request);
+        cancelled = isCancelled();  // under the lock: a cancel either sees the request or is seen here
+    }
+    if (cancelled) request->cancelRequest();
+    std::weak_ptr<KSAsyncOperation> weakSelf = std::static_pointer_cast<KSAsyncOperation>(shared_from_this());
+    request->performRequestWithCompletion([weakSelf, completion](std::int64_t result) {
+        auto self = weakSelf.lock();
+        if (!self) return;  // released by its queue: nobody waits for the answer
+        if (self->isCancelled()) {
+            KSLogDebug("%@: dropping the answer of a cancelled operation", self->name());
+            self->finish();
+            return;
+        }
+        if (completion) completion(result);
+    });
 }
 
 }  // namespace kestrune

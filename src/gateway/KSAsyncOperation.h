@@ -6,19 +6,33 @@
 //   class KSFetchOperation : public KSAsyncOperation {
 //   public:
 //       KSFetchOperation() : KSAsyncOperation("KSFetchOperation") { setReady(true); }
-//       void main() override { request->performRequestWithCompletion([this](auto r) { ...; finish(); }); }
+//       void main() override {
+//           performRequest(request, [this](std::int64_t result) { ...; finish(); });
+//       }
 //   };
 //   op->setFinishOnCancel(true); queue.addOperation(op); return op;   // the token
 //
-// Traps: with finishOnCancel a cancelled job leaves its queue at once, but its requests keep running and their
-// completions still arrive: check isCancelled() before calling handlers.
+// performRequest runs a request as part of the job: cancelling the job cancels the request and the exchange
+// under it, and a cancelled job's late answer is dropped in that one place (the job finishes instead of
+// hearing it). A job marked as the host's own query (setHostQuery) marks its requests so, and the end of a flow
+// does not cancel them.
+//
+// Traps: a request run without performRequest is not cancelled with the job, and its completion still
+// arrives after a cancel: check isCancelled() before calling handlers.
 #include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSFlaggedOperation.h"
 
 namespace kestrune {
+
+class KSRequest;
 
 class KSAsyncOperation : public KSFlaggedOperation, public KSCancelableOperationProtocol {
 public:
@@ -27,15 +41,25 @@ public:
 
     void start() override;
     void main() override {}
+    /// Marks the job cancelled and cancels the requests it runs; with finishOnCancel the job finishes at once.
     void cancel() override;
     /// Ends the job: executing off, finished on. Call once, after the last request's completion.
     void finish();
 
     bool finishOnCancel() const { return finishOnCancel_.load(); }
     void setFinishOnCancel(bool value) { finishOnCancel_ = value; }
+    bool isHostQuery() const { return hostQuery_.load(); }
+    void setHostQuery(bool value) { hostQuery_ = value; }
+
+    /// Runs `request` for this job. `completion` gets the result on the main thread, unless the job was
+    /// cancelled (or released) by then: the answer is dropped and a cancelled job finishes.
+    void performRequest(const std::shared_ptr<KSRequest>& request, std::function<void(std::int64_t result)> completion);
 
 private:
     std::atomic<bool> finishOnCancel_{false};
+    std::atomic<bool> hostQuery_{false};
+    std::mutex requestsMutex_;
+    std::vector<std::weak_ptr<KSRequest>> requests_;  // the requests run for the job, cancelled with it
 };
 
 }  // namespace kestrune

@@ -4,6 +4,7 @@
 #include "gateway/KSGatewaySettings.h"
 #include "gateway/KSHTTPRequestSender.h"
 #include "gateway/KSReachability.h"
+#include "gateway/KSRequest.h"
 #include "gateway/KSURLFormatter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -183,6 +184,37 @@ bool KSGatewayConnector::configureHeadersForRequest(platform::URLRequest* reques
 
 void KSGatewayConnector::addRequestOperation(std::shared_ptr<platform::Operation> operation) {
     requestQueue_.addOperation(std::move(operation));
+}
+
+void KSGatewayConnector::openFlowRequests() {
+    std::lock_guard lock(flowRequestsMutex_);
+    flowRequestsClosed_ = false;
+}
+
+void KSGatewayConnector::closeFlowRequests() {
+    std::vector<std::weak_ptr<KSRequest>> running;
+    {
+        std::lock_guard lock(flowRequestsMutex_);
+        flowRequestsClosed_ = true;
+        running.swap(flowRequests_);
+    }
+    std::size_t cancelled = 0;
+    for (const auto& weak : running) {
+        if (auto request = weak.lock()) {
+            request->cancelRequest();
+            ++cancelled;
+        }
+    }
+    if (cancelled) KSLogDebug("Cancelled %lu requests of the ended flow", cancelled);
+}
+
+bool KSGatewayConnector::admitFlowRequest(const std::shared_ptr<KSRequest>& request) {
+    std::lock_guard lock(flowRequestsMutex_);
+    if (flowRequestsClosed_) return false;
+    // Requests that have answered are gone by now (each is held only until its completion has run).
+    std::erase_if(flowRequests_, [](const std::weak_ptr<KSRequest>& weak) { return weak.expired(); });
+    flowRequests_.push_back(request);
+    return true;
 }
 
 void KSGatewayConnector::checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion) {

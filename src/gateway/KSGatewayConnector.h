@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
@@ -75,6 +76,18 @@ public:
     /// Adds the context headers; false (and nothing set) without a request or a context.
     bool configureHeadersForRequest(platform::URLRequest* request) const;
     void addRequestOperation(std::shared_ptr<platform::Operation> operation);
+
+    // --- flow requests ---
+    // Every request belongs to the running flow unless it is the host's own query (KSRequest::setHostQuery).
+    // The client opens the flow's requests when it launches a flow and closes them when the flow's teardown
+    // begins: closing cancels every flow request still waiting or in flight (its exchange ends at once), and a
+    // flow request made while they are closed answers Cancelled without reaching the gateway, until the next
+    // launch opens them again. They are open until a flow first closes them (tools and tests that use the
+    // services on their own).
+    void openFlowRequests();
+    void closeFlowRequests();
+    /// Takes a flow request in (false, and nothing kept, while flow requests are closed).
+    bool admitFlowRequest(const std::shared_ptr<class KSRequest>& request);
     /// Asks the host delegate whether a remote tunnel is active; the completion runs on the main queue.
     void checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion);
 
@@ -111,6 +124,9 @@ private:
     std::shared_ptr<platform::URLSession> urlSession_;
     std::shared_ptr<KSHTTPRequestSender> requestSender_;
     std::optional<platform::NotificationCenter::ObserverToken> reachabilityObserver_;
+    std::mutex flowRequestsMutex_;
+    bool flowRequestsClosed_ = false;
+    std::vector<std::weak_ptr<class KSRequest>> flowRequests_;
 };
 
 }  // namespace kestrune

@@ -4,6 +4,7 @@
 
 #include "gateway/KSGatewayConnector.h"
 #include "gateway/KSHTTPRequestSender.h"
+#include "platform/foundation/URLSession.h"
 #include "support/KSLogger.h"
 #include "support/KSText.h"
 
@@ -63,6 +64,26 @@ void KSGatewayRequestOperation::start() {
     setOperationState(KSOperationStateStart);
 }
 
+void KSGatewayRequestOperation::cancel() {
+    platform::Operation::cancel();
+    if (!isExecuting()) return;  // not started yet: start() finishes it with Cancelled when its turn comes
+    std::shared_ptr<platform::URLSessionDataTask> exchange;
+    {
+        std::lock_guard lock(mutex_);
+        exchange = exchange_;
+    }
+    if (exchange && exchange->state() != platform::URLSessionDataTask::State::Completed) {
+        exchange->cancel();  // its completion ends the operation with Cancelled
+        return;
+    }
+    // Waiting for a retry or a login, or between two steps: end now rather than when the wait is over.
+    auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+    worker_->async([self] {
+        KSLogInfo("%@: operation was cancelled", self->name());
+        self->exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
+    });
+}
+
 void KSGatewayRequestOperation::setAnswerInspector(std::function<void(const platform::JSON&)> inspector) {
     std::lock_guard lock(mutex_);
     answerInspector_ = std::move(inspector);
@@ -70,6 +91,7 @@ void KSGatewayRequestOperation::setAnswerInspector(std::function<void(const plat
 
 void KSGatewayRequestOperation::finish() {
     auto keepAlive = weak_from_this().lock();
+    if (isFinished()) return;
     if (isExecuting()) setExecuting(false);
     setFinished(true);
     KSLogDebug("%@: operation finished", name());
@@ -83,6 +105,12 @@ void KSGatewayRequestOperation::setOperationState(std::uint64_t state) {
 
 void KSGatewayRequestOperation::dispatch() {
     const auto state = operationState_.load();
+    if (state != KSOperationStateFinish && isCancelled()) {
+        // Cancelled between two steps (after a retry wait, a login): nothing more is sent.
+        KSLogInfo("%@: operation was cancelled", name());
+        exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
+        return;
+    }
     KSLogDebug("%@: dispatch flow for state: %@", name(), stringFromOperationState(state));
     switch (state) {
         case KSOperationStateStart: return startFlow();
@@ -173,8 +201,12 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
                request->url() ? request->url()->absoluteString() : std::string("(null)"), headers,
                request->httpBody());
     auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
-    connector->requestSender()->sendHTTPRequest(*request, inspector, [self](std::uint64_t result,
+    auto exchange = connector->requestSender()->sendHTTPRequest(*request, inspector, [self](std::uint64_t result,
                                                                             std::optional<platform::JSON> answer) {
+        {
+            std::lock_guard lock(self->mutex_);
+            self->exchange_.reset();
+        }
         KSLogDebug("%@: request returned result: %@", self->name(), stringFromGatewayRequestOperationResult(result));
         if (self->isCancelled()) {
             // The answer of a call cancelled while in flight is dropped, whatever it says.
@@ -192,6 +224,14 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
                 return self->retryWithState(KSOperationStateReadyToRequest, result);
         }
     });
+    if (!exchange) return;
+    {
+        std::lock_guard lock(mutex_);
+        exchange_ = exchange;  // may have answered already: cancel() looks at its state
+    }
+    // A cancel that came while the exchange was being made found none to end: end it now. (Cancelling an
+    // exchange that has answered does nothing.)
+    if (isCancelled()) exchange->cancel();
 }
 
 void KSGatewayRequestOperation::finishFlow() {

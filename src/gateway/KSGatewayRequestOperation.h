@@ -6,6 +6,10 @@
 // One state, one flow: Start -> (MissedContext ->) PrepareRequest -> ReadyToRequest -> Finish. A 401 goes back to
 // MissedContext (fresh login), other failures back to ReadyToRequest, each using up one retry; retries wait
 // `retrySleepTime` on the clock, except after a time-out. The state machine steps on the default global queue.
+//
+// Cancelling stops the call wherever it is: the exchange in flight is ended (the gateway's answer is not
+// waited for), a retry wait or login is not waited out, and no state after it sends anything. The completion
+// then runs with Cancelled and the operation finishes, so the connector's one-at-a-time queue moves on at once.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,6 +22,10 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/URLRequest.h"
+
+namespace platform {
+class URLSessionDataTask;
+}
 
 namespace kestrune {
 
@@ -41,6 +49,7 @@ public:
                               Completion completion);
 
     void start() override;
+    void cancel() override;
     void finish();
     /// Sees each parsed answer before anything of it is logged (secrets are registered there).
     void setAnswerInspector(std::function<void(const platform::JSON&)> inspector);
@@ -62,8 +71,9 @@ private:
     void retryWithState(std::uint64_t state, std::uint64_t result);
     void exitCompletionWithStatus(std::uint64_t result, std::optional<platform::JSON> response);
 
-    std::mutex mutex_;  // guards completion_ and request_
+    std::mutex mutex_;  // guards completion_, request_, exchange_ and answerInspector_
     Completion completion_;
+    std::shared_ptr<platform::URLSessionDataTask> exchange_;  // the exchange in flight, if any
     std::optional<platform::URLRequest> request_;
     std::weak_ptr<KSGatewayConnector> connector_;
     std::atomic<std::uint64_t> retryCount_;

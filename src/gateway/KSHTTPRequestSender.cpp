@@ -12,8 +12,8 @@ KSHTTPRequestSender::KSHTTPRequestSender(std::shared_ptr<platform::URLSession> u
                                          std::weak_ptr<KSGatewayConnector> connector)
     : urlSession_(std::move(urlSession)), connector_(std::move(connector)) {}
 
-void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request,
-                                          std::function<void(const platform::JSON&)> inspector, Completion completion) {
+std::shared_ptr<platform::URLSessionDataTask> KSHTTPRequestSender::sendHTTPRequest(
+    const platform::URLRequest& request, std::function<void(const platform::JSON&)> inspector, Completion completion) {
     std::weak_ptr<KSHTTPRequestSender> weak = weak_from_this();
     auto task = urlSession_->dataTaskWithRequest(
         request, [weak, inspector, completion](std::optional<std::string> data,
@@ -34,6 +34,10 @@ void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request,
             auto self = weak.lock();
             if (!self) return done(KSGatewayRequestOperationResultCancelled);
             if (error) {
+                if (error->isURLDomain() && error->code == platform::kURLErrorCancelled) {
+                    KSLogDebug("The exchange was cancelled");
+                    return done(KSGatewayRequestOperationResultCancelled);
+                }
                 if (error->isURLDomain() && error->code == platform::kURLErrorTimedOut) {
                     KSLogInfo(
                         "Response error is within NSURLErrorDomain and code is NSURLErrorTimedOut, refining error to "
@@ -81,9 +85,10 @@ void KSHTTPRequestSender::sendHTTPRequest(const platform::URLRequest& request,
     if (!task) {
         KSLogInfo("Could not create NSURLSessionDataTask!");
         if (completion) completion(KSGatewayRequestOperationResultFailedOther, std::nullopt);
-        return;
+        return nullptr;
     }
     task->resume();
+    return task;
 }
 
 }  // namespace kestrune

@@ -13,6 +13,7 @@
 
 namespace platform {
 class URLSession;
+class URLSessionDataTask;
 }
 
 namespace kestrune {
@@ -25,8 +26,10 @@ public:
 
     KSHTTPRequestSender(std::shared_ptr<platform::URLSession> urlSession, std::weak_ptr<KSGatewayConnector> connector);
 
-    /// `inspector` (may be null) sees a parsed answer before any line about it is logged.
-    void sendHTTPRequest(const platform::URLRequest& request, std::function<void(const platform::JSON&)> inspector,
+    /// `inspector` (may be null) sees a parsed answer before any line about it is logged. Answers the running
+    /// exchange (null when none could be made: the completion has run with FailedOther); cancelling it ends the
+    /// exchange at once, and the completion runs with Cancelled.
+    std::shared_ptr<platform::URLSessionDataTask> sendHTTPRequest(const platform::URLRequest& request, std::function<void(const platform::JSON&)> inspector,
                          Completion completion);
 
 private:

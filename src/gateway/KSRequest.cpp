@@ -56,9 +56,17 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
             return callLater(KSRequestResultAlreadyExecuted);
         }
     }
+    if (!connector_) {
+        KSLogInfo("Not performing request, it has no gateway connector");
+        return callLater(KSRequestResultFailedOther);
+    }
+    if (!hostQuery_ && !connector_->admitFlowRequest(shared_from_this())) {
+        KSLogDebug("Not performing request, the flow it belongs to has ended");
+        return callLater(KSRequestResultCancelled);
+    }
     KSLogDebug("Performing request with retry policy: %@", stringFromKSRequestRetryPolicy(retryPolicy_));
     std::optional<platform::URLRequest> urlRequest;
-    if (connector_ && connector_->urlFormatter()) urlRequest = generateURLRequestWithURLFormatter(*connector_->urlFormatter());
+    if (connector_->urlFormatter()) urlRequest = generateURLRequestWithURLFormatter(*connector_->urlFormatter());
     auto self = shared_from_this();  // held until the operation's completion has run
     auto operation = std::make_shared<KSGatewayRequestOperation>(
         std::move(urlRequest), retryCountForPolicy(retryPolicy_), retrySleepTime_, customHttpTimeout_,
@@ -77,6 +85,7 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
     operation->setAnswerInspector([weakSelf](const platform::JSON& answer) {
         if (auto request = weakSelf.lock()) request->registerSecretsInResponse(answer);
     });
+    bool cancelled = false;
     {
         std::lock_guard lock(mutex_);
         if (requestOperation_) {  // a racing second call got here first
@@ -84,8 +93,11 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
             return callLater(KSRequestResultAlreadyExecuted);
         }
         requestOperation_ = operation;
+        cancelled = isCancelled_;
     }
-    if (connector_) connector_->addRequestOperation(operation);
+    // Cancelled while it was being made (its flow ended meanwhile): it answers Cancelled without sending.
+    if (cancelled) operation->cancel();
+    connector_->addRequestOperation(operation);
 }
 
 void KSRequest::cancelRequest() {

@@ -14,6 +14,10 @@
 //   auto request = std::make_shared<KSRequestWifiStatus>(connector);
 //   request->performRequestWithCompletion([request](std::int64_t result) { ... request->enabled() ... });
 //
+// Every run calls its completion exactly once, on the main queue: with a failure when the call cannot run (no
+// connector: FailedOther), with Cancelled when it was cancelled or when it is a flow's request made after the
+// flow ended (see KSGatewayConnector's flow requests); cancelRequest() ends the exchange in flight at once.
+//
 // Traps: make requests with std::make_shared; a second run answers AlreadyExecuted without sending;
 // processResponse runs on the URL session's queue and must touch only the request's own members.
 #include <cstdint>
@@ -54,6 +58,11 @@ public:
 
     void performRequestWithCompletion(Completion completion);
     void cancelRequest();
+
+    /// A call the host asked for itself (its status queries) rather than a flow: the end of a flow does not
+    /// cancel it. Set before performRequestWithCompletion.
+    bool isHostQuery() const { return hostQuery_; }
+    void setHostQuery(bool value) { hostQuery_ = value; }
 
     std::shared_ptr<KSGatewayRequestOperation> requestOperation() const;
     std::int64_t retryPolicy() const { return retryPolicy_; }
@@ -98,6 +107,7 @@ private:
     std::shared_ptr<KSGatewayRequestOperation> requestOperation_;
     const std::int64_t retryPolicy_;
     bool isCancelled_ = false;
+    bool hostQuery_ = false;
     double retrySleepTime_ = 5.0;
     const double customHttpTimeout_;
     platform::JSONRef responseDict_;  // null: no answer kept

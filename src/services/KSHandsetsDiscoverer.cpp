@@ -22,9 +22,9 @@ void KSHandsetsDiscovererOperation::fail(std::int64_t result) {
 
 void KSHandsetsDiscovererOperation::main() {
     auto request = std::make_shared<KSRequestDectBaseState>(connector_, KSRequestRetryPolicyNone);
-    request->performRequestWithCompletion([weak = weakSelf(), request](std::int64_t result) {
+    performRequest(request, [weak = weakSelf(), request](std::int64_t result) {
         auto self = weak.lock();
-        if (!self || self->isCancelled()) return;
+        if (!self) return;
         if (result != KSRequestResultSucceeded) return self->fail(result);
         self->requestListOfTrunksWithBaseStateRequest(request);
     });
@@ -33,9 +33,9 @@ void KSHandsetsDiscovererOperation::main() {
 void KSHandsetsDiscovererOperation::requestListOfTrunksWithBaseStateRequest(
     const std::shared_ptr<KSRequestDectBaseState>& baseStateRequest) {
     auto request = std::make_shared<KSRequestListTrunks>(connector_, KSRequestRetryPolicyNormal);
-    request->performRequestWithCompletion([weak = weakSelf(), request, baseStateRequest](std::int64_t result) {
+    performRequest(request, [weak = weakSelf(), request, baseStateRequest](std::int64_t result) {
         auto self = weak.lock();
-        if (!self || self->isCancelled()) return;
+        if (!self) return;
         if (result != KSRequestResultSucceeded) return self->fail(result);
         self->requestListOfHandsetsWithTrunksRequest(request, baseStateRequest);
     });
@@ -45,12 +45,11 @@ void KSHandsetsDiscovererOperation::requestListOfHandsetsWithTrunksRequest(
     const std::shared_ptr<KSRequestListTrunks>& trunksRequest,
     const std::shared_ptr<KSRequestDectBaseState>& baseStateRequest) {
     auto request = std::make_shared<KSRequestListHandsets>(connector_, KSRequestRetryPolicyNormal);
-    // Every step holds the job weakly and checks its cancelled flag, the last one too: a cancelled discovery
-    // never reports.
-    request->performRequestWithCompletion([weak = weakSelf(), request, trunksRequest,
+    // Every step runs as part of the job: a cancelled discovery never reports.
+    performRequest(request, [weak = weakSelf(), request, trunksRequest,
                                            baseStateRequest](std::int64_t result) {
         auto self = weak.lock();
-        if (!self || self->isCancelled()) return;
+        if (!self) return;
         if (result != KSRequestResultSucceeded) return self->fail(result);
         if (self->onSuccess_) self->onSuccess_(composeListWithHandsetsRequest(*request, *trunksRequest, *baseStateRequest));
         self->finish();

@@ -16,9 +16,9 @@ void KSHarbexStatusLEDChangerOperation::main() {
     auto request = std::make_shared<KSRequestSetHarbexLEDStatus>(connector_, KSRequestRetryPolicyNone, autoSwitchOff_);
     std::weak_ptr<KSHarbexStatusLEDChangerOperation> weakSelf =
         std::static_pointer_cast<KSHarbexStatusLEDChangerOperation>(shared_from_this());
-    request->performRequestWithCompletion([weakSelf, request](std::int64_t result) {
+    performRequest(request, [weakSelf, request](std::int64_t result) {
         auto self = weakSelf.lock();
-        if (!self || self->isCancelled()) return;
+        if (!self) return;
         if (self->completionHandler_) self->completionHandler_(result == KSRequestResultSucceeded);
         self->finish();
     });

@@ -29,8 +29,7 @@ void KSMZChangeLEDBrightnessOperation::main() {
     }
     auto request = std::make_shared<KSRequestSetMeshelBrightness>(connector_, KSRequestRetryPolicyNone, deviceKey_,
                                                                   static_cast<std::int64_t>(brightness_));
-    request->performRequestWithCompletion(
-        [complete, request](std::int64_t result) { complete(result == KSRequestResultSucceeded); });
+    performRequest(request, [complete, request](std::int64_t result) { complete(result == KSRequestResultSucceeded); });
 }
 
 std::shared_ptr<KSCancelableOperationProtocol> KSMZLEDBrightnessChanger::requestChangeForDeviceKey(

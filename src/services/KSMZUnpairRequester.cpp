@@ -26,7 +26,7 @@ void KSMZUnpairOperation::main() {
         return;
     }
     auto request = std::make_shared<KSRequestUnpairMeshel>(connector_, deviceKey_);
-    request->performRequestWithCompletion([complete, request](std::int64_t) { complete(); });
+    performRequest(request, [complete, request](std::int64_t) { complete(); });
 }
 
 std::shared_ptr<KSCancelableOperationProtocol> KSMZUnpairRequester::requestUnpairWithDeviceKey(

@@ -10,6 +10,7 @@ KSQueuedService::KSQueuedService(std::shared_ptr<KSGatewayConnector> connector) 
 
 std::shared_ptr<KSCancelableOperationProtocol> KSQueuedService::enqueue(const std::shared_ptr<KSAsyncOperation>& operation) {
     operation->setFinishOnCancel(true);
+    operation->setHostQuery(hostQueries_.load());
     operationQueue_.addOperation(operation);
     return operation;
 }

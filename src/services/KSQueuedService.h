@@ -9,6 +9,7 @@
 //
 // Traps: a token held strongly keeps a finished job alive, which is harmless (a cancelled job never delivers),
 // but keep it weakly as the screens do. The services never check isSupported themselves: callers do.
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,9 @@ public:
 
     const std::shared_ptr<KSGatewayConnector>& connector() const { return connector_; }
     platform::OperationQueue& operationQueue() { return operationQueue_; }
+    /// Whether this service serves the host's own queries (the end of a flow does not cancel its jobs).
+    bool hostQueries() const { return hostQueries_.load(); }
+    void setHostQueries(bool value) { hostQueries_ = value; }
 
 protected:
     /// Marks the job to finish at once when cancelled, queues it and answers it as the token.
@@ -37,6 +41,7 @@ protected:
 private:
     const std::shared_ptr<KSGatewayConnector> connector_;
     platform::OperationQueue operationQueue_;
+    std::atomic<bool> hostQueries_{false};
     mutable std::mutex mutex_;
 };
 

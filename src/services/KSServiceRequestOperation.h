@@ -42,9 +42,9 @@ public:
         auto request = makeRequest_(connector_);
         std::weak_ptr<KSServiceRequestOperation> weakSelf =
             std::static_pointer_cast<KSServiceRequestOperation>(shared_from_this());
-        request->performRequestWithCompletion([weakSelf, request](std::int64_t result) {
+        performRequest(request, [weakSelf, request](std::int64_t result) {
             auto self = weakSelf.lock();
-            if (!self || self->isCancelled()) return;  // a released or cancelled job reports nothing
+            if (!self) return;
             if (result != KSRequestResultSucceeded) {
                 if (self->onFailure_) self->onFailure_(uiLayerErrorFromRequestResult(result));
             } else if (self->onSuccess_) {

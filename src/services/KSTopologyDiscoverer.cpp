@@ -17,16 +17,14 @@ void KSTopologyDiscovererOperation::main() {
     auto request = std::make_shared<KSRequestTopology>(connector_);
     std::weak_ptr<KSTopologyDiscovererOperation> weakSelf =
         std::static_pointer_cast<KSTopologyDiscovererOperation>(shared_from_this());
-    request->performRequestWithCompletion([weakSelf, request](std::int64_t result) {
+    performRequest(request, [weakSelf, request](std::int64_t result) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!self->isCancelled()) {  // a cancelled job's late answer is dropped
-            if (result != KSRequestResultSucceeded) {
-                if (self->onFailure_) self->onFailure_(uiLayerErrorFromRequestResult(result));
-            } else {
-                auto overview = std::make_shared<KSTopologyOverview>(request);
-                if (self->onSuccess_) self->onSuccess_(overview);
-            }
+        if (result != KSRequestResultSucceeded) {
+            if (self->onFailure_) self->onFailure_(uiLayerErrorFromRequestResult(result));
+        } else {
+            auto overview = std::make_shared<KSTopologyOverview>(request);
+            if (self->onSuccess_) self->onSuccess_(overview);
         }
         self->finish();
     });
@@ -43,6 +41,7 @@ std::shared_ptr<KSCancelableOperationProtocol> KSTopologyDiscoverer::discoverNod
     auto operation = std::make_shared<KSTopologyDiscovererOperation>(connector_, std::move(successHandler),
                                                                      std::move(failureHandler));
     operation->setFinishOnCancel(true);
+    operation->setHostQuery(hostQueries_);
     operationQueue_.addOperation(operation);
     return operation;
 }

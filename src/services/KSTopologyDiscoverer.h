@@ -48,10 +48,14 @@ public:
 
     const std::shared_ptr<KSGatewayConnector>& connector() const { return connector_; }
     platform::OperationQueue& operationQueue() { return operationQueue_; }
+    /// Whether this discoverer serves the host's own queries (the end of a flow does not cancel its jobs).
+    bool hostQueries() const { return hostQueries_; }
+    void setHostQueries(bool value) { hostQueries_ = value; }
 
 private:
     const std::shared_ptr<KSGatewayConnector> connector_;
     platform::OperationQueue operationQueue_;
+    bool hostQueries_ = false;
 };
 
 }  // namespace kestrune

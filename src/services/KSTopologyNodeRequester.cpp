@@ -24,13 +24,9 @@ void KSTopologyNodeRequesterOperation::main() {
         connector_, allowRetries_ ? KSRequestRetryPolicyNormal : KSRequestRetryPolicyNone);
     std::weak_ptr<KSTopologyNodeRequesterOperation> weakSelf =
         std::static_pointer_cast<KSTopologyNodeRequesterOperation>(shared_from_this());
-    request->performRequestWithCompletion([weakSelf, request](std::int64_t result) {
+    performRequest(request, [weakSelf, request](std::int64_t result) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (self->isCancelled()) {  // a cancelled job's late answer is dropped
-            self->finish();
-            return;
-        }
         if (result != KSRequestResultSucceeded) {
             if (self->onFailureHandler_) self->onFailureHandler_(uiLayerErrorFromRequestResult(result));
             self->finish();

@@ -22,13 +22,9 @@ void KSTopologyObserverOperation::main() {
     auto request = std::make_shared<KSRequestTopology>(gatewayConnector_);
     std::weak_ptr<KSTopologyObserverOperation> weakSelf =
         std::static_pointer_cast<KSTopologyObserverOperation>(shared_from_this());
-    request->performRequestWithCompletion([weakSelf, request](std::int64_t result) {
+    performRequest(request, [weakSelf, request](std::int64_t result) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (self->isCancelled()) {  // a cancelled cycle's late answer is dropped
-            self->finish();
-            return;
-        }
         if (result == KSRequestResultSucceeded) {
             if (self->onSuccess_) self->onSuccess_(request);
         } else {

@@ -34,6 +34,10 @@ void KSAnalytics::reportState(const std::optional<std::string>& state) {
     bool repeated = false;
     {
         std::lock_guard lock(mutex_);
+        if (suspended_) {
+            KSLogDebug("Dropping analytics state of an ended flow: %@", *state);
+            return;
+        }
         repeated = currentState_ && *currentState_ == *state;
         if (!repeated) currentState_ = *state;
     }
@@ -55,6 +59,10 @@ void KSAnalytics::reportAction(const std::optional<std::string>& action, const s
         KSLogInfo("Tried to report empty analytics state!");
         return;
     }
+    if (isSuspended()) {
+        KSLogDebug("Dropping analytics action of an ended flow: %@", *action);
+        return;
+    }
     const std::string path = appendingPathComponent(kAnalyticsRoot, appendingPathComponent(*state, *action));
     KSLogDebug("Analytics action: %@", path);
     if (auto listener = clientListener()) listener->reportAnalyticsAction(path);
@@ -65,6 +73,21 @@ void KSAnalytics::reset() {
     currentState_.reset();
 }
 
+void KSAnalytics::suspend() {
+    std::lock_guard lock(mutex_);
+    suspended_ = true;
+}
+
+void KSAnalytics::resume() {
+    std::lock_guard lock(mutex_);
+    suspended_ = false;
+}
+
+bool KSAnalytics::isSuspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
 std::shared_ptr<KSClientListener> KSAnalytics::clientListener() const {
     std::lock_guard lock(mutex_);
     return clientListener_.lock();
@@ -73,6 +96,7 @@ std::shared_ptr<KSClientListener> KSAnalytics::clientListener() const {
 void KSAnalytics::setClientListener(const std::shared_ptr<KSClientListener>& listener) {
     std::lock_guard lock(mutex_);
     clientListener_ = listener;
+    suspended_ = false;  // a new listener hears what comes from now on
 }
 
 std::optional<std::string> KSAnalytics::currentState() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The relay of analytics states and actions to the host's KSClientListener, under the root "Internet/Harbex".
 // A state equal to the last one reported is filtered; reset() forgets the last state (each flow teardown).
+// suspend() drops every report from then on (a flow that has ended reports nothing more) until resume() (the
+// next launch) or a new listener.
 //
 //   KSAnalytics::sharedInstance()->reportState("DeviceList");                 // Internet/Harbex/DeviceList
 //   KSAnalytics::sharedInstance()->reportAction("Back", "DeviceList");        // Internet/Harbex/DeviceList/Back
@@ -21,6 +23,9 @@ public:
     void reportState(const std::optional<std::string>& state);
     void reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state);
     void reset();
+    void suspend();
+    void resume();
+    bool isSuspended() const;
 
     std::shared_ptr<KSClientListener> clientListener() const;
     void setClientListener(const std::shared_ptr<KSClientListener>& listener);
@@ -34,6 +39,7 @@ private:
     mutable std::mutex mutex_;
     std::weak_ptr<KSClientListener> clientListener_;
     std::optional<std::string> currentState_;
+    bool suspended_ = false;
 };
 
 }  // namespace kestrune

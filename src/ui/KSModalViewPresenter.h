@@ -35,6 +35,14 @@ public:
     void hideViewControllerAnimated(bool animated, Completion completion) override;
     KSViewPresenterType type() const override { return KSViewPresenterTypeModal; }
 
+    /// Whether a presentation could go now: the presenting screen is on screen, and nothing is presented over
+    /// its window nor being presented or dismissed there.
+    bool canPresentNow() const;
+    /// Whether a presentation that cannot go now could go later: another screen is presented over the
+    /// presenting screen's window (until it is dismissed), or the presenting screen is coming or going (until
+    /// its change ends). False when the presenting screen is off screen.
+    bool canPresentLater() const;
+
 private:
     const std::shared_ptr<platform::ViewController> presentingViewController_;
 };

@@ -2,6 +2,9 @@
 
 #include "ui/KSViewPresenterFactory.h"
 
+#include "platform/foundation/DispatchQueue.h"
+#include "ui/KSModalViewPresenter.h"
+
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSViewControllerExtensions.h"
@@ -106,8 +109,11 @@ void KSErrorScreenViewController::actionButtonDidPress(platform::Button& button)
     if (auto d = delegate.lock()) {
         std::weak_ptr<KSErrorScreenViewControllerDelegate> weakDelegate = d;
         d->errorScreenWillHandleAction(action, [action, weakDelegate] {
+            // The hide may end after the flow has ended and its coordinators have gone: then nothing runs.
+            auto delegate = weakDelegate.lock();
+            if (!delegate) return;
             if (action->actionHandler) action->actionHandler();
-            if (auto delegate = weakDelegate.lock()) delegate->errorScreenDidHandleAction(action);
+            delegate->errorScreenDidHandleAction(action);
         });
     } else if (action->actionHandler) {
         action->actionHandler();
@@ -143,6 +149,7 @@ void KSOverlayErrorCoordinator::start() {
     errorScreen_->delegate = self;
     errorScreen_->setAnalyticsState(analyticsState);
     auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(errorScreen_);
+    overlay_ = overlay;
     if (errorDescriptor && errorDescriptor->allowTapBackgroundToDismiss) {
         overlay->tapOnBackgroundDidOccur = [weakSelf] {
             auto self = weakSelf.lock();
@@ -151,8 +158,30 @@ void KSOverlayErrorCoordinator::start() {
             self->finish();
         };
     }
+    showWhenTheWayIsFree();
+}
+
+void KSOverlayErrorCoordinator::showWhenTheWayIsFree() {
+    constexpr double kRecheckInterval = 0.1;
+    auto weakSelf = weakFromThisAs<KSOverlayErrorCoordinator>();
+    if (auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter); modal && !modal->canPresentNow()) {
+        if (modal->canPresentLater()) {
+            // Another screen is up (a question the user has not answered yet), or the screen below is still
+            // sliding: the phone would refuse this one. Look again shortly; the wait ends with this coordinator.
+            waitingToShow_ = true;
+            platform::DispatchQueue::main()->after(kRecheckInterval, [weakSelf] {
+                if (auto self = weakSelf.lock()) self->showWhenTheWayIsFree();
+            });
+            return;
+        }
+        // The screen to show it on has gone: nothing will be shown, so nothing will ever end this step.
+        waitingToShow_ = false;
+        finish();
+        return;
+    }
+    waitingToShow_ = false;
     std::weak_ptr<KSErrorScreenViewController> weakScreen = errorScreen_;
-    viewPresenter->showViewController(overlay, errorDescriptor ? errorDescriptor->presentErrorScreenAnimated : true,
+    viewPresenter->showViewController(overlay_, errorDescriptor ? errorDescriptor->presentErrorScreenAnimated : true,
                                       [weakScreen] {
                                           if (auto screen = weakScreen.lock()) screen->view()->layoutIfNeeded();
                                       });

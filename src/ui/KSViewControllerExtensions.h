@@ -6,6 +6,7 @@
 //   ks_removeFromParent(content);
 //   auto lists = ks_childViewControllersOfType<DeviceListScreen>(container);
 //   ks_removeViewControllersOfType<WizardStepScreen>(nav, currentStep);
+//   ks_performWhenPresentationsEnd(nav, [] { nav->dismiss(false, ...); });   // never during a dismissal
 //
 // Traps:
 // - ks_addChildViewController does nothing without a child or a host view.
@@ -13,6 +14,7 @@
 //   item objects, so a later change to an item shows in both.
 // - ks_removeViewControllersOfType replaces the whole stack in one non-animated change, and only when
 //   something matched.
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -33,6 +35,12 @@ void ks_addChildViewController(const std::shared_ptr<platform::ViewController>& 
                                bool updateNavigationItem = false);
 /// Tells the screen it moves to no parent, takes its view out and removes it from its parent.
 void ks_removeFromParent(const std::shared_ptr<platform::ViewController>& viewController);
+
+/// Runs `block` once no presentation or dismissal runs in the chain of screens presented over `screen`'s root:
+/// at once when none runs, else on the main queue after the running ones have ended. The phone refuses a
+/// dismissal or presentation asked for while another runs, and its completion never comes: ask when the way is
+/// free. (A push or pop may be asked for during another: the navigation controller finishes the running one.)
+void ks_performWhenPresentationsEnd(const std::shared_ptr<platform::ViewController>& screen, std::function<void()> block);
 
 /// Every descendant of `viewController` that is a T, depth first in pre-order.
 template <typename T>

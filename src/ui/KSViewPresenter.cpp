@@ -63,6 +63,24 @@ void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion 
     if (!end->isDone() && platform::UIReport::count("dismissal") > refusedBefore) end->finish();
 }
 
+namespace {
+bool presentsAnother(const platform::ViewController& presenting) {
+    return const_cast<platform::ViewController&>(presenting).rootAncestor()->presentedViewController() != nullptr;
+}
+}  // namespace
+
+bool KSModalViewPresenter::canPresentNow() const {
+    return presentingViewController_ && presentingViewController_->isAppeared() &&
+           !presentsAnother(*presentingViewController_);
+}
+
+bool KSModalViewPresenter::canPresentLater() const {
+    if (!presentingViewController_ || canPresentNow()) return false;
+    const auto state = presentingViewController_->appearanceState();
+    if (state == platform::AppearanceState::Appearing || state == platform::AppearanceState::Disappearing) return true;
+    return presentsAnother(*presentingViewController_);
+}
+
 // --- details ---
 
 void KSDetailsViewPresenter::showViewController(const std::shared_ptr<platform::ViewController>& viewController,

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "client/KSClient.h"
+#include "gateway/KSRequest.h"
+#include "gateway/KSRequestResult.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/UIReport.h"
 #include "platform/ui/Window.h"
 #include "support/KSAnalytics.h"
 #include "support/KSLogger.h"
@@ -72,6 +76,8 @@ protected:
     }
 
     platform::TaskEnvironment env;
+    // The gateway's host is looked up on the simulated network, never on the machine's resolver.
+    platform::ScopedSimulatedNetwork network{platform::SimulatedNetworkState{}};
     std::shared_ptr<platform::ViewController> home = std::make_shared<platform::ViewController>();
     std::shared_ptr<platform::NavigationController> navigation = platform::NavigationController::make(home);
     std::shared_ptr<KSClient> client = std::make_shared<KSClient>();
@@ -121,17 +127,94 @@ TEST_F(ClientFlowTest, BoosterAndWiFiTestLaunchesLeaveTheSessionAlone) {
     }
 }
 
-TEST_F(ClientFlowTest, TheRootsFinishRunsTheTeardownOnce) {
+// The flow's Back pops its screen and finishes the flow when the pop has ended; a cancel while that pop runs
+// finishes the pop first, whose completion asks for the teardown again: the flow still ends once.
+TEST_F(ClientFlowTest, ACancelDuringTheFlowsOwnBackPopEndsItOnce) {
     int completions = 0;
     auto root = launch(KSClientFlow::WLANSetup, &completions);
     ASSERT_TRUE(root->finishFlow);
-    root->finishFlow();
+    std::weak_ptr<TestRootCoordinator> weakRoot = root;
+    root->presenter_->hideViewControllerAnimated(true, [weakRoot] {
+        if (auto r = weakRoot.lock()) r->finishFlow();
+    });
+    root.reset();
+    client->cancelWLANSetup();
     env.runUntilIdle();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(navigation->topViewController(), home);
-    root->finishFlow();  // the slot is empty now
-    env.runUntilIdle();
+    env.fastForwardBy(1.0);
     EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(weakRoot.lock()) << "the root coordinator is dropped";
+}
+
+// The host's cancel while a presentation or dismissal over the flow still runs: the phone refuses a dismissal
+// then, so the teardown waits for the running one to end, dismisses, pops and tells the host once.
+TEST_F(ClientFlowTest, ACancelWhileAPresentationOrDismissalRunsEndsOnceItHasEnded) {
+    for (const bool dismissing : {false, true}) {
+        SCOPED_TRACE(dismissing ? "dismissal" : "presentation");
+        platform::UIReport::reset();
+        int completions = 0;
+        auto root = launch(KSClientFlow::BoosterSetup, &completions);
+        auto modal = std::make_shared<platform::ViewController>();
+        if (dismissing) {
+            root->screen->present(modal, false);
+            root->screen->dismiss(true);
+        } else {
+            root->screen->present(modal, true);
+        }
+        ASSERT_TRUE(modal->isBeingPresented() || modal->isBeingDismissed());
+        client->cancelBoosterSetup();
+        client->cancelBoosterSetup();
+        env.runUntilIdle();
+        EXPECT_EQ(completions, 0) << "told before the running change ended";
+        env.fastForwardBy(platform::kModalTransitionDuration);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(navigation->presentedViewController(), nullptr);
+        EXPECT_EQ(navigation->topViewController(), home);
+        EXPECT_EQ(platform::UIReport::count("dismissal"), 0u) << "a dismissal was asked for during another";
+        env.fastForwardBy(5.0);
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+// Once the teardown has begun, nothing the flow still does reaches the host: no analytics, no gateway call.
+// The next launch reports again.
+TEST_F(ClientFlowTest, AnEndedFlowReportsNothingUntilTheNextLaunch) {
+    struct Recorder : KSClientListener {
+        std::vector<std::string> paths;
+        void reportAnalyticsState(const std::string& path) override { paths.push_back(path); }
+        void reportAnalyticsAction(const std::string& path) override { paths.push_back(path); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    client->setClientListener(recorder);
+    int completions = 0;
+    launch(KSClientFlow::DeviceList, &completions);
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    KSAnalytics::sharedInstance()->reportState("DeviceList/Late");
+    KSAnalytics::sharedInstance()->reportAction("Back", "DeviceList/Late");
+    EXPECT_TRUE(recorder->paths.empty());
+    std::optional<std::int64_t> late;
+    struct Call : KSRequest {
+        using KSRequest::KSRequest;
+        std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter&) override {
+            ADD_FAILURE() << "an ended flow's call was made";
+            return std::nullopt;
+        }
+        bool processResponse(const platform::JSON&) override { return true; }
+    };
+    std::make_shared<Call>(client->services()->gatewayConnector())->performRequestWithCompletion([&](std::int64_t r) {
+        late = r;
+    });
+    env.runUntilIdle();
+    EXPECT_EQ(late, KSRequestResultCancelled);
+
+    launch(KSClientFlow::DeviceList, &completions);
+    KSAnalytics::sharedInstance()->reportState("DeviceList/Next");
+    EXPECT_EQ(recorder->paths, std::vector<std::string>{"Internet/Harbex/DeviceList/Next"});
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    client->setClientListener(nullptr);
 }
 
 TEST_F(ClientFlowTest, APresentedScreenIsDismissedBeforeThePop) {

@@ -271,6 +271,58 @@ TEST_F(UIFoundationFixture, UIErrorOverlayBackgroundTapDismissesOnlyWhenAllowed)
     }
 }
 
+// An error that arrives while another screen is up over the same window (a question the user has not answered)
+// waits for it to go and then shows; one whose screen has left finishes at once, leaving its parent's children.
+TEST_F(UIFoundationFixture, UIErrorOverlayWaitsForAnotherScreenToGoOrFinishesWhenItsScreenLeft) {
+    auto parent = std::make_shared<KSBaseCoordinator>();
+    auto question = std::make_shared<platform::ViewController>();
+    question->setModalPresentationStyle(platform::ModalPresentationStyle::OverCurrentContext);
+    nav->present(question, false);
+    int handled = 0;
+    auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle("No result", "");
+    descriptor->addAction(KSErrorScreenAction::actionWithTitle("OK", 0, [&] { ++handled; }));
+    auto error = KSOverlayErrorCoordinator::runAsChild(*parent, descriptor, home, std::string("Error"));
+    settle();
+    EXPECT_EQ(nav->presentedViewController(), question);
+    EXPECT_TRUE(error->isWaitingToShow());
+    EXPECT_EQ(parent->childCoordinators().size(), 1u);
+    EXPECT_EQ(platform::UIReport::count("presentation"), 0u) << "the phone would have refused it";
+
+    nav->dismiss(false);
+    settle();
+    EXPECT_FALSE(error->isWaitingToShow());
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"No result"});
+    ASSERT_TRUE(ui.tapButton("OK"));
+    settle();
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(parent->childCoordinators().empty());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+    // Its screen is no longer on screen: nothing can be shown, and the step ends at once.
+    auto gone = std::make_shared<platform::ViewController>();
+    KSOverlayErrorCoordinator::runAsChild(*parent, descriptor, gone, std::string("Error"));
+    settle();
+    EXPECT_TRUE(parent->childCoordinators().empty());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(platform::UIReport::count("presentation"), 0u);
+}
+
+// A button pressed just before the flow ended (its coordinators gone while the overlay slides away): the
+// handler never runs in the ended flow.
+TEST_F(UIFoundationFixture, UIErrorOverlayRunsNoHandlerOnceItsCoordinatorIsGone) {
+    auto parent = std::make_shared<KSBaseCoordinator>();
+    int handled = 0;
+    auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle("No result", "");
+    descriptor->addAction(KSErrorScreenAction::actionWithTitle("Try again", 0, [&] { ++handled; }));
+    KSOverlayErrorCoordinator::runAsChild(*parent, descriptor, home, std::string("Error"));
+    settle();
+    ASSERT_TRUE(ui.tapButton("Try again"));  // hides first, animated, then runs the handler
+    parent.reset();
+    settle();
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
 TEST(UIOverlay, BackgroundColourDefaultsAndClear) {
     auto plain = KSOverlayViewController::makeInstanceWithChildViewController(nullptr);
     EXPECT_EQ(plain->view()->backgroundColor(), (platform::Color{0, 0, 0, 0.4}));

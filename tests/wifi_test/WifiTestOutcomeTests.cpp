@@ -85,7 +85,14 @@ TEST_P(WifiTestOutcomeTest, RatesThePhonesLinkThreeSecondsAfterTheAnswer) {
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->performTestButton()->isEnabled());
     EXPECT_EQ(cell->performTestButton()->currentTitle(), "Testing...");
+    // The spinner is the bundle's animated "loader", shown in place of the waves.
     EXPECT_FALSE(cell->activityImageView()->isHidden());
+    auto spinner = cell->activityImageView()->image();
+    ASSERT_TRUE(spinner) << "the row shows no activity";
+    EXPECT_EQ(spinner->kind(), platform::ImageKind::Animated);
+    EXPECT_GT(spinner->frames().size(), 1u);
+    EXPECT_EQ(spinner->describe().rfind("loader (animated", 0), 0u) << spinner->describe();
+    EXPECT_NE(screenText().find("loader (animated"), std::string::npos) << screenText();
     EXPECT_TRUE(cell->wavesImageView()->isHidden());
 
     env.fastForwardBy(0.1);
@@ -98,12 +105,14 @@ TEST_P(WifiTestOutcomeTest, RatesThePhonesLinkThreeSecondsAfterTheAnswer) {
     EXPECT_EQ(cell->performTestButton()->currentTitle(), "Repeat");
     EXPECT_EQ(!cell->learnMoreButton()->isHidden(), c.learnMore);
     EXPECT_TRUE(cell->activityImageView()->isHidden());
+    EXPECT_FALSE(cell->activityImageView()->image()) << "the spinner goes with the test";
     EXPECT_EQ(recorder->events,
               (std::vector<std::string>{"state WLANTest/Testing", std::string("state ") + c.analytics}));
     EXPECT_EQ(topologyCalls(), c.topologyCalls);
     // The main screen shows the same through the driver.
     EXPECT_EQ(ui.title(), "Wi-Fi test");
     EXPECT_NE(screenText().find(c.description), std::string::npos) << screenText();
+    EXPECT_EQ(screenText().find("loader"), std::string::npos) << screenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, WifiTestOutcomeTest, ::testing::ValuesIn(outcomeCases()),

@@ -41,7 +41,9 @@ void KSDLLandingViewController::viewWillAppear(bool) {
             auto self = weak.lock();
             if (self && self->viewModel) self->viewModel->refreshDeviceList();
         });
-    if (!viewIsVisible_ && viewModel) viewModel->refreshDeviceList();
+    // A back swipe given up half way brings the screen back without viewDidDisappear: viewIsVisible is still
+    // set, but the refresh its start cancelled has to run again, or the loader would stay for good.
+    if (viewModel && (!viewIsVisible_ || viewModel->refreshInterrupted())) viewModel->refreshDeviceList();
 }
 
 void KSDLLandingViewController::viewDidAppear(bool) { viewIsVisible_ = true; }

@@ -2,6 +2,8 @@
 // The landing screen of the device list: holds exactly one child screen (activity, list or error screen) and
 // carries the flow's back item and grouping item (enabled only while the list is shown). It starts a full
 // refresh when it appears for the first time, and whenever the application becomes active while it is shown.
+// Starting to disappear cancels the running refresh; appearing again without having disappeared (a back swipe
+// given up) starts it again.
 //
 //   auto landing = KSDLViewControllersFactory::landingViewController();
 //   landing->viewModel = model;                                  // before the screen loads

@@ -15,7 +15,9 @@
 namespace kestrune {
 
 KSDLLandingViewCoordinator::~KSDLLandingViewCoordinator() {
+    // Dropped by the client's teardown (the host's cancel): nothing of the list may run on.
     if (auto model = landingViewModel_.lock()) model->endFlow();
+    if (auto list = deviceListViewModel()) list->endFlow();
 }
 
 void KSDLLandingViewCoordinator::start() {
@@ -60,7 +62,7 @@ void KSDLLandingViewCoordinator::start() {
 void KSDLLandingViewCoordinator::finish() {
     // The flow is over: nothing that is still pending may start discovering again.
     if (auto model = landingViewModel_.lock()) model->endFlow();
-    if (auto list = deviceListViewModel()) list->cancelRefreshingOfDeviceList();
+    if (auto list = deviceListViewModel()) list->endFlow();
     if (finishFlow) finishFlow();
 }
 

@@ -18,6 +18,7 @@ void KSDLLandingViewModel::refreshDeviceList() {
     if (flowEnded_) return;
     if (shouldPreventDeviceListRefresh && shouldPreventDeviceListRefresh()) return;
     cancelRefreshOperation();
+    refreshInterrupted_ = false;
     setState(KSDLLandingStateLoading);
     std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
     platform::DispatchQueue::main()->after(kDiscoveryDelay, [weak] {
@@ -28,7 +29,11 @@ void KSDLLandingViewModel::refreshDeviceList() {
 }
 
 void KSDLLandingViewModel::cancelRefreshOperation() {
-    if (auto token = operationToken_.lock()) token->cancel();
+    if (auto token = operationToken_.lock()) {
+        token->cancel();
+        // The cancelled step never answers, so the chain cannot reach a list or an error screen on its own.
+        if (state_ == KSDLLandingStateLoading) refreshInterrupted_ = true;
+    }
     operationToken_.reset();
 }
 

@@ -13,6 +13,8 @@
 //   nullopt, KSDeviceListApplicationSwitchResultFailed and nullopt, and the chain goes on.
 // - The delayed chain holds the model weakly and does nothing once endFlow() was called (the flow is over).
 // - Two full refreshes within 0.5 s both run their chains; the later ones' final state change is a no-op.
+// - A chain cancelled while it runs leaves the state at 1 (loading) and refreshInterrupted() true: whoever
+//   cancelled it (the landing screen as it starts to disappear) starts a new refresh if the screen stays.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,7 +41,11 @@ public:
     void setState(KSDLLandingState state);
 
     void refreshDeviceList();
+    /// Cancels the running step. A chain stopped this way while loading counts as interrupted until the next
+    /// full refresh: nothing else would take the landing out of its loading state.
     void cancelRefreshOperation();
+    /// True after cancelRefreshOperation() stopped a running step of the chain and no refresh started since.
+    bool refreshInterrupted() const { return refreshInterrupted_; }
     void processError(KSUILayerError error);
     /// The flow is over: a pending delayed chain, and any later refresh, does nothing.
     void endFlow();
@@ -64,6 +70,7 @@ public:
 private:
     KSDLLandingState state_ = KSDLLandingStateInitial;
     bool flowEnded_ = false;
+    bool refreshInterrupted_ = false;
     std::shared_ptr<KSTopologyOverview> topologyOverview_;
     std::optional<KSUSBDeviceList> usbDevices_;
     std::optional<KSHandsetInformationList> handsets_;

@@ -99,11 +99,16 @@ bool KSDeviceListViewModel::isRefreshScheduled() const { return refreshTimer_ &&
 
 void KSDeviceListViewModel::scheduleRefreshingOfDeviceList() {
     invalidateTimer();
-    if (!listVisible_) return;
+    if (!listVisible_ || flowEnded_) return;
     auto weak = weakSelf();
     refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weak](platform::Timer&) {
         if (auto self = weak.lock()) self->refreshDeviceList();
     });
+}
+
+void KSDeviceListViewModel::endFlow() {
+    flowEnded_ = true;
+    cancelRefreshingOfDeviceList();
 }
 
 void KSDeviceListViewModel::cancelRefreshingOfDeviceList() {
@@ -124,7 +129,7 @@ void KSDeviceListViewModel::cancelOperation() {
 void KSDeviceListViewModel::refreshDeviceList() {
     invalidateTimer();
     cancelOperation();
-    if (!services) return;
+    if (!services || flowEnded_) return;
     auto weak = weakSelf();
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
         [weak](const std::shared_ptr<KSTopologyOverview>& overview) {

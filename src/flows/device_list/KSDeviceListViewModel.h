@@ -16,6 +16,7 @@
 // - The refresh timer is armed only while the list is visible (setListVisible); a build that lands while the
 //   list is hidden arms nothing. The timer and every callback hold the model weakly.
 // - A topology failure during a silent refresh calls deviceListErrorHandler once and arms no timer.
+// - After endFlow() no refresh starts and no timer is armed (a build still running only fills the table).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ public:
     void cancelRefreshingOfDeviceList();
     /// Set by the screen between its will-appear and will-disappear; the timer is armed only while true.
     void setListVisible(bool visible);
+    /// The flow is over: the timer and the running step stop, and nothing refreshes again.
+    void endFlow();
     bool isRefreshScheduled() const;
 
     const std::shared_ptr<KSDeviceListOverview>& deviceListOverview() const { return deviceListOverview_; }
@@ -115,6 +118,7 @@ private:
     platform::OperationQueue operationQueue_;
     std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator> deviceCellConfigurator_;
     bool listVisible_ = false;
+    bool flowEnded_ = false;
 };
 
 }  // namespace kestrune

@@ -42,6 +42,12 @@ void KSRenameViewModel::changeNameTo(const std::string& newName) {
 }
 
 void KSRenameViewModel::sendRename(const std::string& newName) {
+    // A step dropped during the wait (its flow ended) sends nothing: the name would reach the gateway after the
+    // host was told the flow had ended, with nobody left to show the result.
+    if (!delegate.lock()) {
+        changeInProgress_ = false;
+        return;
+    }
     auto renamer = services ? services->nodeRenamer() : nullptr;
     std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
     auto finish = [weakSelf](std::function<void(KSRenameViewModelDelegate&)> report) {

@@ -11,6 +11,8 @@
 // - While one change runs (from the activity being asked for until its result reached the delegate) a
 //   second changeNameTo() is ignored: a double tap on Done sends one request.
 // - `name` is the name the step started with; a rename does not change it.
+// - The wait before the request keeps the model alive, but the request goes out only while the delegate (the
+//   step) still exists: a step dropped with its flow during the wait sends nothing.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "ui/KSAppearance.h"
+#include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSImage.h"
 #include "ui/KSImageHelpers.h"
 
@@ -97,7 +98,10 @@ void KSWLANTestControlTableViewCellConfigurator::configureCell(
     if (viewModel->testingIsInProgress()) {
         if (waves) waves->setHidden(true);
         if (activity) {
-            auto path = platform::Bundle::framework().pathForResource("loader", "gif");
+            // The spinner ships with the other images under "loader"; a plain resource file of that name wins.
+            auto& bundle = KSCommonViewControllersFactory::bundle();
+            auto path = bundle.pathForResource("loader", "gif");
+            if (!path) path = bundle.imagePath("loader");
             activity->setImage(path ? animatedImageWithAnimatedGIFURL(*path) : nullptr);
             activity->setHidden(false);
         }

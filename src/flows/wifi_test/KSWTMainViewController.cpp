@@ -63,6 +63,13 @@ void KSWTMainViewController::viewDidLoad() {
     if (viewModel) viewModel->performTest();
 }
 
+void KSWTMainViewController::viewWillAppear(bool animated) {
+    platform::TableViewController::viewWillAppear(animated);
+    // Back from a back swipe given up half way (will disappear, will appear): the lookup that the swipe's
+    // start cancelled gives no outcome, so the test runs again instead of showing "Testing" for good.
+    if (viewModel && viewModel->testInterrupted()) viewModel->performTest();
+}
+
 void KSWTMainViewController::viewWillDisappear(bool) {
     if (viewModel) viewModel->cancelPerformingTest();
 }

@@ -10,7 +10,8 @@
 // Analytics: the screen reports no state of its own on appearing; every state change reports the state's
 // path ("WLANTest/Testing" first), and Repeat reports "RepeatTest" in the state before the repeat.
 //
-// Trap: leaving the screen cancels the running lookup; the test is not restarted when the screen shows again.
+// Trap: leaving the screen cancels the running lookup; a finished result stays when the screen shows again.
+// Only a test whose lookup was cancelled before it answered (a back swipe given up) runs again then.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     std::shared_ptr<KSBarButtonItem> backBarButtonItem() const { return backBarButtonItem_.lock(); }
 
     void viewDidLoad() override;
+    /// Runs the test again when the screen comes back with its lookup cancelled (a back swipe given up).
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     /// The path of the current test state (see KSWLANTestState); null in state 0.
     std::optional<std::string> analyticsState() const override;

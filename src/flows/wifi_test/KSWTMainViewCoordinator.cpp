@@ -44,9 +44,16 @@ void KSWTMainViewCoordinator::start() {
     if (viewPresenter) viewPresenter->showViewController(swipeableContainer);
 }
 
+KSWTMainViewCoordinator::~KSWTMainViewCoordinator() {
+    // Dropped by the client's teardown (the host's cancel): nothing of the test may run on.
+    if (auto model = mainViewModel_.lock()) model->endFlow();
+}
+
 void KSWTMainViewCoordinator::finish() {
     // Stay alive through the callback: it may drop the last hold on this coordinator.
     auto self = shared_from_this();
+    // The flow is over: no outcome lands and no test starts again.
+    if (auto model = mainViewModel_.lock()) model->endFlow();
     if (finishFlow) {
         auto callback = finishFlow;
         callback();

@@ -9,7 +9,8 @@
 //
 // The flow gives no result. It ends by the back item (animated hide, then finishFlow) or by a completed back
 // swipe from the main screen (finishFlow; the swipe has already removed the screen). Sub-flows leave the
-// children when they end.
+// children when they end. When the flow ends (or the client drops the coordinator) the test's model ends too:
+// no outcome still waiting lands and no test starts again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ public:
     KSWTMainViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
                             std::shared_ptr<KSServicesProvider> services)
         : viewPresenter(std::move(viewPresenter)), services(std::move(services)) {}
+    ~KSWTMainViewCoordinator() override;
 
     void start() override;
     void runSuggestionsFlowForDevice(const std::shared_ptr<KSWTDeviceInfo>& device,

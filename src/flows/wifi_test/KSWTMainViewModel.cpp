@@ -63,6 +63,8 @@ std::optional<std::string> KSWTMainViewModel::learnMoreAnalyticsStateForWLANTest
 }
 
 void KSWTMainViewModel::performTest() {
+    if (flowEnded_) return;
+    testInterrupted_ = false;
     topologyViewModel_->resetModel();
     setState(KSWLANTestStateTesting);
     std::weak_ptr<KSWTMainViewModel> weak = weak_from_this();
@@ -70,7 +72,7 @@ void KSWTMainViewModel::performTest() {
     if (!address) {
         performAfterDelay(3, [weak] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || self->flowEnded_) return;
             KSLogDebug("Couldn't get local IP address");
             self->topologyViewModel_->updateModelWithNodes({});
             self->setState(KSWLANTestStateNoConnection);
@@ -79,12 +81,14 @@ void KSWTMainViewModel::performTest() {
     }
     auto requester = services_ ? services_->topologyNodeRequester() : nullptr;
     if (!requester) return;
+    lookupRunning_ = true;
     operationToken = requester->requestNodeWithKey(
         address, KSTopologyNodeKeyTypeIPv4Address, false,
         [weak](const std::shared_ptr<KSTopologyNode>& node, std::uint64_t meshelCount) {
+            if (auto self = weak.lock()) self->lookupRunning_ = false;
             performAfterDelay(3, [weak, node, meshelCount] {
                 auto self = weak.lock();
-                if (!self) return;
+                if (!self || self->flowEnded_) return;
                 self->numberOfMeshels = static_cast<std::int64_t>(meshelCount);
                 self->topologyNode = node;
                 self->showNodes(node);
@@ -92,9 +96,10 @@ void KSWTMainViewModel::performTest() {
             });
         },
         [weak](KSUILayerError) {
+            if (auto self = weak.lock()) self->lookupRunning_ = false;
             performAfterDelay(3, [weak] {
                 auto self = weak.lock();
-                if (!self) return;
+                if (!self || self->flowEnded_) return;
                 self->topologyViewModel_->updateModelWithNodes({});
                 self->setState(KSWLANTestStateNoConnection);
             });
@@ -113,6 +118,15 @@ void KSWTMainViewModel::showNodes(const std::shared_ptr<KSTopologyNode>& node) {
 void KSWTMainViewModel::cancelPerformingTest() {
     if (auto token = operationToken.lock()) token->cancel();
     operationToken.reset();
+    // An answer already in its 3 s wait still lands; a lookup stopped before answering gives no outcome.
+    if (lookupRunning_) testInterrupted_ = true;
+    lookupRunning_ = false;
+}
+
+void KSWTMainViewModel::endFlow() {
+    flowEnded_ = true;
+    cancelPerformingTest();
+    testInterrupted_ = false;
 }
 
 void KSWTMainViewModel::updateModelState() {

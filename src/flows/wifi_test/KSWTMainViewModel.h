@@ -14,8 +14,11 @@
 //
 // Traps:
 // - Make it with make(): the control row's callbacks hold the model weakly.
-// - Every delayed step holds the model weakly: a model that is gone when its 3 s have passed does nothing.
+// - Every delayed step holds the model weakly: a model that is gone when its 3 s have passed does nothing;
+//   so does one whose flow has ended (endFlow()), which also starts no test.
 // - A failed lookup or a missing address keeps topologyNode and numberOfMeshels of the earlier test.
+// - A lookup cancelled before it answered leaves the state at 1 (testing) for good unless the test is started
+//   again: the main screen does so when it appears again (testInterrupted()).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,8 +45,14 @@ public:
 
     /// Starts one test (state 1, then the outcome after 3 s).
     void performTest();
-    /// Cancels the running lookup.
+    /// Cancels the running lookup. A test whose lookup it stops has no outcome coming: testInterrupted()
+    /// answers true until the next performTest().
     void cancelPerformingTest();
+    bool testInterrupted() const { return testInterrupted_; }
+    /// The flow is over: the running lookup is cancelled, an outcome still in its 3 s wait is dropped, and no
+    /// test starts again.
+    void endFlow();
+    bool flowEnded() const { return flowEnded_; }
     /// Rates topologyNode.
     void updateModelState();
     void updateModelStateForLinkTypeWLAN();
@@ -82,6 +91,9 @@ private:
 
     const std::shared_ptr<KSServicesProvider> services_;
     std::uint64_t state_ = KSWLANTestStateIdle;
+    bool lookupRunning_ = false;
+    bool testInterrupted_ = false;
+    bool flowEnded_ = false;
     std::shared_ptr<KSWLANTestControlViewModel> testControlViewModel_;
     std::shared_ptr<KSTopologyViewModel> topologyViewModel_;
 };

@@ -36,7 +36,7 @@ void KSHXConfigurationCheckerOperation::main() { requestWWANMode(); }
 void KSHXConfigurationCheckerOperation::requestWWANMode() {
     auto request = std::make_shared<KSRequestWWANMode>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request](std::int64_t result) {
+    performRequest(request, [weak, request](std::int64_t result) {
         auto self = liveOperation(weak);
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
@@ -51,7 +51,7 @@ void KSHXConfigurationCheckerOperation::requestPresenceWithWWANMode(KSWWANMode m
     KSLogDebug("WWAN mode is %@", KSRequestWWANMode::stringFromKSWWANMode(mode));
     auto request = std::make_shared<KSRequestHXPresence>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request, mode](std::int64_t result) {
+    performRequest(request, [weak, request, mode](std::int64_t result) {
         auto self = liveOperation(weak);
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
@@ -76,7 +76,7 @@ void KSHXConfigurationCheckerOperation::requestPresenceWithWWANMode(KSWWANMode m
 void KSHXConfigurationCheckerOperation::requestMultiPathTCP() {
     auto request = std::make_shared<KSRequestMultipathTCP>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request](std::int64_t result) {
+    performRequest(request, [weak, request](std::int64_t result) {
         auto self = liveOperation(weak);
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
@@ -96,7 +96,7 @@ void KSHXConfigurationCheckerOperation::requestMultiPathTCP() {
 void KSHXConfigurationCheckerOperation::requestNetWWANDeviceInfo() {
     auto request = std::make_shared<KSRequestNetWWANDeviceInfo>(connector_);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request](std::int64_t result) {
+    performRequest(request, [weak, request](std::int64_t result) {
         auto self = liveOperation(weak);
         if (!self) return;
         if (result != KSRequestResultSucceeded) {

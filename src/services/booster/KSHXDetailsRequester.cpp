@@ -51,9 +51,9 @@ void KSHXDetailsRequesterOperation::requestMobileConnectionDataWithSuccessHandle
     std::function<void(std::shared_ptr<KSHXMobileConnectionData>)> success, std::function<void(KSUILayerError)> failure) {
     auto request = std::make_shared<KSRequestNetWWANDeviceInfo>(connector_, KSRequestRetryPolicyNone);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request, success, failure](std::int64_t result) {
+    performRequest(request, [weak, request, success, failure](std::int64_t result) {
         auto self = weak.lock();
-        if (!self || self->isCancelled()) return;  // a cancelled job reports nothing
+        if (!self) return;
         if (result != KSRequestResultSucceeded) {
             failure(uiLayerErrorFromRequestResult(result));
             return;
@@ -71,9 +71,9 @@ void KSHXDetailsRequesterOperation::requestHomeConnectionDataWithSuccessHandler(
     std::function<void(std::shared_ptr<KSHXHomeConnectionData>)> success, std::function<void(KSUILayerError)> failure) {
     auto request = std::make_shared<KSRequestTopology>(connector_, KSRequestRetryPolicyNone);
     auto weak = weakSelf();
-    request->performRequestWithCompletion([weak, request, success, failure](std::int64_t result) {
+    performRequest(request, [weak, request, success, failure](std::int64_t result) {
         auto self = weak.lock();
-        if (!self || self->isCancelled()) return;
+        if (!self) return;
         if (result != KSRequestResultSucceeded) {
             failure(uiLayerErrorFromRequestResult(result));
             return;

@@ -43,6 +43,14 @@ void KSMZPairingListenerOperation::finish() {
 
 void KSMZPairingListenerOperation::cancel() {
     platform::Operation::cancel();
+    std::shared_ptr<KSRequestEventChannel> poll;
+    {
+        std::lock_guard lock(pollMutex_);
+        poll = poll_.lock();
+    }
+    // The gateway holds a poll for up to its time-out, and requests go one at a time: end the exchange rather
+    // than let it keep the next call waiting.
+    if (poll) poll->cancelRequest();
     finish();
 }
 
@@ -51,6 +59,11 @@ void KSMZPairingListenerOperation::performTask() {
     auto request = std::make_shared<KSRequestEventChannel>(connector_, channelID_.load(), listener);
     std::weak_ptr<KSMZPairingListenerOperation> weakSelf =
         std::static_pointer_cast<KSMZPairingListenerOperation>(shared_from_this());
+    {
+        std::lock_guard lock(pollMutex_);
+        poll_ = request;
+    }
+    if (isCancelled()) request->cancelRequest();  // cancelled while the poll was being made
     request->performRequestWithCompletion([weakSelf, request, listener](std::int64_t result) {
         if (auto self = weakSelf.lock()) self->handleAnswer(result, request, listener);
     });

@@ -8,7 +8,7 @@
 //       [](std::shared_ptr<KSEventSAHPairing> event) { ... null: an answer without events ... },
 //       [](KSUILayerError error) { ... called once, then the operation finishes ... });
 //   queue.addOperation(operation);
-//   operation->cancel();   // finishes at once; the poll in flight is ignored when it answers
+//   operation->cancel();   // finishes at once and ends the poll in flight (the gateway is free at once)
 //
 // Handlers run on the main thread. The operation keeps its own ready, executing and finished flags (it is not
 // a KSAsyncOperation); the poll's completion holds it weakly, so a released operation reports nothing.
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "gateway/KSFlaggedOperation.h"
@@ -54,6 +55,8 @@ private:
     const EventsHandler onEventHandler_;
     const FailureHandler onFailureHandler_;
     std::atomic<std::int64_t> channelID_{0};
+    std::mutex pollMutex_;
+    std::weak_ptr<KSRequestEventChannel> poll_;  // the poll in flight, cancelled with the operation
 };
 
 }  // namespace kestrune

@@ -1,0 +1,52 @@
+#pragma once
+// The end of one launched flow: run once, whichever way the flow ends (its own finishFlow when the user leaves
+// it, or the host's cancel), and the host's completion is called exactly once.
+//
+//   auto teardown = std::make_shared<KSFlowTeardown>(client, KSClientFlow::DeviceList, navigation, remembered,
+//                                                    completionHandler);
+//   services->teardownService()->setTeardownAction([teardown] { teardown->run(); });
+//
+// In order, at once: reset analytics (nothing the flow reports afterwards reaches the host), clear the icon
+// cache, stop reachability monitoring, cancel the flow's gateway requests (none reaches the gateway afterwards),
+// and take the flow out of its slot (the root coordinator is dropped, the teardown slot emptied). Then, once no
+// presentation or dismissal runs over the host's screens (the phone refuses a dismissal during another, and its
+// completion never comes), dismiss what the flow presented and pop back to the screen the host showed, neither
+// animated (a push or pop still running is finished by that pop), and only then tell the host.
+//
+// A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
+// finished) or a second cancel cannot end the flow twice.
+#include <functional>
+#include <memory>
+
+#include "client/KSClient.h"
+
+namespace platform {
+class NavigationController;
+class ViewController;
+}  // namespace platform
+
+namespace kestrune {
+
+class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
+public:
+    KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow,
+                   std::weak_ptr<platform::NavigationController> navigation,
+                   std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
+
+    void run();
+    bool hasRun() const { return started_; }
+
+private:
+    void stopTheFlow(KSClient& client);
+    void leaveTheScreens();
+    void tellTheHost();
+
+    const std::weak_ptr<KSClient> client_;
+    const KSClientFlow flow_;
+    const std::weak_ptr<platform::NavigationController> navigation_;
+    const std::weak_ptr<platform::ViewController> remembered_;
+    std::function<void()> completionHandler_;
+    bool started_ = false;
+};
+
+}  // namespace kestrune

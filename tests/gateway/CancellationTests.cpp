@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "gateway/GatewayTestSupport.h"
+#include "gateway/KSGatewayRequestOperation.h"
+#include "platform/foundation/Clock.h"
+
+using namespace kestrune;
+using namespace kestrune::testing;
+using gatewaysim::Fault;
+
+namespace {
+
+class GatewayCancellationTest : public GatewayFixture {
+protected:
+    /// Starts `request`; answers where its result will be written.
+    std::shared_ptr<std::optional<std::int64_t>> start(const std::shared_ptr<KSRequest>& request) {
+        auto result = std::make_shared<std::optional<std::int64_t>>();
+        request->performRequestWithCompletion([result](std::int64_t r) {
+            EXPECT_FALSE(result->has_value()) << "a request answers once";
+            *result = r;
+        });
+        return result;
+    }
+    bool waitForHeld(int count = 1) {
+        return env.runUntil([&] { return sim.heldRequestCount() == count; });
+    }
+};
+
+// The gateway holds the first call; cancelling it ends the exchange at once, so the call queued behind it goes
+// out without waiting for the hold (or the first call's time-out) to end.
+TEST_F(GatewayCancellationTest, CancellingEndsTheExchangeInFlightAndTheNextCallGoesOutAtOnce) {
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
+    sim.clearRequestLog();
+    sim.injectFault(Fault::hang().on(kTopologyCall));
+    auto held = std::make_shared<TestTopologyRequest>(connector);
+    auto next = std::make_shared<TestTopologyRequest>(connector);
+    auto heldResult = start(held);
+    auto nextResult = start(next);
+    ASSERT_TRUE(waitForHeld());
+    const double cancelledAt = platform::Clock::now();
+    held->cancelRequest();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return heldResult->has_value() && nextResult->has_value(); }, 30));
+    EXPECT_EQ(*heldResult, KSRequestResultCancelled);
+    EXPECT_EQ(*nextResult, KSRequestResultSucceeded);
+    auto topology = calls(kTopologyCall);
+    ASSERT_EQ(topology.size(), 2u);
+    EXPECT_LT(topology[1].time - cancelledAt, 0.1) << "the next call waited for the cancelled one";
+    EXPECT_TRUE(held->requestOperation()->isFinished());
+}
+
+// A call that failed waits 5 s before its retry; cancelled in that wait it answers at once and sends nothing more.
+// The same for a login that failed and waits to log in again.
+TEST_F(GatewayCancellationTest, CancellingDuringARetryWaitAnswersAtOnceAndSendsNoRetry) {
+    struct Row {
+        const char* name;
+        Fault fault;
+        const char* call;
+    };
+    const std::vector<Row> rows = {
+        {"failed call", Fault::httpStatus(500).on(kTopologyCall), kTopologyCall},
+        {"failed login", Fault::httpStatus(500).on(kLoginCall).includingLogin(), kLoginCall},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        connector->resetContext();
+        sim.clearRequestLog();
+        sim.injectFault(row.fault);
+        auto request = std::make_shared<TestTopologyRequest>(connector);
+        auto result = start(request);
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return calls(row.call).size() == 1; }, 1.0));
+        env.runUntilIdle();  // the failure has been seen: the retry waits on the clock
+        ASSERT_FALSE(result->has_value());
+        request->cancelRequest();
+        env.runUntilIdle();  // no time passes
+        EXPECT_EQ(*result, KSRequestResultCancelled);
+        const auto sent = sim.requestCount();
+        env.fastForwardBy(30);
+        EXPECT_EQ(sim.requestCount(), sent) << "the retry went out after the cancel";
+        sim.clearFaults();
+    }
+}
+
+TEST_F(GatewayCancellationTest, ARequestWithoutAConnectorAnswersFailedOtherOnce) {
+    auto request = std::make_shared<TestTopologyRequest>(nullptr);
+    auto result = start(request);
+    env.runUntilIdle();
+    EXPECT_EQ(*result, KSRequestResultFailedOther);
+    EXPECT_TRUE(sim.requestLog().empty());
+}
+
+// The end of a flow cancels the flow's requests, queued or in flight, and refuses the ones made afterwards, until
+// the next flow opens; the host's own queries go on.
+TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
+    connector->openFlowRequests();
+    sim.clearRequestLog();
+    sim.injectFault(Fault::hang().on(kTopologyCall));
+    auto inFlight = std::make_shared<TestTopologyRequest>(connector);
+    auto queued = std::make_shared<TestTopologyRequest>(connector);
+    auto hostQuery = std::make_shared<TestTopologyRequest>(connector);
+    hostQuery->setHostQuery(true);
+    auto inFlightResult = start(inFlight);
+    auto queuedResult = start(queued);
+    auto hostResult = start(hostQuery);
+    ASSERT_TRUE(waitForHeld());
+
+    connector->closeFlowRequests();
+    auto late = std::make_shared<TestTopologyRequest>(connector);
+    auto lateResult = start(late);
+    ASSERT_TRUE(env.runUntil([&] {
+        return inFlightResult->has_value() && queuedResult->has_value() && hostResult->has_value() &&
+               lateResult->has_value();
+    }));
+    EXPECT_EQ(*inFlightResult, KSRequestResultCancelled);
+    EXPECT_EQ(*queuedResult, KSRequestResultCancelled);
+    EXPECT_EQ(*lateResult, KSRequestResultCancelled);
+    EXPECT_EQ(*hostResult, KSRequestResultSucceeded);
+    EXPECT_EQ(calls(kTopologyCall).size(), 2u) << "the held call and the host's query only";
+
+    connector->openFlowRequests();
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);
+}
+
+}  // namespace
