@@ -162,16 +162,15 @@ std::vector<SweepCase> makeCases() {
             const int index = static_cast<int>(a);
             // The cancel during the change the action starts (at once, 0.2 s in) and after it (0.5 s), on a
             // gateway that answers; while the request it starts runs (a slow gateway); and as its request fails.
-            for (double wait : {0.0, 0.2, 0.5})
-                add(i, Interruption::CancelAfter, index, wait, GatewayMood::Answering, name + "_" + waitName(wait));
-            add(i, Interruption::CancelAfter, index, 0.5, GatewayMood::Slow, name + "_" + waitName(0.5));
-            if (action.kind != ActionKind::Returns)
-                add(i, Interruption::CancelAfter, index, 0.2, GatewayMood::Failing, name + "_" + waitName(0.2));
-            // A second tap while the first one's change or work runs; a button that works in place also while its
-            // request is slow.
-            if (action.tap) add(i, Interruption::DoubleTap, index, 0, GatewayMood::Answering, name);
-            if (action.tap && action.kind == ActionKind::Stays)
+            for (auto mood : {GatewayMood::Answering, GatewayMood::Slow})
+                for (double wait : {0.0, 0.2, 0.5})
+                    add(i, Interruption::CancelAfter, index, wait, mood, name + "_" + waitName(wait));
+            add(i, Interruption::CancelAfter, index, 0.2, GatewayMood::Failing, name + "_" + waitName(0.2));
+            // A second tap while the first one's change or work runs, also while its request is slow.
+            if (action.tap) {
+                add(i, Interruption::DoubleTap, index, 0, GatewayMood::Answering, name);
                 add(i, Interruption::DoubleTap, index, 0, GatewayMood::Slow, name);
+            }
         }
     }
     return cases;
@@ -368,19 +367,71 @@ CaseOutcome runSweepCase(const SweepCase& c) {
     for (const auto& line : session.script()) script += line + "\n";
     outcome.script = script;
     outcome.transcript = session.transcript();
+    outcome.scenario = screen.scenario;
     return outcome;
 }
 
-std::string reproduction(const SweepCase& c, const CaseOutcome& outcome) {
-    const auto& screen = sweepScreens()[c.screen];
-    std::string scenario = scenarioFile(screen.scenario);
+namespace {
+
+/// Whether `action` on `screen` may start a screen change of `kind`.
+bool mayStart(const SweepScreen& screen, const SweepAction& action, const std::string& kind) {
+    const std::string& last = action.commands.back();
+    const bool overlayHere = screen.key.rfind("overlay ", 0) == 0;
+    const bool toOverlay = action.outcome.rfind("overlay ", 0) == 0;
+    if (kind == "swipe") return last == "swipe back";
+    if (kind == "pop") return (last == "tap Back" || last == "back") && !overlayHere;
+    if (kind == "present") return action.kind == ActionKind::Opens && toOverlay && !overlayHere;
+    if (kind == "dismiss") return overlayHere && action.kind == ActionKind::Returns && !toOverlay;
+    if (kind == "push") return action.kind == ActionKind::Opens && !toOverlay && !overlayHere;
+    return false;
+}
+
+}  // namespace
+
+bool runCancelDuringChange(Flow flow, const std::string& kind, CaseOutcome& outcome, std::set<std::string>& seen) {
+    const auto& screens = sweepScreens();
+    auto finish = [&](SweepSession& session) {
+        seen = session.runningScreenChanges();
+        session.run("cancel");
+        endAndCheck(session, outcome.violations);
+        for (const auto& line : session.script()) outcome.script += line + "\n";
+        outcome.transcript = session.transcript();
+        outcome.scenario = session.scenario();
+    };
+    if (kind == "push") {  // the flow's first screen, pushed on the host's navigation controller
+        SweepSession session(flow, flowScenarios(flow).front());
+        session.run(std::string("tap ") + flowButton(flow));
+        finish(session);
+        if (seen.count(kind)) return true;
+    }
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const auto& screen = screens[i];
+        if (screen.flow != flow) continue;
+        for (const auto& action : screen.actions) {
+            if (!mayStart(screen, action, kind)) continue;
+            outcome = CaseOutcome{};
+            SweepSession session(flow, screen.scenario);
+            if (!session.runAll(screen.road) || !session.runAll(action.commands)) continue;
+            if (!session.runningScreenChanges().count(kind)) continue;
+            finish(session);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string reproduction(const std::string& scenario, const CaseOutcome& outcome) {
     std::ostringstream out;
-    out << "build/examples/host/kestrune-host --scenario " << scenario << " --script - <<'EOF'\n"
+    out << "build/examples/host/kestrune-host --scenario " << scenarioFile(scenario) << " --script - <<'EOF'\n"
         << outcome.script << "EOF\n";
-    if (const auto plus = screen.scenario.find('+'); plus != std::string::npos)
-        out << "(the scenario " << screen.scenario.substr(0, plus) << " with " << variantChange(screen.scenario.substr(plus + 1))
+    if (const auto plus = scenario.find('+'); plus != std::string::npos)
+        out << "(the scenario " << scenario.substr(0, plus) << " with " << variantChange(scenario.substr(plus + 1))
             << ")\n";
     return out.str();
+}
+
+std::string reproduction(const SweepCase& c, const CaseOutcome& outcome) {
+    return reproduction(sweepScreens()[c.screen].scenario, outcome);
 }
 
 }  // namespace sweep

@@ -13,6 +13,7 @@
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
 // dismissal refused on the way.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,21 @@ inline constexpr std::size_t kSanitizedStride = 12;
 struct CaseOutcome {
     std::vector<std::string> violations;  // what went wrong, one line each
     std::string script;                   // what the case did, as a terminal-host script
-    std::string transcript;               // the host's transcript (its end, for a report)
+    std::string transcript;               // the host's transcript
+    std::string scenario;                 // the simulated gateway's scenario it ran on
 };
 
 CaseOutcome runSweepCase(const SweepCase& c);
 
+/// The host's cancel while a screen change of `kind` ("push", "pop", "swipe", "present", "dismiss") runs in
+/// `flow`: the first action of the golden list that starts one (the launch's own push for "push"), with the
+/// ending's checks. `seen` answers the changes that ran when the host cancelled; false when no action of the
+/// flow starts such a change.
+bool runCancelDuringChange(Flow flow, const std::string& kind, CaseOutcome& outcome, std::set<std::string>& seen);
+
 /// The host command line and script that replay a case in the terminal host (`kestrune-host ... --script -`),
 /// with a note where the case changed the gateway (a slow or failing gateway from a point on).
 std::string reproduction(const SweepCase& c, const CaseOutcome& outcome);
+std::string reproduction(const std::string& scenario, const CaseOutcome& outcome);
 
 }  // namespace sweep

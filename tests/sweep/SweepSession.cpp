@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/TextRenderer.h"
 #include "platform/ui/UIReport.h"
 #include "platform/ui/ViewController.h"
@@ -201,10 +204,12 @@ SweepSession::SweepSession(Flow flow, const std::string& scenario) : flow_(flow)
     // unless it says cellular), the host's gateway model and firmware.
     const std::string network = sim_.scenario().phoneNetwork == "cellular" ? "cellular" : "wifi";
     std::string error;
-    auto options = kestrune::host::parseOptions(
-        {"--gateway", sim_.host() + ":" + std::to_string(sim_.port()), "--scenario", file, "--user",
-         sim_.credentials().username, "--password", sim_.credentials().password, "--phone-network", network},
-        &error);
+    std::vector<std::string> arguments = {"--gateway", sim_.host() + ":" + std::to_string(sim_.port()),
+                                          "--scenario", file, "--user", sim_.credentials().username,
+                                          "--password", sim_.credentials().password, "--phone-network", network};
+    // KS_SWEEP_LOG=<file>: the library's log lines of every run go there (for a look at one case).
+    if (const char* log = std::getenv("KS_SWEEP_LOG")) arguments.insert(arguments.end(), {"--log", log});
+    auto options = kestrune::host::parseOptions(arguments, &error);
     if (!options) throw std::runtime_error("host options: " + error);
     client_ = std::make_shared<kestrune::KSClient>();
     app_ = std::make_unique<kestrune::host::HostApp>(*options, stream_->out, client_);
@@ -313,6 +318,38 @@ ScreenState SweepSession::screen() const {
     }
     state.hostHome = top == window.rootViewController() && visible && visible->debugName() == "HostHomeScreen";
     return state;
+}
+
+namespace {
+
+void collectChanges(const std::shared_ptr<platform::ViewController>& vc, std::set<std::string>& out, int depth = 0) {
+    if (!vc || depth > 12) return;
+    if (vc->isBeingPresented()) out.insert("present");
+    if (vc->isBeingDismissed()) out.insert("dismiss");
+    if (auto nav = std::dynamic_pointer_cast<platform::NavigationController>(vc); nav && nav->isTransitioning()) {
+        auto coordinator = nav->transition()->coordinator();
+        auto top = nav->topViewController();
+        if (coordinator && coordinator->isInteractive()) {
+            out.insert("swipe");
+        } else if (top && top->isMovingToParentViewController()) {
+            out.insert("push");
+        } else {
+            out.insert("pop");
+        }
+    }
+    for (const auto& child : vc->childViewControllers()) collectChanges(child, out, depth + 1);
+    if (!vc->parentViewController()) {
+        auto presented = vc->presentedViewController();
+        if (presented && presented != vc) collectChanges(presented, out, depth + 1);
+    }
+}
+
+}  // namespace
+
+std::set<std::string> SweepSession::runningScreenChanges() const {
+    std::set<std::string> out;
+    collectChanges(platform::Window::key().rootViewController(), out);
+    return out;
 }
 
 std::string SweepSession::renderedScreen() const { return platform::TextRenderer::render(ui_.snapshot()); }

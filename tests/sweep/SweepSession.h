@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     void wait(double seconds);
 
     ScreenState screen() const;
+    /// The screen changes running in the window: "push", "pop", "swipe" (a back swipe, its finger lifted or
+    /// not), "present", "dismiss".
+    std::set<std::string> runningScreenChanges() const;
     std::string renderedScreen() const;
     /// The host's transcript so far (the gateway's port as PORT).
     std::string transcript() const;

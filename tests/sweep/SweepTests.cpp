@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "sweep/SweepCases.h"
 #include "sweep/SweepKnownFaults.h"
@@ -23,10 +24,16 @@ TEST_P(InterruptionSweep, EndsOnceAndCleanly) {
     const auto& c = GetParam();
     const auto outcome = runSweepCase(c);
     if (std::getenv("KS_SWEEP_TRANSCRIPT")) std::cout << outcome.transcript;
-    const char* known = knownFaultOf(c.name);
-    if (known) {
-        EXPECT_FALSE(outcome.violations.empty())
-            << "listed as failing (" << known << ") but passes now: take it out of SweepKnownFaults.cpp";
+    if (const auto* known = knownFaultOf(c.name)) {
+        if (outcome.violations.empty()) {
+            EXPECT_TRUE(known->sometimes) << "listed in SweepKnownFaults.cpp (" << known->fault
+                                          << ") but passes now: the fault is mended, take the case out of the list";
+        } else {
+            for (const auto& violation : outcome.violations)
+                EXPECT_NE(violation.find(known->shows), std::string::npos)
+                    << "besides its known fault (" << known->fault << "), the case shows:\n  " << violation
+                    << "\nReplay:\n" << reproduction(c, outcome);
+        }
         return;
     }
     EXPECT_TRUE(outcome.violations.empty()) << lines(outcome.violations) << "Replay:\n" << reproduction(c, outcome);
@@ -34,6 +41,32 @@ TEST_P(InterruptionSweep, EndsOnceAndCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, InterruptionSweep, ::testing::ValuesIn(sweepCasesForThisBuild()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
+TEST(SweepKnownFaults, NameCasesOfTheSweep) {
+    std::set<std::string> names;
+    for (const auto& c : allSweepCases()) names.insert(c.name);
+    for (const auto& fault : knownFaults())
+        for (const char* name : fault.cases) EXPECT_TRUE(names.count(name)) << "no sweep case " << name;
+}
+
+// A cancel during each kind of running screen change, in every flow: the host's completion once, nothing
+// reaching the gateway after it.
+class CancelDuringScreenChange : public ::testing::TestWithParam<Flow> {};
+
+TEST_P(CancelDuringScreenChange, EndsOnceForEveryKind) {
+    for (const char* kind : {"push", "pop", "swipe", "present", "dismiss"}) {
+        CaseOutcome outcome;
+        std::set<std::string> seen;
+        ASSERT_TRUE(runCancelDuringChange(GetParam(), kind, outcome, seen)) << "no action of the flow starts a " << kind;
+        EXPECT_TRUE(seen.count(kind)) << kind;
+        EXPECT_TRUE(outcome.violations.empty()) << "cancel during a " << kind << ":\n"
+                                                << lines(outcome.violations) << "Replay:\n"
+                                                << reproduction(outcome.scenario, outcome);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, CancelDuringScreenChange, ::testing::ValuesIn(allFlows()),
+                         [](const ::testing::TestParamInfo<Flow>& info) { return std::string(flowName(info.param)); });
 
 }  // namespace
 }  // namespace sweep
