@@ -18,6 +18,7 @@ const char* interruptionName(Interruption interruption) {
         case Interruption::SwipeOnArrival: return "SwipeCancelOnArrival";
         case Interruption::CancelAfter: return "CancelAfter";
         case Interruption::DoubleTap: return "DoubleTap";
+        case Interruption::LeaveWhileWorking: return "LeaveWhileWorking";
     }
     return "?";
 }
@@ -116,6 +117,9 @@ std::string waitName(double seconds) {
     return out;
 }
 
+/// LeaveWhileWorking by the screen's Back: its Back bar item, or the navigation bar's back button.
+constexpr const char* kLeaveByBack = "Back";
+
 std::vector<SweepCase> makeCases() {
     const auto& screens = sweepScreens();
     // Screen names: the screen's class and title, with its text where two screens of a flow would share one.
@@ -132,7 +136,27 @@ std::vector<SweepCase> makeCases() {
         names.push_back(name);
     }
 
+    // How each screen is left: its Back (button or bar item) and its back swipe.
+    auto isLeaving = [](const SweepAction& a) {
+        const auto& last = a.commands.back();
+        return a.commands.size() == 1 && (last == "tap Back" || last == "back" || last == "swipe back");
+    };
+    auto leavingWays = [&](const SweepScreen& screen) {
+        std::vector<std::string> out;
+        for (const auto& a : screen.actions)
+            if (isLeaving(a) && a.commands.back() != "swipe back" && out.empty()) out.push_back(kLeaveByBack);
+        for (const auto& a : screen.actions)
+            if (isLeaving(a) && a.commands.back() == "swipe back") out.push_back("swipe back");
+        return out;
+    };
+    auto screenWithKey = [&](Flow flow, const std::string& key) -> const SweepScreen* {
+        for (const auto& s : screens)
+            if (s.flow == flow && s.key == key) return &s;
+        return nullptr;
+    };
+
     std::vector<SweepCase> cases;
+    std::string leave;
     auto add = [&](std::size_t screen, Interruption what, int action, double wait, GatewayMood mood,
                    const std::string& detail) {
         SweepCase c;
@@ -141,6 +165,7 @@ std::vector<SweepCase> makeCases() {
         c.action = action;
         c.wait = wait;
         c.mood = mood;
+        c.leave = leave;
         c.name = names[screen] + "_" + interruptionName(what) + (detail.empty() ? "" : "_" + detail) + "_" + moodName(mood);
         cases.push_back(c);
     };
@@ -171,12 +196,31 @@ std::vector<SweepCase> makeCases() {
                 add(i, Interruption::DoubleTap, index, 0, GatewayMood::Answering, name);
                 add(i, Interruption::DoubleTap, index, 0, GatewayMood::Slow, name);
             }
+            // Leaving, while the work the action started runs, the screen it leads to (the screen the action
+            // ends on once settled tells whether it can be left).
+            const SweepScreen* working =
+                action.kind == ActionKind::Stays ? &screen : screenWithKey(screen.flow, action.outcome);
+            if (action.tap && !isLeaving(action) && working) {
+                for (const auto& command : leavingWays(*working)) {
+                    leave = command;
+                    add(i, Interruption::LeaveWhileWorking, index, 0.5, GatewayMood::Slow,
+                        name + "_" + (command == "swipe back" ? "SwipeBack" : "Back"));
+                }
+                leave.clear();
+            }
         }
     }
     return cases;
 }
 
+/// The screen the window shows, without what it holds: "KSDLLandingContainer" of a landing showing its list.
+std::string outerScreen(const std::string& key) {
+    const std::string kind = screenKind(key);
+    return kind.substr(0, kind.find('/'));
+}
+
 constexpr int kSwipeTries = 20;
+constexpr double kLeftSeconds = 0.5;
 constexpr double kSwipeRetrySeconds = 0.25;
 
 /// The road without its last action: where the screen is one step away.
@@ -361,6 +405,46 @@ CaseOutcome runSweepCase(const SweepCase& c) {
             }
             break;
         }
+        case Interruption::LeaveWhileWorking: {
+            if (!session.runAll(screen.road, &refused)) {
+                violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+                break;
+            }
+            if (const auto state = session.screen(); state.key != screen.key) {
+                violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
+                break;
+            }
+            applyMood(session, c.mood);
+            const auto& action = screen.actions[static_cast<std::size_t>(c.action)];
+            if (!session.runAll(action.commands, &refused)) {
+                violations.push_back("\"" + refused + "\" was refused on the screen");
+                break;
+            }
+            session.run(waitCommand(c.wait));
+            // As soon as the screen can be left (a screen still arriving, or under its activity, takes longer).
+            auto leave = [&] {
+                if (c.leave != kLeaveByBack) return session.run(c.leave);
+                return session.ui().find("Back") ? session.run("tap Back") : session.run("back");
+            };
+            bool left = leave();
+            for (int tries = 0; !left && tries < kSwipeTries; ++tries) {
+                session.run(waitCommand(kSwipeRetrySeconds));
+                left = leave();
+            }
+            if (!left) break;  // the screen the work runs on cannot be left: nothing to check here
+            session.run(waitCommand(kLeftSeconds));
+            const auto after = session.screen();
+            const int completions = session.completions();
+            session.run(waitCommand(kRunOnSeconds));
+            const auto later = session.screen();
+            if (session.completions() > completions)
+                violations.push_back("the flow ended by itself after \"" + c.leave + "\" left " + after.key);
+            else if (outerScreen(later.key) != outerScreen(after.key))
+                violations.push_back("after \"" + c.leave + "\" the flow moved by itself from " + after.key + "\n    to " +
+                                     later.key);
+            if (later.deadOverlay) violations.push_back("left under an overlay with nothing to tap: " + later.key);
+            break;
+        }
     }
     endAndCheck(session, violations);
     std::string script;
@@ -388,11 +472,17 @@ bool mayStart(const SweepScreen& screen, const SweepAction& action, const std::s
 
 }  // namespace
 
-bool runCancelDuringChange(Flow flow, const std::string& kind, CaseOutcome& outcome, std::set<std::string>& seen) {
+bool runCancelDuringChange(Flow flow, const std::string& kind, bool twice, CaseOutcome& outcome,
+                           std::set<std::string>& seen) {
     const auto& screens = sweepScreens();
     auto finish = [&](SweepSession& session) {
         seen = session.runningScreenChanges();
         session.run("cancel");
+        if (twice) {
+            session.note("# at once the host cancels again (the client's cancel call itself: the host's own "
+                         "command answers that there is nothing to cancel)");
+            session.cancelDirectly();
+        }
         endAndCheck(session, outcome.violations);
         for (const auto& line : session.script()) outcome.script += line + "\n";
         outcome.transcript = session.transcript();

@@ -9,6 +9,9 @@
 // - CancelAfter: the host's cancel right after one of the screen's actions (a navigation, a button that
 //   starts work), with no wait, 0.2 s or 0.5 s of mock time between.
 // - DoubleTap: two quick taps on one of the screen's buttons or rows: the screen ends as after one tap.
+// - LeaveWhileWorking: on a slow gateway, a button that starts work (in place, or on the screen it opens), then
+//   Back or a completed back swipe 0.5 s later, while the work runs: the screen left to stays, the flow goes on,
+//   and what the work answers later moves nothing (no overlay over the screen left to, no further step back).
 // Every case ends with the host's cancel (if the flow has not ended by itself) and checks the ending: the
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
@@ -21,7 +24,7 @@
 
 namespace sweep {
 
-enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap };
+enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap, LeaveWhileWorking };
 enum class GatewayMood { Answering, Failing, Slow };
 
 const char* interruptionName(Interruption interruption);
@@ -37,7 +40,8 @@ struct SweepCase {
     int action = -1;         // index in the screen's actions (CancelAfter, DoubleTap)
     double wait = 0;         // mock seconds between the action and the cancel, or the tap and the swipe
     GatewayMood mood = GatewayMood::Answering;
-    std::string name;        // "DeviceList_DeviceDetailsHarbex_CancelAfter_Back_0s2_Slow"
+    std::string leave;       // LeaveWhileWorking: "Back" (the Back bar item or back button) or "swipe back"
+    std::string name;        // "DeviceList_DeviceDetailsHarbex_CancelAfter_Back_0_2s_Slow"
 };
 
 void PrintTo(const SweepCase& c, std::ostream* out);
@@ -61,8 +65,9 @@ CaseOutcome runSweepCase(const SweepCase& c);
 /// The host's cancel while a screen change of `kind` ("push", "pop", "swipe", "present", "dismiss") runs in
 /// `flow`: the first action of the golden list that starts one (the launch's own push for "push"), with the
 /// ending's checks. `seen` answers the changes that ran when the host cancelled; false when no action of the
-/// flow starts such a change.
-bool runCancelDuringChange(Flow flow, const std::string& kind, CaseOutcome& outcome, std::set<std::string>& seen);
+/// flow starts such a change. With `twice`, the host cancels a second time at once.
+bool runCancelDuringChange(Flow flow, const std::string& kind, bool twice, CaseOutcome& outcome,
+                           std::set<std::string>& seen);
 
 /// The host command line and script that replay a case in the terminal host (`kestrune-host ... --script -`),
 /// with a note where the case changed the gateway (a slow or failing gateway from a point on).

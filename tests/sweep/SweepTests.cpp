@@ -55,13 +55,17 @@ class CancelDuringScreenChange : public ::testing::TestWithParam<Flow> {};
 
 TEST_P(CancelDuringScreenChange, EndsOnceForEveryKind) {
     for (const char* kind : {"push", "pop", "swipe", "present", "dismiss"}) {
-        CaseOutcome outcome;
-        std::set<std::string> seen;
-        ASSERT_TRUE(runCancelDuringChange(GetParam(), kind, outcome, seen)) << "no action of the flow starts a " << kind;
-        EXPECT_TRUE(seen.count(kind)) << kind;
-        EXPECT_TRUE(outcome.violations.empty()) << "cancel during a " << kind << ":\n"
-                                                << lines(outcome.violations) << "Replay:\n"
-                                                << reproduction(outcome.scenario, outcome);
+        for (bool twice : {false, true}) {
+            CaseOutcome outcome;
+            std::set<std::string> seen;
+            ASSERT_TRUE(runCancelDuringChange(GetParam(), kind, twice, outcome, seen))
+                << "no action of the flow starts a " << kind;
+            EXPECT_TRUE(seen.count(kind)) << kind;
+            EXPECT_TRUE(outcome.violations.empty())
+                << (twice ? "two cancels" : "a cancel") << " during a " << kind << ":\n"
+                << lines(outcome.violations) << "Replay:\n"
+                << reproduction(outcome.scenario, outcome);
+        }
     }
 }
 
