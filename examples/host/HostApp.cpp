@@ -75,6 +75,28 @@ bool parseInteger(const std::string& text, std::int64_t* value) {
     }
 }
 
+// Where the simulated phone is: on the home Wi-Fi at an address, or on the cellular network only.
+struct PhoneNetwork {
+    bool onWiFi = true;
+    std::string wifiAddress;
+};
+
+// The phone's Wi-Fi address when neither the scenario nor the user gives one.
+constexpr const char* kDefaultPhoneWifiAddress = "192.168.1.34";
+
+// Where the simulated phone is: where the user asked (--phone-network), else where the scenario's phone is (on the
+// home Wi-Fi when it has an address there, else not). On the Wi-Fi it takes the scenario's address when there is
+// one. None without either: the phone is the machine, on its own network.
+std::optional<PhoneNetwork> phoneNetworkFor(const std::optional<std::string>& asked,
+                                            const gatewaysim::Scenario* scenario) {
+    std::string network = asked.value_or(scenario ? scenario->phoneNetwork : std::string());
+    const std::string address = scenario ? scenario->phoneWifiAddress : std::string();
+    if (network.empty() && scenario) network = address.empty() ? "cellular" : "wifi";
+    if (network.empty()) return std::nullopt;
+    if (network == "cellular") return PhoneNetwork{false, {}};
+    return PhoneNetwork{true, address.empty() ? std::string(kDefaultPhoneWifiAddress) : address};
+}
+
 // The booster status as the host shows it: the number the library answers and what it means.
 std::string boosterStatusLine(std::int64_t status) {
     static const char* const kMeanings[] = {"unknown, the check failed", "not installed", "not supported",
@@ -96,7 +118,8 @@ std::string usage() {
            "started by hand on that scenario).\n"
            "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
            "with --gateway when --scenario names the scenario that gateway runs.\n"
-           "With --script the commands come from FILE (- for standard input) and time is simulated.\n";
+           "With --script the commands come from FILE (- for standard input) and time is simulated; while an\n"
+           "exchange with a gateway given by --gateway is in flight, it goes no faster than real time.\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -188,12 +211,6 @@ HostApp::~HostApp() {
 }
 
 void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
-    const std::string host = KSGatewaySettings::hostNameWithoutPort(KSGatewaySettings::gatewayHost());
-    if (scenario.phoneWifiAddress.empty()) {
-        platform::SimulatedNetwork::cellularOnly({host});
-    } else {
-        platform::SimulatedNetwork::onWiFi(scenario.phoneWifiAddress, {host});
-    }
     auto& device = platform::Device::current();
     const auto name = options_.phoneName ? *options_.phoneName : scenario.phoneName;
     if (!name.empty()) device.setName(name);
@@ -207,6 +224,8 @@ void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
 bool HostApp::start(std::string* error) {
     std::string user = options_.user.value_or("admin");
     std::string password = options_.password.value_or("");
+    // The scenario whose phone the host plays: the simulated gateway's, or with --gateway the one --scenario names.
+    std::optional<gatewaysim::Scenario> phoneScenario;
     if (options_.gateway) {
         KSGatewaySettings::setGatewayHost(*options_.gateway);
         // A gateway-sim started by hand on the same scenario takes the same login.
@@ -221,7 +240,7 @@ bool HostApp::start(std::string* error) {
         }
         if (options_.scenarioGiven) {
             try {
-                simulatePhone(gatewaysim::loadScenario(options_.scenario));
+                phoneScenario = gatewaysim::loadScenario(options_.scenario);
             } catch (const std::exception& e) {
                 *error = std::string("cannot read the scenario: ") + e.what();
                 return false;
@@ -240,25 +259,22 @@ bool HostApp::start(std::string* error) {
         if (!options_.password) password = simulator_->credentials().password;
         out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
              << '\n';
-        simulatePhone(simulator_->scenario());
+        phoneScenario = simulator_->scenario();
     }
-    // The simulated phone: on the home Wi-Fi or on the cellular network, with the gateway's host reachable.
-    // With the simulated gateway inside the program the phone is simulated too (the scenario's home has its node),
-    // on the scenario's network, else on the home Wi-Fi.
-    std::optional<std::string> phoneNetwork = options_.phoneNetwork;
-    if (!phoneNetwork && simulator_)
-        phoneNetwork = simulator_->scenario().phoneNetwork.empty() ? "wifi" : simulator_->scenario().phoneNetwork;
-    if (phoneNetwork) {
+    if (phoneScenario) simulatePhone(*phoneScenario);
+    // Where the simulated phone is: where --phone-network says, else where the scenario's phone is (on the home
+    // Wi-Fi at its address; not on it without one). With no scenario phone and no --phone-network, the phone is
+    // the machine itself, on its own network.
+    if (const auto network = phoneNetworkFor(options_.phoneNetwork, phoneScenario ? &*phoneScenario : nullptr)) {
         const std::string gatewayHost = KSGatewaySettings::hostNameWithoutPort(KSGatewaySettings::gatewayHost());
-        if (*phoneNetwork == "cellular") {
-            platform::SimulatedNetwork::cellularOnly({gatewayHost});
+        if (network->onWiFi) {
+            platform::SimulatedNetwork::onWiFi(network->wifiAddress, {gatewayHost});
+            out_ << "Simulated phone on the home Wi-Fi at " << network->wifiAddress << '\n';
         } else {
-            std::string address = simulator_ ? simulator_->scenario().phoneWifiAddress : std::string();
-            platform::SimulatedNetwork::onWiFi(address.empty() ? "192.168.1.34" : address, {gatewayHost});
+            platform::SimulatedNetwork::cellularOnly({gatewayHost});
+            out_ << "Simulated phone on the cellular network\n";
         }
         simulatesPhoneNetwork_ = true;
-        out_ << "Simulated phone on " << (*phoneNetwork == "cellular" ? "the cellular network" : "the home Wi-Fi")
-             << '\n';
     }
     auto client = this->client();
     auto logger = std::make_shared<FileLogger>(options_.logFile);

@@ -38,8 +38,9 @@ struct HostOptions {
     std::uint64_t model = 0;
     std::string firmware = "10.01.14";
     std::int64_t tunnelPort = -1;
-    /// Where the simulated phone is: "wifi" (on the home Wi-Fi) or "cellular"; none: the in-process scenario's
-    /// "phone"."network" when it has one, else the machine's own network.
+    /// Where the simulated phone is: "wifi" (on the home Wi-Fi, at the scenario's address when it has one) or
+    /// "cellular"; none: where the played scenario's phone is ("phone"."network", else on the Wi-Fi when it has a
+    /// "wifiAddress"), and with no scenario phone, the machine's own network.
     std::optional<std::string> phoneNetwork;
     std::optional<std::string> logFile;  // default: standard error
     bool verbose = false;                // copy the library's log lines to the log
@@ -74,7 +75,7 @@ private:
     std::vector<std::string> supportLines() const;
     const std::shared_ptr<KSClient>& client() const { return client_; }
 
-    /// Plays the phone of `scenario`: its Wi-Fi (or none) towards the gateway's host, its name and idiom.
+    /// Plays the phone of `scenario`: its name and idiom (unless given on the command line).
     void simulatePhone(const gatewaysim::Scenario& scenario);
 
     std::unique_ptr<gatewaysim::GatewaySimulator> simulator_;

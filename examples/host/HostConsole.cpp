@@ -45,10 +45,10 @@ HostConsole::HostConsole(std::ostream& out, platform::TaskEnvironment* env) : ou
 std::string HostConsole::help() {
     return "Commands:\n"
            "  tap N | N | tap TEXT    tap the element numbered N, or a button, row or bar item by its text\n"
-           "  back                    the back button;  swipe back | swipe cancel: the back swipe\n"
+           "  back                    the Back the screen shows;  swipe back | swipe cancel: the back swipe\n"
            "  type TEXT | clear | return        in the text field being edited (or the first one)\n"
            "  search TEXT | cancel search\n"
-           "  switch N|TEXT | slider N|TEXT VALUE | segment N|TEXT INDEX\n"
+           "  switch N|TEXT | slider N|TEXT VALUE | segment N|TEXT INDEX   (TEXT: its own, or its row's)\n"
            "  wait SECONDS            let time pass\n"
            "  screen                  draw the screen again;  help;  quit\n";
 }
@@ -116,7 +116,7 @@ bool HostConsole::execute(const std::string& rawLine) {
         if (isNumber(rest)) {
             delivered = driver_.tap(std::atoi(rest.c_str()));
         } else {
-            delivered = driver_.tapButton(rest) || driver_.tapRowWithText(rest) || driver_.tapBarItem(rest);
+            delivered = driver_.tapText(rest);
         }
     } else if (command == "back" && rest.empty()) {
         delivered = driver_.tapBack();

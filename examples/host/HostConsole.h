@@ -3,10 +3,12 @@
 // seconds, quit), works the visible screen through the UI driver and draws it as text after every change.
 //
 // Script mode reads the commands from a file or standard input on the mock clock (so "wait 5" takes no real
-// time) and prints a transcript: each command after "> ", then what changed. Interactive mode runs on real
-// time: the main run loop turns while the user types, and whatever changes after a command (the list that
-// arrives after its loader) is drawn once the run loop is idle, followed by a new prompt. A bare number taps
-// the element of that number.
+// time) and prints a transcript: each command after "> ", then what changed. Against a gateway outside the
+// program, time goes no faster than real time while an exchange with it is in flight (a long poll it holds
+// takes its real seconds, a call it never answers times out after its real time-out) and jumps again once
+// nothing is. Interactive mode runs on real time: the main run loop turns while the user types, and whatever
+// changes after a command (the list that arrives after its loader) is drawn once the run loop is idle,
+// followed by a new prompt. A bare number taps the element of that number.
 #include <functional>
 #include <iosfwd>
 #include <string>

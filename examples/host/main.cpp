@@ -27,7 +27,8 @@ int run(const std::vector<std::string>& args) {
         std::cerr << error << '\n' << kestrune::host::usage();
         return 2;
     }
-    // Script mode runs on the mock clock: "wait 5" takes no real time and runs are repeatable.
+    // Script mode runs on the mock clock: "wait 5" takes no real time and runs are repeatable. While an exchange
+    // with a gateway outside the program is in flight, the clock goes no faster than real time.
     std::unique_ptr<platform::TaskEnvironment> mockClock;
     if (options->script) mockClock = std::make_unique<platform::TaskEnvironment>();
     platform::RunLoop::adoptCurrentThreadAsMain();

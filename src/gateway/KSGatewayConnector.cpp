@@ -198,9 +198,10 @@ void KSGatewayConnector::closeFlowRequests() {
         flowRequestsClosed_ = true;
         running.swap(flowRequests_);
     }
+    // Newest first: a request waiting in the queue is cancelled before the one in flight ends and frees its turn.
     std::size_t cancelled = 0;
-    for (const auto& weak : running) {
-        if (auto request = weak.lock()) {
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if (auto request = it->lock()) {
             request->cancelRequest();
             ++cancelled;
         }

@@ -76,7 +76,10 @@ void KSGatewayRequestOperation::cancel() {
         exchange->cancel();  // its completion ends the operation with Cancelled
         return;
     }
-    // Waiting for a retry or a login, or between two steps: end now rather than when the wait is over.
+    // A login in flight is let finish (its end ends the operation): the next call would otherwise log in beside
+    // it, and whichever answer came last would leave a context the gateway has already replaced.
+    if (loggingIn_) return;
+    // Waiting for a retry, or between two steps: end now rather than when the wait is over.
     auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
     worker_->async([self] {
         KSLogInfo("%@: operation was cancelled", self->name());
@@ -141,9 +144,16 @@ void KSGatewayRequestOperation::missedContextFlow() {
     }
     std::weak_ptr<KSGatewayRequestOperation> weak =
         std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+    loggingIn_ = true;
+    if (isCancelled()) {  // cancelled as the login was about to start: cancel() did not see it coming
+        loggingIn_ = false;
+        exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
+        return;
+    }
     connector->updateContextWithCompletion([weak](bool success) {
         auto self = weak.lock();
         if (!self) return;
+        self->loggingIn_ = false;
         if (success) {
             KSLogDebug("%@: context was retrieved", self->name());
             self->setOperationState(KSOperationStatePrepareRequest);
@@ -193,6 +203,10 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
     }
     if (!connector || !request) {
         exitCompletionWithStatus(KSGatewayRequestOperationResultFailedOther, std::nullopt);
+        return;
+    }
+    if (isCancelled()) {  // cancelled while this step was being reached: nothing goes out
+        exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
         return;
     }
     std::string headers;

@@ -8,7 +8,8 @@
 // `retrySleepTime` on the clock, except after a time-out. The state machine steps on the default global queue.
 //
 // Cancelling stops the call wherever it is: the exchange in flight is ended (the gateway's answer is not
-// waited for), a retry wait or login is not waited out, and no state after it sends anything. The completion
+// waited for), a retry wait is not waited out, and no state after it sends anything. Only a login in flight is
+// let finish first, so that no other call logs in beside it. The completion
 // then runs with Cancelled and the operation finishes, so the connector's one-at-a-time queue moves on at once.
 #include <atomic>
 #include <functional>
@@ -80,6 +81,7 @@ private:
     const double retrySleepTime_;
     const double customHttpTimeout_;
     std::atomic<std::uint64_t> operationState_{KSOperationStateStart};
+    std::atomic<bool> loggingIn_{false};  // a login of this operation is in flight
     std::shared_ptr<platform::DispatchQueue> worker_;
     std::function<void(const platform::JSON&)> answerInspector_;  // guarded by mutex_
 };

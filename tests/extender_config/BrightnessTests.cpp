@@ -2,6 +2,7 @@
 // settles, with the topology polling held meanwhile; no move lost when the slider moves again.
 #include "extender_config/ExtenderDetailsSupport.h"
 
+#include "flows/extender_config/details/KSMZLEDBrightnessDebouncer.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsViewModel.h"
 
 using namespace kestrune;
@@ -116,6 +117,87 @@ TEST_F(BrightnessHoldTest, GatewayValueShowsRounded) {
     env.fastForwardBy(5.0);
     EXPECT_EQ(brightnessRow()->brightness(), 60.0f);
     EXPECT_TRUE(brightnessCalls().empty());
+}
+
+// Leaving the details within the 1.0 s wait still sends the slider's value, once, when the screen goes (the
+// host's cancel excepted: it closes the flow's requests first).
+struct LeaveCase {
+    const char* name;
+    std::function<bool(extenderdetails::ExtenderDetailsFixture&)> leave;
+    bool flowGoesOn;  // false: the host ended the whole flow
+};
+std::ostream& operator<<(std::ostream& out, const LeaveCase& c) { return out << c.name; }
+
+class BrightnessLeaveTest : public extenderdetails::ExtenderDetailsFixture,
+                            public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(BrightnessLeaveTest, AChangeMadeJustBeforeLeavingIsSent) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(moveBrightness(31));
+    env.fastForwardBy(0.3);
+    ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
+    env.fastForwardBy(0.1);
+    if (!GetParam().flowGoesOn) {
+        // The host's cancel closes the flow's gateway requests before its screens go: the waiting change is
+        // dropped, and nothing reaches the gateway after the host heard of the end.
+        EXPECT_EQ(completions, 1);
+        const auto requests = sim.requestCount();
+        env.fastForwardBy(6.0);
+        EXPECT_TRUE(brightnessCalls().empty());
+        EXPECT_EQ(sim.requestCount(), requests);
+        return;
+    }
+    EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "sent as the screen goes, before the wait is over";
+    env.fastForwardBy(6.0);  // past the landing's next refresh, which follows the change
+    EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "and only once";
+    EXPECT_FALSE(details());
+    // The extender has the new brightness: the details opened again start from it.
+    ASSERT_TRUE(ui.tapButton("Meshel office")) << ui.lastFailure() << "\n" << screen();
+    env.fastForwardBy(1.0);
+    ASSERT_TRUE(brightnessRow()) << screen();
+    EXPECT_EQ(brightnessRow()->brightness(), 30.0f);
+    EXPECT_EQ(completions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BrightnessLeaveTest,
+    ::testing::Values(LeaveCase{"Back", [](auto& f) { return f.ui.tapBarItem("Back"); }, true},
+                      LeaveCase{"CompletedSwipe", [](auto& f) { return f.ui.swipeBack(true); }, true},
+                      LeaveCase{"HostCancel",
+                                [](auto& f) {
+                                    f.client->cancelWLANSetup();
+                                    return true;
+                                },
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The hold on the polling is taken once and released once, only when nothing waits and no sent value is
+// unanswered: a move made while a change travels keeps it through the first answer.
+TEST(BrightnessDebouncerTest, HoldsUntilEveryChangeIsAnswered) {
+    platform::TaskEnvironment env;
+    std::vector<std::string> log;
+    KSMZLEDBrightnessDebouncer debouncer(1.0, {.holdUpdates = [&] { log.push_back("hold"); },
+                                               .releaseUpdates = [&] { log.push_back("release"); },
+                                               .send = [&](float v) { log.push_back("send " + std::to_string(int(v))); }});
+    debouncer.sendNow();  // nothing waits: nothing happens
+    EXPECT_TRUE(log.empty());
+    debouncer.change(40);
+    debouncer.change(50);
+    env.fastForwardBy(1.0);
+    debouncer.change(70);  // while 50 travels
+    debouncer.didAnswer();  // 50 answered: 70 still waits
+    EXPECT_EQ(log, (std::vector<std::string>{"hold", "send 50"}));
+    debouncer.sendNow();  // the screen goes
+    EXPECT_EQ(debouncer.timer(), nullptr);
+    EXPECT_EQ(debouncer.lastRequested(), std::optional<float>(70));
+    debouncer.forgetLastRequested();  // not while 70 travels
+    EXPECT_EQ(debouncer.lastRequested(), std::optional<float>(70));
+    debouncer.didAnswer();
+    env.fastForwardBy(2.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"hold", "send 50", "send 70", "release"}));
+    debouncer.forgetLastRequested();
+    EXPECT_EQ(debouncer.lastRequested(), std::nullopt);
 }
 
 TEST(BrightnessRoundingTest, RoundsHalvesAwayFromZero) {

@@ -296,12 +296,73 @@ TEST_P(ConfigurationCheckMergeTest, TheCombinedViewFollowsOnlyAMergeTheGatewayTo
     EXPECT_EQ(calls(kCombinedView).size(), 1u);
     EXPECT_FALSE(services()->session()->pendingCombineViewRequest());
     // The combined view is switched after the check that found nothing, before placement.
-    EXPECT_GT(calls(kCombinedView)[0].time, calls(kSettingsRead).back().time);
+    const auto log = sim.requestLog();
+    std::size_t lastRead = 0, combinedAt = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].callName == kSettingsRead) lastRead = i;
+        if (log[i].callName == kCombinedView) combinedAt = i;
+    }
+    EXPECT_GT(combinedAt, lastRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, ConfigurationCheckMergeTest,
                          ::testing::Values(MergeRow{"Refused", "failChanges", false},
                                            MergeRow{"Ignored", "ignoreChanges", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The switch to the combined view runs under the check's overlay: while it is slow or failing (three tries,
+// about 10 s), nothing on the issue screen below can be started, and the flow goes on once it has answered.
+struct CombinedViewRow {
+    const char* name;
+    Fault fault;
+    std::size_t tries;
+    double answeredWithin;  // seconds after the call first went out
+};
+void PrintTo(const CombinedViewRow& row, std::ostream* os) { *os << row.name; }
+
+class ConfigurationCheckCombinedViewTest : public ConfigurationCheckFlowTest,
+                                           public ::testing::WithParamInterface<CombinedViewRow> {};
+
+TEST_P(ConfigurationCheckCombinedViewTest, TheOverlayStaysUntilTheCallHasAnswered) {
+    startGateway(wifiWithIssues({0, 3}));
+    startCheck(KSMZConnectionTypeEthernet);
+    ASSERT_EQ(shownIssueType(), 0);
+    Fault fault = GetParam().fault;
+    sim.injectFault(fault.on(kCombinedView));
+    tapFix();
+    ASSERT_TRUE(ui.tapButton("mergeConfirm")) << ui.lastFailure();
+    settle();
+    env.fastForwardBy(kSettle);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !calls(kCombinedView).empty(); }, 5.0));
+    const double sentAt = calls(kCombinedView).front().time;
+
+    // Within the window: the overlay is up and the issue screen below takes no touch.
+    settle(1.0);
+    EXPECT_TRUE(hasText("Checking your Wi-Fi settings...")) << visible();
+    EXPECT_FALSE(ui.tapButton("Skip"));
+    EXPECT_FALSE(ui.tapBarItem("Cancel"));
+    EXPECT_FALSE(ui.tapBarItem("Back"));
+    EXPECT_EQ(shownIssueType(), 0);
+
+    // Answered: the overlay goes and the remaining issue is shown on a screen that works.
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return shownIssueType() == 3; }, GetParam().answeredWithin + 2.0))
+        << visible();
+    settle();
+    EXPECT_EQ(calls(kCombinedView).size(), GetParam().tries);
+    EXPECT_LT(calls(kCombinedView).back().time - sentAt, GetParam().answeredWithin + 1.0);
+    EXPECT_FALSE(hasText("Checking your Wi-Fi settings..."));
+    EXPECT_TRUE(results().empty());
+    ASSERT_TRUE(ui.tapButton("Skip")) << ui.lastFailure();
+    settle();
+    EXPECT_EQ(results(), (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultDone}));
+    EXPECT_EQ(visible(), "placement");
+    EXPECT_EQ(calls(kSettingsChange).size(), 1u);  // the merge, nothing started in the window
+    EXPECT_FALSE(services()->session()->pendingCombineViewRequest());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, ConfigurationCheckCombinedViewTest,
+                         ::testing::Values(CombinedViewRow{"Slow", Fault::delay(6.0), 1, 6.0},
+                                           CombinedViewRow{"Failing", Fault::httpStatus(500, 3), 3, 10.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- read failures ---
@@ -479,6 +540,40 @@ TEST_F(ConfigurationCheckFlowTest, AFlowDroppedDuringTheWaitChecksNothingMore) {
     env.fastForwardBy(3 * kSettle);
     env.runUntilIdle();
     EXPECT_EQ(checksSent(), 1u);
+}
+
+// A check with nowhere to show its overlay (or nothing to check with) ends its step at once, as a cancelled
+// check, instead of leaving the wizard waiting; nothing is sent.
+TEST_F(ConfigurationCheckFlowTest, ACheckThatCannotStartEndsWithBack) {
+    startGateway(wifiWithIssues({3}));
+    const std::pair<const char*, std::function<std::shared_ptr<KSMZConfigurationCheckerCoordinator>()>> cases[] = {
+        {"no navigation controller",
+         [&] {
+             return std::make_shared<KSMZConfigurationCheckerCoordinator>(
+                 KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nullptr), services());
+         }},
+        {"a modal presenter without a screen",
+         [&] {
+             return std::make_shared<KSMZConfigurationCheckerCoordinator>(
+                 KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(nullptr), services());
+         }},
+        {"no services",
+         [&] {
+             return std::make_shared<KSMZConfigurationCheckerCoordinator>(
+                 KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav), nullptr);
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        auto check = make();
+        std::vector<std::uint64_t> ended;
+        check->finishFlow = [&ended](std::uint64_t result) { ended.push_back(result); };
+        check->start();
+        settle(2.0);
+        EXPECT_EQ(ended, (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultBack}));
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+    }
+    EXPECT_EQ(checksSent(), 0u);
 }
 
 }  // namespace

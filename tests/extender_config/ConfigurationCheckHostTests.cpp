@@ -55,4 +55,26 @@ TEST(ConfigurationCheckHostTest, ScriptWalksTheCheckAgainstAGatewayOfItsOwn) {
     sim.stop();
 }
 
+// Interrupted: a back swipe abandoned on the first issue screen leaves it working; on a later issue screen Back
+// followed at once by Back (or Cancel) goes back one step only, with no question left behind.
+TEST(ConfigurationCheckHostTest, InterruptionsOnTheIssueScreens) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--model", "1", "--firmware", "R4.2.1"},
+        "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
+        "tap By Wi-Fi\nwait 3\nswipe cancel\nwait 1\ntap Switch on WPS\nwait 13\n"
+        "tap Back\ntap Back\nwait 1\nscreen\ntap By Wi-Fi\nwait 3\ntap Back\ntap Cancel\nwait 1\nscreen\nquit\n");
+    std::size_t at = 0;
+    for (const char* text : {"> swipe cancel", "WPS is off", "> tap Switch on WPS", "Updating your Wi-Fi settings...",
+                             "Your 2.4 GHz and 5 GHz networks differ", "> tap Back", "> tap Back",
+                             "refused: touches are ignored", "> screen", "== Connection ==", "> tap By Wi-Fi",
+                             "Your 2.4 GHz and 5 GHz networks differ", "> tap Back", "> tap Cancel",
+                             "refused: touches are ignored", "> screen", "== Connection =="}) {
+        const auto found = transcript.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << "\n" << transcript;
+        at = found + 1;
+    }
+    EXPECT_EQ(transcript.find("Do you want to stop the installation?"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("== Use ==", transcript.find("> tap Back")), std::string::npos) << transcript;
+}
+
 }  // namespace

@@ -119,6 +119,55 @@ INSTANTIATE_TEST_SUITE_P(Wizard, ConfigurationCheckWizardBackTest,
                          ::testing::Values(WayBack{"BackItem", false}, WayBack{"SwipeBack", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A second touch right after Back (no wait) reaches nothing while the issue screen slides away: the wizard goes
+// back one step only, and no stop question is asked for a screen that is leaving.
+struct SecondTouch {
+    const char* name;
+    const char* item;
+};
+void PrintTo(const SecondTouch& touch, std::ostream* os) { *os << touch.name; }
+
+class ConfigurationCheckWizardDoubleTouchTest : public ConfigurationCheckWizardTest,
+                                                public ::testing::WithParamInterface<SecondTouch> {};
+
+TEST_P(ConfigurationCheckWizardDoubleTouchTest, BackThenAnotherTouchGoesBackOneStep) {
+    openConnectionType();
+    tap("By Wi-Fi");
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS) << screen();
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+    EXPECT_FALSE(ui.tapBarItem(GetParam().item));
+    EXPECT_EQ(ui.lastFailure(), "touches are ignored");
+    env.fastForwardBy(2.0);
+    EXPECT_EQ(ui.title(), "Connection") << screen();
+    EXPECT_EQ(wizardStack(), (Lines{"Before you start", "Use", "Connection"}));
+    EXPECT_FALSE(wizardNavigation()->presentedViewController());
+    EXPECT_FALSE(hasText("Do you want to stop the installation?"));
+    // The connection type works: the check runs again.
+    tap("By Wi-Fi");
+    EXPECT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS) << screen();
+    EXPECT_EQ(completions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, ConfigurationCheckWizardDoubleTouchTest,
+                         ::testing::Values(SecondTouch{"BackBack", "Back"}, SecondTouch{"BackCancel", "Cancel"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A back swipe abandoned on an issue screen leaves it working: the fix goes out and the check runs again.
+TEST_F(ConfigurationCheckWizardTest, AnAbandonedSwipeLeavesTheIssueScreenWorking) {
+    openConnectionType();
+    tap("By Wi-Fi");
+    ASSERT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS) << screen();
+    ASSERT_TRUE(ui.swipeBack(false)) << ui.lastFailure();
+    env.fastForwardBy(kPush);
+    EXPECT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeNotActiveWPS) << screen();
+    EXPECT_EQ(wizardStack(), (Lines{"Before you start", "Use", "Connection", "Wi-Fi settings"}));
+    tap("Switch on WPS");
+    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable"), 1u);
+    env.fastForwardBy(kSettle + 2.0);
+    EXPECT_EQ(shownIssueType(), KSWLANConfigurationIssueTypeRangesConfigurationsDoNotMatch) << screen();
+    EXPECT_EQ(calls("NMC/Wifi:get"), 2u);
+}
+
 TEST_F(ConfigurationCheckWizardTest, StopOnAnIssueScreenClosesTheWizard) {
     openConnectionType();
     tap("By Wi-Fi");
@@ -148,5 +197,42 @@ TEST_F(ConfigurationCheckWizardTest, TheHostsCancelDuringTheWaitEndsEverything) 
     EXPECT_EQ(sim.requestCount(), requests);  // no re-check, no polling
     EXPECT_EQ(completions, 1);
 }
+
+// The host's cancel right after a fix was asked for, while its overlay (or the merge question's dismissal) still
+// runs: the flow ends once and the fix is never sent, nor anything else after the end.
+struct FixThenCancel {
+    const char* name;
+    const char* connection;
+    std::vector<std::string> touches;
+};
+void PrintTo(const FixThenCancel& c, std::ostream* os) { *os << c.name; }
+
+class ConfigurationCheckWizardCancelTest : public ConfigurationCheckWizardTest,
+                                           public ::testing::WithParamInterface<FixThenCancel> {};
+
+TEST_P(ConfigurationCheckWizardCancelTest, TheHostsCancelRightAfterAFixSendsNothing) {
+    openConnectionType();
+    tap(GetParam().connection);
+    for (std::size_t i = 0; i < GetParam().touches.size(); ++i) {
+        const auto& touch = GetParam().touches[i];
+        ASSERT_TRUE(ui.tapButton(touch)) << touch << ": " << ui.lastFailure() << "\n" << screen();
+        if (i + 1 < GetParam().touches.size()) env.fastForwardBy(kModal);
+    }
+    std::size_t requestsWhenEnded = 0;
+    client->cancelWLANSetup();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 5.0));
+    requestsWhenEnded = sim.requestCount();
+    env.fastForwardBy(3 * kSettle);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable") + calls("NeMo/Intf/lan:setWLANConfig"), 0u);
+    EXPECT_EQ(sim.requestCount(), requestsWhenEnded);
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_FALSE(nav->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, ConfigurationCheckWizardCancelTest,
+                         ::testing::Values(FixThenCancel{"Fix", "By Wi-Fi", {"Switch on WPS"}},
+                                           FixThenCancel{"Merge", "By cable", {"Use the same settings", "mergeConfirm"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

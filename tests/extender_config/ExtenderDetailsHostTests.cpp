@@ -76,4 +76,67 @@ TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
+// A move made just before Back is still sent, once; one made just before the host's cancel is dropped with the
+// flow's other requests.
+TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
+    const struct {
+        const char* name;
+        const char* leave;
+        const char* after;  // what the transcript shows next, in order
+        std::vector<int> sent;
+    } cases[] = {
+        {"Back", "tap Back\nwait 6\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00", {30}},
+        {"HostCancel", "cancel\nwait 1\n", "extender setup ended", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gatewaysim::GatewaySimulator gateway;
+        gateway.start("typical-home");
+        const std::string transcript = runOnOwnGateway(
+            gateway, std::string("tap Extender setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 30\nwait 0.3\n") +
+                         c.leave + "wait 3\nquit\n");
+        std::vector<int> sent;
+        for (const auto& r : gateway.requestLog()) {
+            if (r.callName.find("/SSW/LED/Status:set") == std::string::npos) continue;
+            const auto& parameters = r.json.is_object() ? r.json.value("parameters", nlohmann::json()) : nlohmann::json();
+            sent.push_back(parameters.is_object() ? parameters.value("Brightness", -1) : -1);
+        }
+        gateway.stop();
+        EXPECT_EQ(sent, c.sent) << transcript;
+        expectInOrder(transcript, {"> slider 4 30", "[4] slider: 30.00", "> wait 0.3", c.after});
+    }
+}
+
+// A back swipe started and abandoned on the extender details (from the extender setup) and on the device list's
+// details of an extender and of the booster: the details poll again, every 5 s from the moment they are back.
+TEST(ExtenderDetailsHostTest, DetailsPollAgainAfterAnAbandonedSwipe) {
+    const struct {
+        const char* name;
+        const char* open;
+        double openedAt;  // mock time of the swipe, from the waits of `open`
+        const char* shown;    // on the screen drawn after the swipe
+    } cases[] = {
+        {"ExtenderSetup", "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\n", 3.0, "== Meshel =="},
+        {"DeviceListExtender", "tap Device list\nwait 3\ntap Meshel office\nwait 1\n", 4.0, "== Meshel office =="},
+        {"DeviceListBooster", "tap Device list\nwait 3\ntap Skyrel\nwait 1\n", 4.0, "== Skyrel =="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gatewaysim::GatewaySimulator gateway;
+        gateway.start("typical-home");
+        const std::string transcript =
+            runOnOwnGateway(gateway, std::string(c.open) + "swipe cancel\nwait 1\nscreen\nwait 12\ntap Back\nwait 1\nquit\n");
+        std::vector<double> polls;
+        for (const auto& r : gateway.requestLog())
+            if (r.callName == "Devices.Device.HGW:topology" && r.time > c.openedAt) polls.push_back(r.time);
+        gateway.stop();
+        EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+        // Two polls in the 13 s the details are back (at about 5 and 10 s), none before 5 s.
+        ASSERT_GE(polls.size(), 2u) << transcript;
+        EXPECT_GT(polls[0], c.openedAt + 5.0);
+        EXPECT_LT(polls[1], c.openedAt + 13.0);
+        expectInOrder(transcript, {"> swipe cancel", "> screen", c.shown, "> tap Back"});
+    }
+}
+
 }  // namespace

@@ -82,6 +82,26 @@ public:
     bool saw(const std::string& event) const {
         return std::find(recorder->events.begin(), recorder->events.end(), event) != recorder->events.end();
     }
+    /// Records each result the details end with (and when), then hands it to the landing as before.
+    void recordResults() {
+        auto d = details();
+        ASSERT_TRUE(d);
+        auto landing = d->finishFlow;
+        d->finishFlow = [this, landing](std::uint64_t result, std::optional<std::string> name) {
+            results.push_back(result);
+            endedAt = env.now();
+            landing(result, std::move(name));
+        };
+    }
+    /// Mock time of the landing's first topology read after the details ended, or -1.
+    double firstTopologyReadAfterTheEnd() const {
+        for (const auto& r : sim.requestLog())
+            if (r.callName == "Devices.Device.HGW:topology" && r.time >= endedAt) return r.time;
+        return -1;
+    }
+    std::vector<std::uint64_t> results;
+    double endedAt = 0;
+
     std::size_t unpairCalls() const {
         std::size_t count = 0;
         for (const auto& r : sim.requestLog())

@@ -94,8 +94,8 @@ TEST_F(ExtenderDetailsTest, RenameShowsAtOnceAndReachesTheLanding) {
                                        "Attic | Connected to Harbex | ethernetBackhaul"}));
     // Once the read answers, the row keeps the name.
     sim.clearFaults();
-    env.fastForwardBy(31.0);
-    EXPECT_EQ(sim.heldRequestCount(), 0);
+    // The gateway lets the held read go on its own thread once its 30 s are over.
+    EXPECT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 0; }, 31.0));
     EXPECT_EQ(rows(), (extender::Lines{"Meshel living room | Connected to Harbex | wlanStrengthLevel3",
                                        "Attic | Connected to Harbex | ethernetBackhaul"}));
 }
@@ -103,6 +103,7 @@ TEST_F(ExtenderDetailsTest, RenameShowsAtOnceAndReachesTheLanding) {
 TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaired) {
     openDetails("Meshel office");
     if (HasFatalFailure()) return;
+    recordResults();
     ASSERT_TRUE(ui.tapButton("Remove this Meshel"));
     env.fastForwardBy(1.0);
     EXPECT_TRUE(hasText("Do you want to remove this Meshel from your home network?")) << screen();
@@ -121,27 +122,79 @@ TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaire
     env.fastForwardBy(1.0);
     EXPECT_EQ(unpairCalls(), 1u);
     EXPECT_FALSE(details()) << "the flow ended";
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSMZTopologyNodeDetailsResultUnpaired}));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/UnpairMeshel"));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/UnpairMeshel/ConfirmUnpairMeshel"));
-    // The landing reads the topology again: the office is gone.
+    // The landing reads the topology again, after its long wait for an unpaired extender: the office is gone.
     EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0))
         << ::testing::PrintToString(rows());
+    EXPECT_NEAR(firstTopologyReadAfterTheEnd() - endedAt, 3.0, 0.2);
 }
 
 TEST_F(ExtenderDetailsTest, ExtenderLeavingTheTopologyShowsConnectionLostOnce) {
     openDetails("Meshel office");
     if (HasFatalFailure()) return;
+    recordResults();
     removeNode(kOffice);
     env.fastForwardBy(5.0);
     EXPECT_TRUE(hasText("Connection lost")) << screen();
     const auto calls = topologyCalls();
     env.fastForwardBy(20.0);
     EXPECT_EQ(topologyCalls(), calls) << "polling stopped";
+    EXPECT_TRUE(results.empty()) << "the overlay waits for OK";
     ASSERT_TRUE(ui.tapButton("OK"));
     env.fastForwardBy(2.0);
     EXPECT_FALSE(details());
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSMZTopologyNodeDetailsResultConnectionLost}));
     EXPECT_TRUE(saw("action MeshelDeviceList/DeviceInformation/ConnectionLost/OK"));
     EXPECT_TRUE(rowsBecomeWithin({"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}, 10.0));
+    // The landing reads again after its short wait for a lost connection.
+    EXPECT_NEAR(firstTopologyReadAfterTheEnd() - endedAt, 0.5, 0.2);
+}
+
+// A back swipe started and abandoned (on arrival, or while a poll runs) leaves details that still poll and
+// work: the extender going offline shows, Back ends them.
+class ExtenderDetailsAbandonedSwipeTest : public extenderdetails::ExtenderDetailsFixture,
+                                          public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExtenderDetailsAbandonedSwipeTest, TheDetailsGoOnPolling) {
+    const bool whileAPollRuns = GetParam();
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    if (whileAPollRuns) {
+        sim.injectFault(gatewaysim::Fault::delay(2.0).on("Devices.Device.HGW:topology"));
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 10.0));
+    }
+    auto shown = table();
+    ASSERT_TRUE(ui.swipeBack(false)) << ui.lastFailure();
+    env.fastForwardBy(platform::kNavigationTransitionDuration);
+    ASSERT_TRUE(details());
+    EXPECT_EQ(table(), shown);
+    EXPECT_EQ(ui.visibleScreen(), details()->containerViewController);
+    setNodeActive(kLivingRoom, false);
+    EXPECT_TRUE(env.runUntilAdvancing([&] { return showsOffline(); }, 7.0)) << "polling again " << screen();
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    EXPECT_FALSE(details());
+    EXPECT_FALSE(hasText("Connection lost"));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, ExtenderDetailsAbandonedSwipeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "WhileAPollRuns" : "OnArrival"); });
+
+// A poll the extender's absence answers while Back hides the details shows nothing over the landing.
+TEST_F(ExtenderDetailsTest, APollAnsweredDuringTheHideShowsNothing) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    sim.injectFault(gatewaysim::Fault::delay(1.0).on("Devices.Device.HGW:topology"));
+    removeNode(kOffice);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 10.0));
+    env.fastForwardBy(0.8);
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+    env.fastForwardBy(2.0);
+    EXPECT_FALSE(details());
+    EXPECT_FALSE(hasText("Connection lost")) << screen();
+    EXPECT_EQ(ui.visibleScreen(), root()->swipeToBackViewController());
 }
 
 struct WayOut {

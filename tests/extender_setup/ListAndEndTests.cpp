@@ -4,6 +4,7 @@
 #include "flows/extender_setup/KSMZSetupLandingErrorViewController.h"
 #include "flows/extender_setup/KSMeshelSetupViewController.h"
 #include "flows/extender_setup/KSTopologyNodeDescriptor.h"
+#include "gatewaysim/Fault.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "ui/KSStatusViewControllers.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr double kPush = platform::kNavigationTransitionDuration;
 const char* kLivingRoom = "3C:58:5D:10:20:01";
 const char* kOffice = "3C:58:5D:10:20:02";
+const Lines kTypicalHomeRows = {
+    "Meshel living room | Connected to Harbex | wlanStrengthLevel3",
+    "Meshel office | Connected to Harbex | ethernetBackhaul",
+};
 
 class ListTest : public ExtenderFixture {
 public:
@@ -76,24 +81,72 @@ TEST_F(ListTest, FollowsTheGatewayWithinOnePollUntilTheLastExtenderLeaves) {
                      "state MeshelDeviceList", "state MeshelInstallation"}));
 }
 
-TEST_F(ListTest, AnErrorEmptiesTheRowsUntilTheListAppearsAgain) {
+// A refresh that fails (after the request's own retries) says nothing about the extenders: the landing shows its
+// error screen instead of an empty list or the intro, nothing polls under it, and Try again brings the list back.
+TEST_F(ListTest, AFailedRefreshShowsTheLandingsErrorUntilTryAgainBringsTheListBack) {
+    struct Row {
+        const char* name;
+        bool offTheGatewaysWiFi;
+        const char* title;
+        KSMZSetupLandingState state;
+    };
+    const Row cases[] = {
+        {"the gateway fails", false, "Something went wrong", KSMZSetupLandingStateNetworkError},
+        {"the phone left the gateway's Wi-Fi", true, "Not connected to your Wi-Fi",
+         KSMZSetupLandingStateNotConnectedToWLAN},
+    };
     showList();
-    sim.injectFault(gatewaysim::Fault::httpStatus(500, 3).on("Devices.Device.HGW:topology"));
-    ASSERT_TRUE(rowsBecomeWithin({}, 30));
-    EXPECT_TRUE(list());
-    EXPECT_TRUE(ui.find("Add a Meshel"));
-    const auto calls = topologyCalls();
-    env.fastForwardBy(20);
-    EXPECT_EQ(topologyCalls(), calls);  // stopped after the error
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(rows(), kTypicalHomeRows);
+        recorder->events.clear();
+        auto connector = client->services()->gatewayConnector();
+        if (row.offTheGatewaysWiFi) {
+            connector->setGatewayReachableByWLAN(false);
+            sim.injectFault(gatewaysim::Fault::dropConnection(3).on("Devices.Device.HGW:topology"));
+        } else {
+            sim.injectFault(gatewaysim::Fault::httpStatus(500, 3).on("Devices.Device.HGW:topology"));
+        }
+        bool claimedNoExtender = false;
+        ASSERT_TRUE(env.runUntilAdvancing(
+            [&] {
+                claimedNoExtender = claimedNoExtender || childIs<KSMeshelSetupViewController>() ||
+                                    (list() && rows().empty());
+                return childIs<KSMZSetupLandingErrorViewController>();
+            },
+            40));
+        env.fastForwardBy(kPush);
+        EXPECT_FALSE(claimedNoExtender);
+        EXPECT_EQ(landing()->viewModel->state(), row.state);
+        EXPECT_TRUE(hasText(row.title)) << screen();
+        EXPECT_EQ(recorder->events, Lines({"state MeshelError"}));
+        const auto calls = topologyCalls();
+        env.fastForwardBy(20);
+        EXPECT_EQ(topologyCalls(), calls) << "nothing polls under the error";
+
+        sim.clearFaults();
+        connector->setGatewayReachableByWLAN(true);
+        ASSERT_TRUE(ui.tapButton("Try again")) << ui.lastFailure();
+        ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+        env.fastForwardBy(kPush);
+        EXPECT_EQ(rows(), kTypicalHomeRows);
+        EXPECT_EQ(topologyCalls(), calls + 1);
+    }
 }
 
 // --- the details' result, as the landing handles it ---
 
+// The details of an extender ended for real (Back, the connection-lost overlay's OK, a confirmed unpair): the
+// landing removes them and refreshes by their result. Back keeps the list and refreshes it at once; a lost
+// connection shows the activity screen and asks 0.5 s later; an unpair 3 s later.
+enum class DetailsEnd { Back, ConnectionLost, Unpaired };
+
 struct DetailsResultCase {
     const char* name;
-    std::int64_t result;
+    DetailsEnd end;
     bool activityAtOnce;
-    double callAfter;  // seconds until the next topology call; 0: at once
+    double callAfter;  // seconds from the details' end until the landing's next topology call; 0: at once
+    Lines rowsAfter;
 };
 void PrintTo(const DetailsResultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -102,30 +155,58 @@ class DetailsResultTest : public ListTest, public ::testing::WithParamInterface<
 TEST_P(DetailsResultTest, RefreshesTheLandingByTheResult) {
     const auto& c = GetParam();
     showList();
-    std::optional<std::string> handedBack = "unset";
-    root()->setPreventTopologyRefresh(true);
-    const auto calls = topologyCalls();
-    root()->topologyNodeDetailsFlowDidFinish(c.result, std::string("Attic"),
-                                             [&](std::optional<std::string> name) { handedBack = name; });
-    EXPECT_FALSE(root()->preventTopologyRefresh());
-    EXPECT_EQ(handedBack, std::optional<std::string>("Attic"));
-    EXPECT_EQ(childIs<KSActivityViewController>(), c.activityAtOnce);
-    if (c.callAfter > 0) {
-        env.fastForwardBy(c.callAfter - 0.05);
-        EXPECT_EQ(topologyCalls(), calls);
-        env.fastForwardBy(0.1);
-    } else {
-        env.runUntilIdle();
+    auto shownList = list();
+    ASSERT_TRUE(ui.tapButton("Meshel office")) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    ASSERT_EQ(root()->childCoordinators().size(), 1u);
+    ASSERT_TRUE(root()->preventTopologyRefresh());
+    switch (c.end) {
+        case DetailsEnd::Back:
+            ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+            break;
+        case DetailsEnd::ConnectionLost:
+            removeNode(kOffice);
+            ASSERT_TRUE(env.runUntilAdvancing([&] { return hasText("Connection lost"); }, 10)) << screen();
+            env.fastForwardBy(1.0);
+            ASSERT_TRUE(ui.tapButton("OK")) << ui.lastFailure();
+            break;
+        case DetailsEnd::Unpaired:
+            ASSERT_TRUE(ui.tapButton("Remove this Meshel")) << ui.lastFailure();
+            env.fastForwardBy(1.0);
+            ASSERT_TRUE(ui.tapButton("Remove")) << ui.lastFailure();
+            break;
     }
-    ASSERT_TRUE(env.runUntil([&] { return topologyCalls() == calls + 1; }));
-    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(5));
+    // The moment the details end: the landing takes its refresh back.
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !root()->preventTopologyRefresh(); }, 10));
+    const double ended = platform::Clock::now();
+    EXPECT_TRUE(root()->childCoordinators().empty());
+    EXPECT_EQ(childIs<KSActivityViewController>(), c.activityAtOnce);
+    ASSERT_TRUE(waitFor<KSMZTopologyNodesViewController>(c.callAfter + 5));
+    env.runUntilIdle();
+    // The landing's next read reached the gateway exactly after its wait (mock time stands still while a
+    // request is on its way).
+    double firstCall = -1;
+    for (const auto& r : sim.requestLog()) {
+        if (r.callName == "Devices.Device.HGW:topology" && r.time >= ended) {
+            firstCall = r.time;
+            break;
+        }
+    }
+    ASSERT_GE(firstCall, 0);
+    EXPECT_NEAR(firstCall - ended, c.callAfter, 1e-6);
+    env.fastForwardBy(kPush);
+    EXPECT_EQ(list() == shownList, c.end == DetailsEnd::Back) << "Back keeps the list screen";
+    EXPECT_EQ(rows(), c.rowsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, DetailsResultTest,
-                         ::testing::Values(DetailsResultCase{"Back", 0, false, 0.0},
-                                           DetailsResultCase{"ConnectionLost", 1, true, 0.5},
-                                           DetailsResultCase{"Unpaired", 2, true, 3.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Results, DetailsResultTest,
+    ::testing::Values(DetailsResultCase{"Back", DetailsEnd::Back, false, 0.0, kTypicalHomeRows},
+                      DetailsResultCase{"ConnectionLost", DetailsEnd::ConnectionLost, true, 0.5,
+                                        {"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}},
+                      DetailsResultCase{"Unpaired", DetailsEnd::Unpaired, true, 3.0,
+                                        {"Meshel living room | Connected to Harbex | wlanStrengthLevel3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- refresh guards ---
 

@@ -39,3 +39,22 @@ TEST(WizardHostTest, ScriptWalksTheWholeRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the host: the choice tapped right after a swipe back from the connection type (the screen still
+// sliding away) is refused, reports nothing and the use case screen follows.
+TEST(WizardHostTest, AChoiceTappedWhileTheConnectionTypeSlidesAwayIsRefused) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--scenario", "empty-home", "--model", "1", "--firmware", "R4.2.1"},
+        "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
+        "swipe back\ntap 5\nwait 3\nquit\n");
+    const auto tapped = transcript.find("> tap 5");
+    ASSERT_NE(tapped, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("refused: touches are ignored", tapped), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("ConnectionType/Wlan"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("== Use ==", tapped), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("== Placement =="), std::string::npos) << transcript;
+}
+
+}  // namespace

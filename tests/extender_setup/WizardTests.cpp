@@ -249,6 +249,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BackCase{"SwipeFromEvenSteps", true}, BackCase{"SwipeFromOddSteps", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tap on the connection type while the screen is leaving (a completed swipe or Back still sliding) reaches
+// nothing: no choice is reported, the session keeps no connection type and no check starts.
+TEST_F(WizardTest, AChoiceTappedWhileTheConnectionTypeLeavesIsIgnored) {
+    struct Row {
+        const char* name;
+        bool swipe;
+        const char* choice;
+    };
+    const Row rows[] = {{"swipe back, By Wi-Fi", true, "By Wi-Fi"},
+                        {"swipe back, By cable", true, "By cable"},
+                        {"Back, By Wi-Fi", false, "By Wi-Fi"}};
+    openWizard();
+    tap("Next");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        tap("Extend my Wi-Fi");
+        ASSERT_EQ(ui.title(), kConnectionType);
+        recorder->events.clear();
+        // Where the choice is on the screen, as the finger finds it.
+        const auto elements = ui.elements();
+        const auto at = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.text == row.choice; });
+        ASSERT_NE(at, elements.end());
+        const int number = static_cast<int>(at - elements.begin()) + 1;
+        if (row.swipe) {
+            ASSERT_TRUE(ui.swipeBack(true)) << ui.lastFailure();
+        } else {
+            ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();
+        }
+        EXPECT_FALSE(ui.tap(number));
+        EXPECT_EQ(ui.lastFailure(), "touches are ignored");
+        env.fastForwardBy(kPush + kConfigurationCheck);
+        EXPECT_EQ(ui.title(), kUseCase);
+        EXPECT_EQ(client->services()->session()->connectionType(), 0u);
+        EXPECT_EQ(runningSteps(), 2u);
+        EXPECT_EQ(recorder->events, Lines({"state MeshelInstallation/UseCase"}));
+    }
+}
+
 // --- the stop-installation question at each step ---
 
 struct CancelCase {
@@ -319,20 +357,28 @@ TEST_F(WizardTest, LearnMoreAndInformationScreensReturnToTheirStep) {
     openWizard();
     tap("Next");
     recorder->events.clear();
+    // Each information screen runs as a child of its step while it is up, and is removed by its Done.
+    EXPECT_EQ(runningSteps(), 2u);
     tap("What is the difference?", kModal);
+    EXPECT_EQ(runningSteps(), 3u);
     EXPECT_EQ(ui.title(), "The difference");
     EXPECT_FALSE(ui.find("Cancel"));
     tap("Done", kModal);
     EXPECT_EQ(ui.title(), kUseCase);
+    EXPECT_EQ(runningSteps(), 2u);
     tap("Extend my Wi-Fi");
     tap("Which one is right for me?", kModal);
+    EXPECT_EQ(runningSteps(), 4u);
     EXPECT_EQ(ui.title(), "Connection types");
     tap("Done", kModal);
     EXPECT_EQ(ui.title(), kConnectionType);
+    EXPECT_EQ(runningSteps(), 3u);
     tap("By cable");
     tap("Next");
     tap("Next");
+    EXPECT_EQ(runningSteps(), 6u);
     tap("The light is not white", kModal);
+    EXPECT_EQ(runningSteps(), 7u);
     EXPECT_EQ(ui.title(), "The light is different");
     {
         // Cable chosen: three checks and the cable's closing text, in the semi-light face.
@@ -349,14 +395,16 @@ TEST_F(WizardTest, LearnMoreAndInformationScreensReturnToTheirStep) {
     }
     tap("Done", kModal);
     EXPECT_EQ(ui.title(), kSwitchOn);
+    EXPECT_EQ(runningSteps(), 6u);
     tap("The light is white");
     tap("What is pairing?", kModal);
+    EXPECT_EQ(runningSteps(), 8u);
     EXPECT_EQ(ui.title(), "Pairing");
     EXPECT_TRUE(hasText("Pairing lets your Harbex and your Meshel recognise each other, so that your Meshel takes over "
                         "the Wi-Fi settings of your Harbex."));
     tap("Done", kModal);
     EXPECT_EQ(ui.title(), kPairing);
-    EXPECT_EQ(wizard()->childCoordinators().size(), 1u);
+    EXPECT_EQ(runningSteps(), 7u);
     EXPECT_EQ(recorder->events,
               Lines({"action MeshelInstallation/UseCase/WhatsTheDifference",
                      "state MeshelInstallation/UseCase/WhatsTheDifference",

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -14,7 +10,6 @@
 #include "support/HostScript.h"
 #include "client/KSClient.h"
 #include "HostConsole.h"
-#include "platform/foundation/Activity.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/UserDefaults.h"
@@ -39,7 +34,7 @@ quit
 screen
 )");
     EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
-Simulated phone on the home Wi-Fi
+Simulated phone on the home Wi-Fi at 192.168.1.34
 == Kestrune host ==
 Kestrune 1.0.0
 Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
@@ -119,47 +114,6 @@ TEST(HostScriptTest, TheStatusLightSwitchIsReachedByItsRow) {
     const auto after = transcript.substr(toggled);
     EXPECT_NE(before.find("switch: off"), std::string::npos) << transcript;
     EXPECT_NE(after.find("switch: on"), std::string::npos) << transcript;
-}
-
-// A gateway outside the process that takes connections and never answers.
-class SilentGateway {
-public:
-    SilentGateway() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(listener_, 64);
-        socklen_t length = sizeof(address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentGateway() { ::close(listener_); }
-    int port() const { return port_; }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-};
-
-// Script mode against a gateway that never answers: each exchange gets a short real-time grace, then mock time
-// reaches its time-out; the call fails as it does in real time, and the host goes on with the script.
-TEST(HostScriptTest, AGatewayThatNeverAnswersTimesOutOnTheMockClock) {
-    const double grace = platform::activity::outsideGrace();
-    platform::activity::setOutsideGrace(0.1);
-    SilentGateway gateway;
-    const auto realStart = std::chrono::steady_clock::now();
-    const std::string transcript = runScript(
-        {"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--model", "1", "--firmware", "R4.2.1"},
-        "tap Extender information\nwait 60\nquit\n");
-    platform::activity::setOutsideGrace(grace);
-    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(15));
-    EXPECT_EQ(transcript.find("error:"), std::string::npos) << transcript;
-    const auto waited = transcript.find("> wait 60");
-    ASSERT_NE(waited, std::string::npos) << transcript;
-    EXPECT_NE(transcript.find("Extenders: 0", waited), std::string::npos) << "the call gave up\n" << transcript;
-    EXPECT_NE(transcript.find("> quit", waited), std::string::npos) << transcript;
 }
 
 // Output that reaches the terminal only when flushed, as through a pipe.

@@ -6,6 +6,7 @@
 #include "flows/extender_setup/connection_test/KSConnectionTestCoordinator.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 #include "gatewaysim/Fault.h"
+#include "ui/KSOverlayViewController.h"
 #include "pairing/PairingTestSupport.h"
 
 using namespace kestrune;
@@ -83,18 +84,20 @@ public:
     }
 };
 
+// One strength on both bands: each band has its own scale, so the strengths between the two bands' boundaries
+// rate differently on 2.4 GHz and on 5 GHz, and a band taken for the other shows in those rows.
 struct SignalRow {
     const char* name;
-    Band band;
     int strength;
-    std::uint64_t state;
+    std::uint64_t on24GHz;
+    std::uint64_t on5GHz;
 };
 void PrintTo(const SignalRow& c, std::ostream* os) { *os << c.name; }
 
 class ConnectionTestSignalTest : public ConnectionTestTest, public ::testing::WithParamInterface<SignalRow> {};
 
 // Each band's boundaries, and what the screen shows for the rating.
-TEST_P(ConnectionTestSignalTest, RatesThePhonesSignal) {
+TEST_P(ConnectionTestSignalTest, RatesThePhonesSignalOnEachBand) {
     const auto& row = GetParam();
     struct Shown {
         const char* title;
@@ -106,39 +109,54 @@ TEST_P(ConnectionTestSignalTest, RatesThePhonesSignal) {
         {KSConnectionTestStateGood, {"Good connection", "connectionTestLevelRadius2", "ConnectionGood"}},
         {KSConnectionTestStatePoor, {"Poor connection", "connectionTestLevelRadius1", "ConnectionPoor"}},
     };
-    startGateway(homeWithPhone(row.band, row.strength));
-    startStep();
-    ASSERT_TRUE(waitForResult());
-    EXPECT_EQ(screen()->state(), row.state);
-    const auto& expected = shown.at(row.state);
-    EXPECT_TRUE(hasText(expected.title)) << this->StepFixture::screen();
-    const auto images = ui.images();
-    EXPECT_NE(std::find_if(images.begin(), images.end(), [&](auto& i) { return i.find(expected.quality) == 0; }),
-              images.end());
-    EXPECT_NE(std::find_if(images.begin(), images.end(), [](auto& i) { return i.find("wifiDark") == 0; }), images.end());
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{std::string("state ") + kState + "Testing",
-                                                          std::string("state ") + kState + expected.analytics}));
-    // Next is the primary button only for a very good place.
-    const bool nextIsPrimary = row.state == KSConnectionTestStateVeryGood;
-    EXPECT_EQ(screen()->actionTypeSecondAction, nextIsPrimary ? KSContentActionTypePrimary : KSContentActionTypeSecondary);
-    EXPECT_EQ(screen()->actionTypeFirstAction, nextIsPrimary ? KSContentActionTypeSecondary : KSContentActionTypePrimary);
-    EXPECT_EQ(step->childCoordinators().size(), 0u);  // no error overlay
+    for (const auto band : {Band::GHz24, Band::GHz5}) {
+        const auto state = band == Band::GHz24 ? row.on24GHz : row.on5GHz;
+        SCOPED_TRACE(band == Band::GHz24 ? "2.4 GHz" : "5 GHz");
+        if (sim.isRunning()) {
+            step.reset();
+            settle();
+            sim.stop();
+            client.reset();
+        }
+        recorder->events.clear();
+        recorder->times.clear();
+        startGateway(homeWithPhone(band, row.strength));
+        startStep();
+        ASSERT_TRUE(waitForResult());
+        EXPECT_EQ(screen()->state(), state);
+        const auto& expected = shown.at(state);
+        EXPECT_TRUE(hasText(expected.title)) << this->StepFixture::screen();
+        const auto images = ui.images();
+        EXPECT_NE(std::find_if(images.begin(), images.end(), [&](auto& i) { return i.find(expected.quality) == 0; }),
+                  images.end());
+        EXPECT_NE(std::find_if(images.begin(), images.end(), [](auto& i) { return i.find("wifiDark") == 0; }),
+                  images.end());
+        EXPECT_EQ(recorder->events, (std::vector<std::string>{std::string("state ") + kState + "Testing",
+                                                              std::string("state ") + kState + expected.analytics}));
+        // Next is the primary button only for a very good place.
+        const bool nextIsPrimary = state == KSConnectionTestStateVeryGood;
+        EXPECT_EQ(screen()->actionTypeSecondAction,
+                  nextIsPrimary ? KSContentActionTypePrimary : KSContentActionTypeSecondary);
+        EXPECT_EQ(screen()->actionTypeFirstAction,
+                  nextIsPrimary ? KSContentActionTypeSecondary : KSContentActionTypePrimary);
+        EXPECT_EQ(step->childCoordinators().size(), 0u);  // no error overlay
+    }
 }
+
+constexpr std::uint64_t kVeryGood = KSConnectionTestStateVeryGood;
+constexpr std::uint64_t kGood = KSConnectionTestStateGood;
+constexpr std::uint64_t kPoor = KSConnectionTestStatePoor;
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, ConnectionTestSignalTest,
-    ::testing::Values(SignalRow{"GHz24_minus54", Band::GHz24, -54, KSConnectionTestStateVeryGood},
-                      SignalRow{"GHz24_minus55", Band::GHz24, -55, KSConnectionTestStateVeryGood},
-                      SignalRow{"GHz24_minus66", Band::GHz24, -66, KSConnectionTestStateVeryGood},
-                      SignalRow{"GHz24_minus67", Band::GHz24, -67, KSConnectionTestStateGood},
-                      SignalRow{"GHz24_minus77", Band::GHz24, -77, KSConnectionTestStateGood},
-                      SignalRow{"GHz24_minus78", Band::GHz24, -78, KSConnectionTestStatePoor},
-                      SignalRow{"GHz5_minus57", Band::GHz5, -57, KSConnectionTestStateVeryGood},
-                      SignalRow{"GHz5_minus58", Band::GHz5, -58, KSConnectionTestStateVeryGood},
-                      SignalRow{"GHz5_minus68", Band::GHz5, -68, KSConnectionTestStateVeryGood},
-                      SignalRow{"GHz5_minus69", Band::GHz5, -69, KSConnectionTestStateGood},
-                      SignalRow{"GHz5_minus79", Band::GHz5, -79, KSConnectionTestStateGood},
-                      SignalRow{"GHz5_minus80", Band::GHz5, -80, KSConnectionTestStatePoor}),
+    ::testing::Values(SignalRow{"minus55", -55, kVeryGood, kVeryGood}, SignalRow{"minus58", -58, kVeryGood, kVeryGood},
+                      SignalRow{"minus66", -66, kVeryGood, kVeryGood},
+                      // Good on 2.4 GHz from -67, very good on 5 GHz down to -68.
+                      SignalRow{"minus67", -67, kGood, kVeryGood}, SignalRow{"minus68", -68, kGood, kVeryGood},
+                      SignalRow{"minus69", -69, kGood, kGood}, SignalRow{"minus77", -77, kGood, kGood},
+                      // Poor on 2.4 GHz from -78, good on 5 GHz down to -79.
+                      SignalRow{"minus78", -78, kPoor, kGood}, SignalRow{"minus79", -79, kPoor, kGood},
+                      SignalRow{"minus80", -80, kPoor, kPoor}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // No usable result: the node missing or the read failing is "no connection"; a node without a signal value
@@ -224,6 +242,46 @@ TEST_F(ConnectionTestTest, TheErrorOverlaysButtons) {
     EXPECT_TRUE(reported("action MeshelInstallation/ConnectWlan/NotReachable/Cancel"));
     EXPECT_FALSE(hasText("Something went wrong"));
     EXPECT_EQ(step->childCoordinators().size(), 0u);
+    EXPECT_TRUE(button("Restart test").has_value());
+    EXPECT_TRUE(results.empty());
+}
+
+// The "no result" overlay comes while the stop-installation question is up: it waits for the question and shows
+// once Continue installation has taken the question away; nothing is refused and no child is left behind.
+TEST_F(ConnectionTestTest, TheErrorThatArrivesUnderTheStopQuestionShowsAfterContinue) {
+    startGateway(homeWithPhone(Band::GHz5, std::nullopt));
+    sim.injectFault(gatewaysim::Fault::delay(3).on(kTopologyCall));
+    startStep();
+    settle(0.5);
+    ASSERT_TRUE(screen()->isTesting());
+    platform::UIReport::reset();
+    ASSERT_TRUE(ui.tapBarItem("Cancel")) << ui.lastFailure();
+    settle(1);
+    ASSERT_TRUE(hasText("Do you want to stop the installation?")) << this->StepFixture::screen();
+    // The result arrives under the question: the overlay waits.
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return screen()->state() == KSConnectionTestStateNoResult; }, 10));
+    settle(1);
+    EXPECT_TRUE(hasText("Do you want to stop the installation?"));
+    EXPECT_FALSE(hasText("Something went wrong"));
+    std::vector<std::shared_ptr<KSOverlayErrorCoordinator>> overlays;
+    for (const auto& child : step->childCoordinators())
+        if (auto overlay = std::dynamic_pointer_cast<KSOverlayErrorCoordinator>(child)) overlays.push_back(overlay);
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_TRUE(overlays.front()->isWaitingToShow());
+
+    ASSERT_TRUE(ui.tapButton("Continue installation")) << ui.lastFailure();
+    settle(1);
+    EXPECT_TRUE(hasText("Something went wrong")) << this->StepFixture::screen();
+    EXPECT_TRUE(reported("state MeshelInstallation/ConnectWlan/NotReachable"));
+    EXPECT_FALSE(overlays.front()->isWaitingToShow());
+    EXPECT_EQ(step->childCoordinators(), std::vector<std::shared_ptr<KSCoordinator>>{overlays.front()})
+        << "the question has gone, the overlay is the only child";
+    EXPECT_EQ(platform::UIReport::count("presentation"), 0u) << platform::UIReport::lastMessage("presentation");
+
+    // The overlay works as ever: its Cancel closes it and leaves the result with its buttons.
+    ASSERT_TRUE(ui.tapButton("Cancel")) << ui.lastFailure();
+    settle();
+    EXPECT_TRUE(step->childCoordinators().empty());
     EXPECT_TRUE(button("Restart test").has_value());
     EXPECT_TRUE(results.empty());
 }

@@ -187,7 +187,9 @@ TEST_F(PairingListenerFixture, FailedPollsEndTheRunWithTheirErrorState) {
 // What the gateway receives: the subscription only when the channel is opened, its id in every later poll,
 // and nothing once listening has stopped.
 TEST_F(PairingListenerFixture, SubscribesOnceCarriesTheChannelAndStopsPolling) {
-    startGateway({{"longPollSeconds", 10}, {"pairingTimeline", {step(2, "pairingReady", kStarted)}}});
+    // The pairing ends at 30, while the poll sent at 22 is still held: stopped at 25, its answer must be dropped.
+    startGateway({{"longPollSeconds", 10},
+                  {"pairingTimeline", {step(2, "pairingReady", kStarted), step(30, "pairingDone", kPaired)}}});
     listen();
     env.runUntilIdle();
     env.fastForwardBy(25);  // opened, Started at 2, empty answers at 12 and 22
@@ -202,12 +204,15 @@ TEST_F(PairingListenerFixture, SubscribesOnceCarriesTheChannelAndStopsPolling) {
         EXPECT_EQ(log[i].json["parameters"], platform::JSON({{"channelid", channel}})) << i;
     }
 
+    const auto seen = states.size();
     listener->stop();
     env.runUntilIdle();
     EXPECT_FALSE(listening());
-    env.fastForwardBy(60);  // the poll in flight answers at 32 and is dropped
+    env.fastForwardBy(60);  // the poll in flight would carry "Paired" at 30: it is dropped
     EXPECT_EQ(polls().size(), log.size());
     EXPECT_EQ(listener->state(), KSMZPairingServiceStatePairing);  // stop keeps the state
+    EXPECT_FALSE(listener->macAddressOfPairedDevice().has_value());
+    EXPECT_EQ(states.size(), seen) << sequence();
 }
 
 TEST_F(PairingListenerFixture, RestartingReplacesTheRunAndAnOldRunCannotStopANewOne) {

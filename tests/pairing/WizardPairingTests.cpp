@@ -3,6 +3,7 @@
 #include "extender_setup/ExtenderTestSupport.h"
 #include "flows/extender_setup/KSMZTopologyNodesViewController.h"
 #include "flows/extender_setup/KSMeshelSetupViewController.h"
+#include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
 #include "flows/extender_setup/pairing/KSMZIdleTimerHold.h"
 #include "flows/extender_setup/wizard/KSInstallationCompleteViewController.h"
 #include "pairing/PairingTestSupport.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr double kModal = platform::kModalTransitionDuration;
 constexpr double kPush = platform::kNavigationTransitionDuration;
 constexpr const char* kEventsCall = "eventmanager:get_events";
+constexpr const char* kTopologyCall = "Devices.Device.HGW:topology";
+constexpr const char* kPhoneKey = "A4:50:46:11:22:34";
 
 // The setup wizard from the landing's Add, with interactive pairing switched on by the gateway's firmware.
 class WizardPairingTest : public extender::ExtenderFixture {
@@ -95,6 +98,36 @@ public:
         env.fastForwardBy(60);
         EXPECT_EQ(polls(), before);
         EXPECT_EQ(listener()->operationQueue().operationCount(), 0u);
+    }
+    /// From the landing to the connection test's result (after Start the test).
+    void walkToTheConnectionTest() {
+        launch();
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return childIs<KSMeshelSetupViewController>() || list(); }, 60));
+        env.fastForwardBy(kPush);
+        tap("Add a Meshel", kModal);
+        for (const char* step : {"Next", "Extend my Wi-Fi", "By Wi-Fi", "Next", "Start the test"}) tap(step);
+        ASSERT_EQ(ui.title(), "Connection test");
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return testScreen() && testScreen()->state() > 0; }, 10)) << screen();
+        env.fastForwardBy(0.5);  // the buttons are handed over
+    }
+    /// A screen a test keeps to look at after the flow has ended.
+    std::shared_ptr<platform::ViewController> kept;
+    /// The connection test screen in the wizard's stack.
+    std::shared_ptr<KSConnectionTestViewController> testScreen() const {
+        auto wizard = std::dynamic_pointer_cast<platform::NavigationController>(
+            landing() ? landing()->presentedViewController() : nullptr);
+        if (!wizard) return nullptr;
+        for (const auto& screen : wizard->viewControllers()) {
+            auto found = ks_childViewControllersOfType<KSConnectionTestViewController>(screen);
+            if (!found.empty()) return found.front();
+        }
+        return nullptr;
+    }
+    /// The arrival time of the first call named `callName` at or after `since`; -1 when none came.
+    double firstCallAt(const std::string& callName, double since) const {
+        for (const auto& r : sim.requestLog())
+            if (r.callName == callName && r.time >= since) return r.time;
+        return -1;
     }
 };
 
@@ -188,6 +221,8 @@ TEST_P(WizardPairingLeaveTest, LeavingThePairingScreenStopsTheLongPoll) {
     const auto& row = GetParam();
     walkToPairing();
     ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePairing));
+    // The poll that follows the answer reaches the gateway and is held there; every later poll would be news.
+    env.runUntilIdle();
     EXPECT_TRUE(platform::Application::shared().isIdleTimerDisabled());
     switch (row.how) {
         case Leave::Back:
@@ -253,5 +288,174 @@ TEST_F(WizardPairingTest, ConnectionTestRetryContinueAndLeavingWhileMeasuring) {
     EXPECT_TRUE(ui.find("Start the test"));
     EXPECT_FALSE(reported("state MeshelInstallation/ConnectWlan/ConnectionExcellent"));
 }
+
+// --- the host's cancel: nothing of the flow runs once the host has been told ---
+
+// What the user did just before the host's cancel; `check` looks at what is left afterwards.
+struct EndRow {
+    const char* name;
+    std::function<void(WizardPairingTest&)> before;
+    std::function<void(WizardPairingTest&)> check;
+};
+void PrintTo(const EndRow& c, std::ostream* os) { *os << c.name; }
+
+class WizardHostCancelTest : public WizardPairingTest, public ::testing::WithParamInterface<EndRow> {};
+
+TEST_P(WizardHostCancelTest, NothingOfTheFlowRunsAfterTheEnd) {
+    const auto& row = GetParam();
+    row.before(*this);
+    if (HasFatalFailure()) return;
+    std::weak_ptr<KSMZSetupLandingViewCoordinator> weakRoot = root();
+    const auto landingScreen = landing();
+    ASSERT_EQ(landingScreen->viewModel->state(), KSMZSetupLandingStateNodes);
+    // The host's completion comes once; from then on nothing reaches the host or the gateway.
+    std::size_t eventsWhenTold = 0;
+    std::size_t requestsWhenTold = 0;
+    client->cancelWLANSetup();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 5));
+    eventsWhenTold = recorder->events.size();
+    requestsWhenTold = sim.requestCount();
+    env.fastForwardBy(30);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(weakRoot.lock()) << "the flow's coordinators are gone";
+    EXPECT_EQ(recorder->events.size(), eventsWhenTold)
+        << ::testing::PrintToString(std::vector<std::string>(recorder->events.begin() + eventsWhenTold,
+                                                             recorder->events.end()));
+    EXPECT_EQ(sim.requestCount(), requestsWhenTold);
+    // Uncovered by the teardown's dismissal, the landing of the ended flow asked for nothing.
+    EXPECT_EQ(landingScreen->viewModel->state(), KSMZSetupLandingStateNodes);
+    row.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interruptions, WizardHostCancelTest,
+    ::testing::Values(
+        // The wizard is still sliding in.
+        EndRow{"DuringThePushOfTheWizard",
+               [](WizardPairingTest& t) {
+                   t.launch();
+                   ASSERT_TRUE(t.env.runUntilAdvancing([&] { return t.list() != nullptr; }, 60));
+                   t.env.fastForwardBy(kPush);
+                   ASSERT_TRUE(t.ui.tapButton("Add a Meshel")) << t.ui.lastFailure();
+               },
+               [](WizardPairingTest&) {}},
+        // Back to the connection test by a swipe: it must not measure again for a flow that has ended.
+        EndRow{"RightAfterASwipeBackToTheConnectionTest",
+               [](WizardPairingTest& t) {
+                   t.walkToTheConnectionTest();
+                   if (::testing::Test::HasFatalFailure()) return;
+                   t.tap("Next");
+                   ASSERT_EQ(t.ui.title(), "Switch on");
+                   t.kept = t.testScreen();
+                   ASSERT_TRUE(t.ui.swipeBack(true)) << t.ui.lastFailure();
+               },
+               [](WizardPairingTest& t) {
+                   auto test = std::static_pointer_cast<KSConnectionTestViewController>(t.kept);
+                   EXPECT_FALSE(test->isTesting());
+                   EXPECT_EQ(test->state(), KSConnectionTestStateVeryGood) << "no new test was started";
+               }},
+        // Try again on the error overlay runs once the overlay has hidden, after the cancel.
+        EndRow{"RightAfterTryAgainOnTheConnectionTestsError",
+               [](WizardPairingTest& t) {
+                   t.sim.updateHome([](nlohmann::json& document) {
+                       std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
+                           if (!node.is_object()) return;
+                           if (node.value("Key", "") == kPhoneKey) node.erase("SignalStrength");
+                           if (node.contains("Children"))
+                               for (auto& child : node["Children"]) strip(child);
+                       };
+                       strip(document["topology"]);
+                   });
+                   t.walkToTheConnectionTest();
+                   if (::testing::Test::HasFatalFailure()) return;
+                   ASSERT_TRUE(t.showsText("Something went wrong")) << t.screen();
+                   t.env.fastForwardBy(kModal);  // the overlay has come in
+                   t.kept = t.testScreen();
+                   ASSERT_TRUE(t.ui.tapButton("Try again")) << t.ui.lastFailure();
+               },
+               [](WizardPairingTest& t) {
+                   auto test = std::static_pointer_cast<KSConnectionTestViewController>(t.kept);
+                   EXPECT_FALSE(test->isTesting());
+                   EXPECT_EQ(test->state(), KSConnectionTestStateNoResult) << "no new test was started";
+               }},
+        // OK on a pairing time-out listens again once the overlay has hidden, after the cancel.
+        EndRow{"RightAfterOKOnAPairingTimeout",
+               [](WizardPairingTest& t) {
+                   t.setTimeline({{"longPollSeconds", 10}, {"pairingTimeline", {pairing::started(1), pairing::timedOut(4)}}});
+                   t.walkToPairing();
+                   if (::testing::Test::HasFatalFailure()) return;
+                   ASSERT_TRUE(t.waitForListenerState(KSMZPairingServiceStatePairing));
+                   t.tap("Start pairing", kModal);
+                   ASSERT_TRUE(t.waitForText("Pairing did not succeed", 10));
+                   ASSERT_TRUE(t.ui.tapButton("OK")) << t.ui.lastFailure();
+               },
+               [](WizardPairingTest& t) {
+                   EXPECT_EQ(t.listener()->state(), KSMZPairingServiceStateTimeout) << "listening was not started again";
+                   EXPECT_EQ(t.listener()->operationQueue().operationCount(), 0u);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- leaving the pairing frees the gateway at once ---
+
+// The long poll is held by the gateway when the pairing screen is left: the next call goes out at once instead of
+// waiting behind the poll for the rest of its 15 s.
+enum class Free { StopInstallation, Back, HostCancel };
+
+struct FreeRow {
+    const char* name;
+    Free how;
+};
+void PrintTo(const FreeRow& c, std::ostream* os) { *os << c.name; }
+
+class WizardPairingFreesTheGatewayTest : public WizardPairingTest, public ::testing::WithParamInterface<FreeRow> {};
+
+TEST_P(WizardPairingFreesTheGatewayTest, TheNextCallLeavesAtOnce) {
+    setTimeline({{"longPollSeconds", 15}, {"pairingTimeline", {pairing::started(1)}}});
+    walkToPairing();
+    ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePairing));
+    env.runUntilIdle();
+    env.fastForwardBy(2.0);
+    ASSERT_EQ(sim.heldRequestCount(), 1) << "the long poll is held";
+    double asked = -1;  // when the next call was asked for
+    std::string next;
+    switch (GetParam().how) {
+        case Free::StopInstallation:
+            // The wizard closes and the landing, shown again, asks for the topology after its 0.5 s wait.
+            tap("Cancel", kModal);
+            ASSERT_TRUE(ui.tapButton("Stop installation")) << ui.lastFailure();
+            ASSERT_TRUE(env.runUntilAdvancing(
+                [&] { return landing()->viewModel->state() == KSMZSetupLandingStateLoading; }, 5));
+            asked = platform::Clock::now() + KSMZSetupLandingViewModel::kShortDelay;
+            next = kTopologyCall;
+            break;
+        case Free::Back:
+            // Back, then into pairing again: the new screen subscribes to the channel as it loads.
+            tap("Back");
+            ASSERT_EQ(ui.title(), "Switch on");
+            asked = platform::Clock::now();
+            ASSERT_TRUE(ui.tapButton("The light blinks white")) << ui.lastFailure();
+            next = kEventsCall;
+            break;
+        case Free::HostCancel:
+            // The host asks for the extenders' information right after its cancel.
+            client->cancelWLANSetup();
+            env.runUntilIdle();
+            asked = platform::Clock::now();
+            client->checkMeshelInfoWithCompletionHandler([](const std::vector<KSMeshelInfo>&) {});
+            next = kTopologyCall;
+            break;
+    }
+    env.fastForwardBy(5.0);
+    const double arrived = firstCallAt(next, asked);
+    ASSERT_GE(arrived, 0) << next << " did not reach the gateway within 5 s";
+    EXPECT_LT(arrived - asked, 0.5) << next;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, WizardPairingFreesTheGatewayTest,
+                         ::testing::Values(FreeRow{"StopInstallation", Free::StopInstallation},
+                                           FreeRow{"Back", Free::Back}, FreeRow{"HostCancel", Free::HostCancel}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -148,10 +148,12 @@ int closedPort() {
 }
 
 // Accepts one connection, reads the request head, writes `answer` verbatim and closes: a peer that breaks
-// the exchange in ways a proper server never does.
+// the exchange in ways a proper server never does. With `outsideAfter`, it plays a peer outside the process
+// (it does not say that it listens here) that answers that many real seconds after the request arrived.
 class RawAnswerServer {
 public:
-    explicit RawAnswerServer(std::string answer) : answer_(std::move(answer)) {
+    explicit RawAnswerServer(std::string answer, std::optional<double> outsideAfter = std::nullopt)
+        : answer_(std::move(answer)), outsideAfter_(outsideAfter) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -161,13 +163,13 @@ public:
         socklen_t length = sizeof(address);
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
-        activity::serverListening(port_);
+        if (!outsideAfter_) activity::serverListening(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~RawAnswerServer() {
         thread_.join();
         ::close(listener_);
-        activity::serverStopped(port_);
+        if (!outsideAfter_) activity::serverStopped(port_);
     }
     int port() const { return port_; }
 
@@ -186,12 +188,14 @@ private:
             if (got <= 0) break;
             head.append(buffer, static_cast<size_t>(got));
         }
+        if (outsideAfter_) std::this_thread::sleep_for(std::chrono::duration<double>(*outsideAfter_));
         if (!answer_.empty()) ::send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
         ::shutdown(client, SHUT_RDWR);
         ::close(client);
     }
 
     std::string answer_;
+    std::optional<double> outsideAfter_;
     int listener_ = -1;
     int port_ = 0;
     std::thread thread_;
@@ -395,18 +399,38 @@ TEST_F(PlatformHTTPTest, TimeOutFiresExactlyWhenMockTimePassesTheDeadline) {
 
 // A peer outside the process that never answers keeps the process busy only for a short real-time grace;
 // then mock time moves on, and the exchange times out exactly at its deadline.
-TEST_F(PlatformHTTPTest, AnUnansweredOutsidePeerLetsMockTimeReachTheTimeOut) {
-    ScopedOutsideGrace grace(0.2);
-    SilentOutsidePeer peer;
+// A peer outside the process answers on real time: while its exchange is in flight, mock time goes no further
+// than the exchange's real age, so a slow answer arrives before its deadline and a peer that never answers meets
+// the time-out after its real length. Once nothing is in flight, mock time jumps again.
+TEST_F(PlatformHTTPTest, MockTimeFollowsRealTimeWhileAnOutsidePeerWorks) {
+    ScopedOutsideGrace grace(0.1);
+    using Seconds = std::chrono::duration<double>;
+    {
+        RawAnswerServer slowPeer("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate",
+                                 /*outsideAfter=*/0.6);
+        const auto realStart = std::chrono::steady_clock::now();
+        const auto slow = send(requestFor("http://127.0.0.1:" + std::to_string(slowPeer.port()) + "/ws", 10.0));
+        env.fastForwardBy(30.0);
+        const double realElapsed = Seconds(std::chrono::steady_clock::now() - realStart).count();
+        ASSERT_EQ(slow->callCount(), 1);
+        EXPECT_FALSE(slow->error) << "the answer came 0.6 real seconds after the request, well within its 10 s";
+        EXPECT_EQ(slow->data, "late");
+        EXPECT_LE(slow->at, realElapsed) << "mock time ran ahead of the exchange's real age";
+        EXPECT_LT(realElapsed, 5.0) << "once the answer was in, the rest of the 30 s went by without waiting";
+        EXPECT_DOUBLE_EQ(env.now(), 30.0);
+    }
+
+    SilentOutsidePeer silentPeer;
     const auto realStart = std::chrono::steady_clock::now();
-    const auto outcome = send(requestFor("http://127.0.0.1:" + std::to_string(peer.port()) + "/sysbus", 10.0));
-    env.fastForwardBy(9.9);
-    EXPECT_EQ(outcome->callCount(), 0);
-    env.fastForwardBy(0.2);
+    const TimeInterval began = env.now();
+    const auto outcome = send(requestFor("http://127.0.0.1:" + std::to_string(silentPeer.port()) + "/sysbus", 0.5));
+    env.fastForwardBy(10.0);
     ASSERT_EQ(outcome->callCount(), 1);
     EXPECT_EQ(outcome->errorCode(), kURLErrorTimedOut);
-    EXPECT_DOUBLE_EQ(outcome->at, 10.0);
-    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(15)) << "no real-time guard ran out";
+    EXPECT_DOUBLE_EQ(outcome->at, began + 0.5) << "the time-out fires on its own deadline";
+    EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(500))
+        << "the time-out came before its real length had passed";
+    EXPECT_DOUBLE_EQ(env.now(), began + 10.0);
 
     // A server of this process is never taken for an outside peer: until it answers, mock time waits.
     std::atomic<bool> answer{false};

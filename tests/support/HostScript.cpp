@@ -1,8 +1,13 @@
 #include "support/HostScript.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -72,5 +77,72 @@ std::string runScript(platform::TaskEnvironment& env, const std::vector<std::str
 }
 
 }  // namespace
+
+std::string gatewaySimProgram() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    // <build>/tests/tests_host -> <build>/tools/gateway-sim/gateway-sim
+    return (self.parent_path().parent_path() / "tools" / "gateway-sim" / "gateway-sim").string();
+}
+
+GatewaySimProcess::GatewaySimProcess(const std::string& scenario) {
+    const std::string program = gatewaySimProgram();
+    if (program.empty() || ::access(program.c_str(), X_OK) != 0) {
+        failure_ = "no gateway-sim program at \"" + program + "\" (build the gateway-sim target)";
+        return;
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        failure_ = "no pipe";
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<std::string> arguments{program, "--scenario", scenario, "--port", "0", "--quiet"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    output_ = pipeEnds[0];
+    if (spawned != 0) {
+        pid_ = -1;
+        failure_ = "cannot start " + program;
+        return;
+    }
+    // "Simulated gateway listening on http://127.0.0.1:40123 (scenario typical-home, user admin)"
+    std::string said;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (said.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{output_, POLLIN, 0};
+        if (::poll(&readable, 1, 100) <= 0) continue;
+        char buffer[256];
+        const ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        said.append(buffer, static_cast<size_t>(got));
+    }
+    std::smatch match;
+    if (std::regex_search(said, match, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)"))) {
+        port_ = std::stoi(match[1]);
+    } else {
+        failure_ = "gateway-sim did not say where it listens: \"" + said + "\"";
+    }
+}
+
+GatewaySimProcess::~GatewaySimProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    if (output_ >= 0) ::close(output_);
+}
+
+std::string GatewaySimProcess::address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 }  // namespace kestrune::testing

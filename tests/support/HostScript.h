@@ -2,6 +2,15 @@
 // Runs the terminal host in script mode inside a test, as `kestrune-host --script -` does: on the mock clock,
 // against the simulated gateway it starts, with a fresh client, the simulated phone on the home Wi-Fi and user
 // defaults in a temporary file. Answers the transcript, the gateway's port replaced by PORT.
+//
+// GatewaySimProcess starts the gateway-sim program in a process of its own, as a person does by hand: a gateway
+// outside the test's process, on real time, whose exchanges the task environment cannot see held.
+//
+//   kestrune::testing::GatewaySimProcess gateway(scenarioFile);   // "--port 0": a free port
+//   ASSERT_TRUE(gateway.running()) << gateway.failure();
+//   runHostScript({"--gateway", gateway.address(), "--scenario", scenarioFile}, script);
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,5 +29,32 @@ std::string runHostScript(const std::vector<std::string>& arguments, const std::
 std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vector<std::string> arguments,
                                            const std::string& script,
                                            const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
+
+/// The gateway-sim program, built next to the test executables (<build>/tools/gateway-sim/gateway-sim).
+std::string gatewaySimProgram();
+
+class GatewaySimProcess {
+public:
+    /// Starts the program on `scenario` (a name or a file path) and waits, up to 20 real seconds, for it to say
+    /// where it listens.
+    explicit GatewaySimProcess(const std::string& scenario);
+    /// Stops it (SIGTERM) and waits for it to end.
+    ~GatewaySimProcess();
+    GatewaySimProcess(const GatewaySimProcess&) = delete;
+    GatewaySimProcess& operator=(const GatewaySimProcess&) = delete;
+
+    bool running() const { return port_ != 0; }
+    /// Why it did not start.
+    const std::string& failure() const { return failure_; }
+    int port() const { return port_; }
+    /// "127.0.0.1:<port>", for --gateway.
+    std::string address() const;
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;  // read end of the program's standard output, open until it ends
+    int port_ = 0;
+    std::string failure_;
+};
 
 }  // namespace kestrune::testing

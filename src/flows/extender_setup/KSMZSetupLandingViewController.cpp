@@ -29,6 +29,9 @@ void KSMZSetupLandingViewController::viewDidLoad() {
 
 void KSMZSetupLandingViewController::viewWillAppear(bool) {
     removeObserver();
+    // Shown again while its flow is being torn down (the teardown dismisses what covered it): the coordinator is
+    // gone and the landing asks nothing.
+    if (delegate.expired()) return;
     std::weak_ptr<KSMZSetupLandingViewController> weak =
         std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
     observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -36,7 +39,10 @@ void KSMZSetupLandingViewController::viewWillAppear(bool) {
             auto self = weak.lock();
             if (self && self->viewModel) self->viewModel->requestTopologyWithLongDelay(false);
         });
-    if (!viewIsVisible_ && viewModel) viewModel->requestTopologyWithLongDelay(false);
+    if (!viewModel) return;
+    // A swipe back that began and was abandoned stopped the request in viewWillDisappear without the screen ever
+    // disappearing: with nothing shown yet (state none) it asks again although it still counts as visible.
+    if (!viewIsVisible_ || viewModel->state() == KSMZSetupLandingStateNone) viewModel->requestTopologyWithLongDelay(false);
 }
 
 void KSMZSetupLandingViewController::viewDidAppear(bool) { viewIsVisible_ = true; }

@@ -2,7 +2,8 @@
 // The landing screen of the extender setup: a container with exactly one child screen, which follows the
 // landing view model's state. On each state change it asks its delegate (the landing coordinator) for the
 // child of that state; a null answer keeps the current child. It asks for the topology each time it is about
-// to appear (unless it is still visible) and whenever the application becomes active while it is on screen.
+// to appear (unless it is still visible with an answer or a request under way) and whenever the application
+// becomes active while it is on screen.
 //
 //   auto landing = KSMZViewControllersFactory::landingScreenContainerViewController();
 //   landing->delegate = coordinator;            // weak
@@ -12,6 +13,9 @@
 // Traps:
 // - The became-active observer lives from viewWillAppear to viewWillDisappear and is registered once, however
 //   often the screen is about to appear.
+// - A back swipe that begins stops the waiting or running request (viewWillDisappear); when the swipe is
+//   abandoned the screen appears again without having disappeared and asks anew, so it never keeps the loader.
+// - A landing whose delegate (the flow's coordinator) is gone asks nothing when it appears: its flow has ended.
 // - The screen reports no analytics state of its own; its children do.
 #include <cstdint>
 #include <memory>

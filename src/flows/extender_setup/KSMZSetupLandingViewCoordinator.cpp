@@ -234,6 +234,10 @@ void KSMZSetupLandingViewCoordinator::mzTopologyNodesEmptyListOfNodes() {
     if (auto model = landingViewModel()) model->requestTopologyWithLongDelay(false);
 }
 
+void KSMZSetupLandingViewCoordinator::mzTopologyNodesRefreshDidFail(KSUILayerError error) {
+    if (auto model = landingViewModel()) model->topologyRefreshDidFail(error);
+}
+
 void KSMZSetupLandingViewCoordinator::runNewDeviceDetailsFlowForTopologyNode(
     const std::shared_ptr<KSTopologyNode>& node, std::function<void(std::optional<std::string>)> completion) {
     if (!node) return;

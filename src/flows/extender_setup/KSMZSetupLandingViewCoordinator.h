@@ -72,6 +72,8 @@ public:
     void mzTopologyNodesShowDetailsForNode(const std::shared_ptr<KSTopologyNode>& node,
                                            std::function<void(std::optional<std::string>)> completion) override;
     void mzTopologyNodesEmptyListOfNodes() override;
+    /// The list's refresh failed: the landing shows its error screen, whose Try again asks anew.
+    void mzTopologyNodesRefreshDidFail(KSUILayerError error) override;
 
     // --- sub-flows ---
     /// Asks the host whether a remote tunnel is active: then the warning, else the setup wizard.

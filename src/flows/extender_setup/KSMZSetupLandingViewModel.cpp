@@ -72,6 +72,13 @@ void KSMZSetupLandingViewModel::topologyObserverDidReceiveError(KSUILayerError) 
                                                                              : KSMZSetupLandingStateNetworkError);
 }
 
+void KSMZSetupLandingViewModel::topologyRefreshDidFail(KSUILayerError error) {
+    if (state_ != KSMZSetupLandingStateNodes) return;
+    nodes_.clear();
+    setState(error == KSUILayerErrorNotConnectedToWLAN ? KSMZSetupLandingStateNotConnectedToWLAN
+                                                        : KSMZSetupLandingStateNetworkError);
+}
+
 void KSMZSetupLandingViewModel::setState(std::uint64_t state) {
     if (state == state_) return;
     KSLogDebug("Landing state %@ -> %@", stringFromKSMZSetupLandingState(state_), stringFromKSMZSetupLandingState(state));

@@ -17,6 +17,8 @@
 // - cancelTopologyRequest() stops the observer and, when a request was waiting or running, drops it and goes
 //   back to state 0: the next appearance asks again. The late answer of a cancelled request never arrives.
 // - The handler is called only when the state changes.
+// - Besides its own answers, a failed refresh of the paired-extender list moves the landing from state 2 to its
+//   error state (topologyRefreshDidFail), so a failure is never shown as a list.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +57,9 @@ public:
 
     void topologyObserverDidUpdateWithTopologyOverview(const std::shared_ptr<KSTopologyOverview>& overview) override;
     void topologyObserverDidReceiveError(KSUILayerError error) override;
+    /// The paired-extender list could not refresh itself: while the list is shown (state 2), the landing moves to
+    /// the error state of `error` (4 not on the Wi-Fi, 5 otherwise) and empties `nodes`; otherwise nothing.
+    void topologyRefreshDidFail(KSUILayerError error);
 
     std::uint64_t state() const { return state_; }
     void setState(std::uint64_t state);

@@ -46,7 +46,8 @@ void KSMZTopologyNodesViewController::viewDidLoad() {
 }
 
 void KSMZTopologyNodesViewController::viewWillAppear(bool) {
-    if (viewModel) viewModel->startRefreshingOfTopology(true);
+    // Its delegate is the flow's coordinator: once it is gone the flow has ended and nothing polls for it.
+    if (viewModel && !viewModel->delegate.expired()) viewModel->startRefreshingOfTopology(true);
 }
 
 void KSMZTopologyNodesViewController::viewWillDisappear(bool) {

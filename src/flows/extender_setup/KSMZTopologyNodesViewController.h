@@ -7,7 +7,8 @@
 //   list->viewModel = KSMZTopologyNodesViewModel::make(nodes, services);   // before the screen loads
 //
 // A row press reports "DeviceInformation" ("OfflineDeviceInformation" for an inactive extender) and asks the
-// view model's delegate for the details; a new name handed back replaces the row's title at once.
+// view model's delegate for the details; a new name handed back replaces the row's title at once. The view
+// model's delegate is the flow's coordinator: without it (the flow has ended) appearing starts no refresh.
 #include <memory>
 #include <optional>
 #include <string>

@@ -51,9 +51,9 @@ void KSMZTopologyNodesViewModel::topologyObserverDidUpdateWithTopologyOverview(
 
 void KSMZTopologyNodesViewModel::topologyObserverDidReceiveError(KSUILayerError error) {
     KSLogDebug("Topology error %@", stringFromKSUILayerError(error));
+    // An empty list here would claim that no extender is paired: the rows stay and the landing shows its error.
     auto keep = shared_from_this();
-    nodeDescriptors.clear();
-    modelDidChange();
+    if (auto owner = delegate.lock()) owner->mzTopologyNodesRefreshDidFail(error);
 }
 
 void KSMZTopologyNodesViewModel::modelDidChange() {

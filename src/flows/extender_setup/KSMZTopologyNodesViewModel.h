@@ -9,7 +9,8 @@
 //
 // After each answer the rows are built anew from the gateway's names (earlier renames are not kept). An answer
 // without paired extenders stops the observer and tells the delegate (mzTopologyNodesEmptyListOfNodes), then
-// reports the change. An error empties the rows; the observer stays stopped until the screen appears again.
+// reports the change. A failed refresh keeps the rows (a failure says nothing about the extenders), leaves the
+// observer stopped and tells the delegate (mzTopologyNodesRefreshDidFail), which shows the landing's error.
 //
 // Trap: the view model stops its observer when it goes.
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
                                                    std::function<void(std::optional<std::string>)> completion) = 0;
     /// A refresh found no paired extender; the observer has already stopped.
     virtual void mzTopologyNodesEmptyListOfNodes() = 0;
+    /// A refresh failed with `error` (after the request's own retries); the observer has stopped and the rows
+    /// are those of the last answer.
+    virtual void mzTopologyNodesRefreshDidFail(KSUILayerError error) = 0;
 };
 
 class KSMZTopologyNodesViewModel : public KSTopologyObserverProtocol,

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/foundation/Clock.h"
+
 namespace platform::activity {
 namespace {
 
@@ -15,6 +17,7 @@ struct Exchange {
     int localPort = 0;  // 0 while connecting
     int peerPort = 0;
     SteadyClock::time_point began;
+    double mockBegan = 0;  // platform::Clock::now() when it began
 };
 
 struct State {
@@ -70,9 +73,10 @@ void taskFinished() { change([](State& s) { --s.tasks; }); }
 
 std::uint64_t exchangeBegan(int peerPort) {
     std::uint64_t id = 0;
+    const double mockNow = Clock::now();
     change([&](State& s) {
         id = ++s.lastExchange;
-        s.exchanges[id] = Exchange{0, peerPort, SteadyClock::now()};
+        s.exchanges[id] = Exchange{0, peerPort, SteadyClock::now(), mockNow};
     });
     return id;
 }
@@ -110,6 +114,19 @@ double outsideGrace() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     return s.outsideGrace;
+}
+
+std::optional<double> outsideTimeLimit() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    const auto now = SteadyClock::now();
+    std::optional<double> limit;
+    for (const auto& [id, e] : s.exchanges) {
+        if (!isOutside(s, e)) continue;
+        const double age = std::chrono::duration<double>(now - e.began).count();
+        if (!limit || e.mockBegan + age < *limit) limit = e.mockBegan + age;
+    }
+    return limit;
 }
 
 bool isIdle() {

@@ -2,11 +2,13 @@
 // Bookkeeping of work in flight, so a test's task environment can tell when the process is idle:
 // no task queued or running on any queue, and no HTTP exchange in flight except those that the
 // simulated gateway holds on purpose (a long poll, an injected delay, a hang) and those that a peer outside
-// the process has left unanswered for longer than a short real-time grace.
+// the process has left unanswered for longer than a short real-time grace. It also tells how far mock time
+// may go while a peer outside the process works on an exchange: no further than that exchange's real age.
 //
 // Queues, semaphores and the URL session report here; servers in this process say which ports they listen
 // on; nothing else needs to.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform::activity {
@@ -38,6 +40,13 @@ void serverStopped(int port);
 inline constexpr double kDefaultOutsideGrace = 2.0;
 void setOutsideGrace(double realSeconds);
 double outsideGrace();
+
+/// While exchanges with peers outside the process are in flight: the latest mock time the clock may reach now,
+/// the earliest of (mock time when the exchange began + real seconds since). Such a peer answers (or not) on
+/// real time, so its exchange must see mock time pass no faster than real time: a slow answer arrives before
+/// its deadline, and a peer that never answers meets the time-out after its real length. None when no such
+/// exchange is in flight.
+std::optional<double> outsideTimeLimit();
 
 /// True when no task is queued or running and every exchange in flight is held on purpose or has waited on
 /// a peer outside the process for longer than the outside grace.

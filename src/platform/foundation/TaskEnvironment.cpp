@@ -1,5 +1,6 @@
 #include "platform/foundation/TaskEnvironment.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,22 @@ bool drainUntilIdle(SteadyClock::time_point deadline) {
     }
 }
 
+// Whether mock time may go to `t` now: always, unless an exchange with a peer outside the process is in flight
+// and has not been running for that long in real time.
+bool reachableNow(TimeInterval t) {
+    const auto limit = activity::outsideTimeLimit();
+    return !limit || *limit >= t;
+}
+
+// Moves mock time along with the real age of the exchanges with peers outside the process, towards `t`, and
+// waits a moment of real time for them (or anything else) to move.
+void followOutsidePeers(TimeInterval t) {
+    const auto limit = activity::outsideTimeLimit();
+    if (!limit) return;
+    if (*limit > Clock::now()) Clock::advanceTo(*limit);
+    activity::waitForChange(std::min(t - *limit, 0.005));
+}
+
 [[noreturn]] void guardExpired(const char* what, TimeInterval guard) {
     throw std::runtime_error(std::string(what) + ": not idle after " + std::to_string(guard) +
                              " real seconds: " + activity::describe());
@@ -54,15 +71,20 @@ void TaskEnvironment::runUntilIdle(TimeInterval realGuard) {
 }
 
 void TaskEnvironment::fastForwardTo(TimeInterval target, TimeInterval realGuard) {
-    const auto deadline = guardDeadline(realGuard);
     for (;;) {
-        if (!drainUntilIdle(deadline)) guardExpired("fastForward", realGuard);
-        auto next = Clock::nextDeadline();
-        if (!next || *next > target) break;
-        Clock::advanceTo(*next);
+        // The guard counts the real time the process stays busy, not the time it follows a peer outside it.
+        if (!drainUntilIdle(guardDeadline(realGuard))) guardExpired("fastForward", realGuard);
+        const auto next = Clock::nextDeadline();
+        const bool last = !next || *next > target;
+        const TimeInterval step = last ? target : *next;
+        if (!reachableNow(step)) {
+            followOutsidePeers(step);
+            continue;
+        }
+        Clock::advanceTo(step);
+        if (last) break;
     }
-    Clock::advanceTo(target);
-    if (!drainUntilIdle(deadline)) guardExpired("fastForward", realGuard);
+    if (!drainUntilIdle(guardDeadline(realGuard))) guardExpired("fastForward", realGuard);
 }
 
 void TaskEnvironment::fastForwardBy(TimeInterval delta, TimeInterval realGuard) {
@@ -83,7 +105,12 @@ bool TaskEnvironment::runUntilAdvancing(const std::function<bool()>& condition, 
         if (activity::isIdle()) {
             auto next = Clock::nextDeadline();
             if (!next || *next > limit) return condition();
-            Clock::advanceTo(*next);
+            if (reachableNow(*next)) {
+                Clock::advanceTo(*next);
+                continue;
+            }
+            if (SteadyClock::now() >= deadline) return false;
+            followOutsidePeers(*next);
             continue;
         }
         if (SteadyClock::now() >= deadline) return false;

@@ -11,10 +11,14 @@
 // the in-process simulated gateway holds on purpose. Mock time moves only while idle, so a test never races
 // the network and an HTTP time-out happens exactly when mock time passes its deadline.
 // A peer outside the process (a real gateway, or a simulator run as its own program) cannot say that it
-// holds an exchange: its exchange keeps the process busy for a short real-time grace
-// (activity::outsideGrace(), 2 s by default) and then counts as held, so mock time goes on to the next
-// deadline, the exchange's own time-out included. Servers of this process tell activity::serverListening().
-// Each wait has a real-time guard; when it runs out the call throws std::runtime_error naming what is busy.
+// holds an exchange, and it answers on real time: its exchange keeps the process busy for a short real-time
+// grace (activity::outsideGrace(), 2 s by default), then counts as held, but while it is in flight mock time
+// goes no further than the exchange's real age past the mock time it began at. So a slow answer arrives
+// before its deadline, and a peer that never answers meets the time-out after its real length (fastForwardBy
+// then takes real time); with no such exchange in flight, mock time jumps from deadline to deadline again.
+// Servers of this process tell activity::serverListening().
+// Each wait for the process to settle has a real-time guard; when it runs out the call throws
+// std::runtime_error naming what is busy. Time spent following a peer outside the process is no such wait.
 #include <functional>
 
 #include "platform/foundation/Clock.h"
@@ -38,7 +42,8 @@ public:
     void fastForwardTo(TimeInterval t, TimeInterval realGuard = 20.0);
     /// Runs main tasks (without moving mock time) until `condition` holds; false when the guard ran out.
     bool runUntil(const std::function<bool()>& condition, TimeInterval realGuard = 20.0);
-    /// Like runUntil, but moves mock time to the next deadline whenever the process is idle.
+    /// Like runUntil, but moves mock time to the next deadline whenever the process is idle (no faster than real
+    /// time while a peer outside the process works on an exchange).
     bool runUntilAdvancing(const std::function<bool()>& condition, TimeInterval maxMockTime,
                            TimeInterval realGuard = 20.0);
 

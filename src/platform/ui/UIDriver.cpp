@@ -399,14 +399,40 @@ std::optional<UIElement> UIDriver::find(const std::string& textOrId) const {
     return std::nullopt;
 }
 
+namespace {
+/// Whether `e` is a switch, slider or segmented control in a cell whose row or item shows `text` (one of its
+/// texts, or all of them as the row reads): the name a user sees for it, whatever its accessibility id.
+bool namedByItsRow(const UIScreenSnapshot& snap, const UIElement& e, const std::string& text) {
+    const bool valueControl = e.kind == UIElement::Kind::Switch || e.kind == UIElement::Kind::Slider ||
+                              e.kind == UIElement::Kind::SegmentedControl;
+    if (!valueControl || !e.indexPath || (!e.table && !e.collection)) return false;
+    for (const auto& cell : snap.elements) {
+        if (cell.kind != UIElement::Kind::Row && cell.kind != UIElement::Kind::Item) continue;
+        if (cell.indexPath != e.indexPath || cell.table != e.table || cell.collection != e.collection) continue;
+        if (cellLabel(cell.texts) == text) return true;
+        for (const auto& t : cell.texts)
+            if (t == text) return true;
+        return false;
+    }
+    return false;
+}
+}  // namespace
+
 std::optional<UIElement> UIDriver::findKind(const std::string& textOrId,
                                             std::initializer_list<UIElement::Kind> kinds) const {
-    for (auto& e : snapshot().elements) {
+    const auto snap = snapshot();
+    for (auto& e : snap.elements) {
         bool kindOk = false;
         for (auto k : kinds) kindOk = kindOk || e.kind == k;
         if (!kindOk) continue;
         if (textOrId.empty() || e.text == textOrId || (!e.accessibilityId.empty() && e.accessibilityId == textOrId))
             return e;
+    }
+    if (textOrId.empty()) return std::nullopt;
+    for (auto& e : snap.elements) {
+        bool kindOk = false;
+        for (auto k : kinds) kindOk = kindOk || e.kind == k;
+        if (kindOk && namedByItsRow(snap, e, textOrId)) return e;
     }
     return std::nullopt;
 }
@@ -458,6 +484,7 @@ bool UIDriver::perform(const UIElement& e) {
 }
 
 bool UIDriver::tap(int number) {
+    if (touchesIgnored()) return fail("touches are ignored");
     auto snap = snapshot();
     if (number < 1 || number > static_cast<int>(snap.elements.size()))
         return fail("no element numbered " + std::to_string(number));
@@ -465,27 +492,50 @@ bool UIDriver::tap(int number) {
 }
 
 bool UIDriver::tapButton(const std::string& textOrId) {
+    if (touchesIgnored()) return fail("touches are ignored");
     auto e = findKind(textOrId, {UIElement::Kind::Button});
     return e ? perform(*e) : fail("no button \"" + textOrId + "\"");
 }
 
 bool UIDriver::tapBarItem(const std::string& textOrId) {
+    if (touchesIgnored()) return fail("touches are ignored");
     auto e = findKind(textOrId, {UIElement::Kind::BackButton, UIElement::Kind::BarItem});
     return e ? perform(*e) : fail("no bar item \"" + textOrId + "\"");
 }
 
 bool UIDriver::tapBack() {
-    auto e = findKind("", {UIElement::Kind::BackButton});
-    return e ? perform(*e) : fail("no back button");
+    if (touchesIgnored()) return fail("touches are ignored");
+    const auto snap = snapshot();
+    for (auto& e : snap.elements)
+        if (e.kind == UIElement::Kind::BackButton) return perform(e);
+    // A screen that puts its own Back item in the bar instead of the back button.
+    for (auto& e : snap.elements)
+        if (e.kind == UIElement::Kind::BarItem && (e.text == "Back" || e.accessibilityId == "backBarButtonItem"))
+            return perform(e);
+    return fail("no back button");
+}
+
+bool UIDriver::tapText(const std::string& text) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    if (auto e = findKind(text, {UIElement::Kind::Button})) return perform(*e);
+    for (auto& e : snapshot().elements) {
+        if (e.kind != UIElement::Kind::Row) continue;
+        for (auto& t : e.texts)
+            if (t == text) return perform(e);
+    }
+    if (auto e = findKind(text, {UIElement::Kind::BackButton, UIElement::Kind::BarItem})) return perform(*e);
+    return fail("no button, row or bar item \"" + text + "\"");
 }
 
 bool UIDriver::tapRow(std::int64_t section, std::int64_t row) {
+    if (touchesIgnored()) return fail("touches are ignored");
     for (auto& e : snapshot().elements)
         if (e.kind == UIElement::Kind::Row && e.indexPath == IndexPath{section, row}) return perform(e);
     return fail("no row " + IndexPath{section, row}.describe());
 }
 
 bool UIDriver::tapRowWithText(const std::string& text) {
+    if (touchesIgnored()) return fail("touches are ignored");
     for (auto& e : snapshot().elements) {
         if (e.kind != UIElement::Kind::Row) continue;
         for (auto& t : e.texts)
@@ -495,6 +545,7 @@ bool UIDriver::tapRowWithText(const std::string& text) {
 }
 
 bool UIDriver::tapItem(std::int64_t section, std::int64_t item) {
+    if (touchesIgnored()) return fail("touches are ignored");
     for (auto& e : snapshot().elements)
         if (e.kind == UIElement::Kind::Item && e.indexPath == IndexPath{section, item}) return perform(e);
     return fail("no item " + IndexPath{section, item}.describe());
@@ -594,6 +645,7 @@ bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
 }
 
 bool UIDriver::toggleSwitch(const std::string& textOrId) {
+    if (touchesIgnored()) return fail("touches are ignored");
     auto e = findKind(textOrId, {UIElement::Kind::Switch});
     return e ? perform(*e) : fail("no switch \"" + textOrId + "\"");
 }

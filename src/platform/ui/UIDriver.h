@@ -108,7 +108,12 @@ public:
     bool tapButton(const std::string& textOrId);
     /// A bar item by title or id; "Back" (or the back item's title) taps the back button.
     bool tapBarItem(const std::string& textOrId);
+    /// The Back the screen shows: the back button, else the bar item a screen puts there as its own Back
+    /// (titled "Back", or identified "backBarButtonItem").
     bool tapBack();
+    /// What a finger on `text` reaches: the first button with that title or id, else the first row showing
+    /// that text, else the first bar item with that title or id. Refused for the reason of the element found.
+    bool tapText(const std::string& text);
     bool tapRow(std::int64_t section, std::int64_t row);
     /// The first row one of whose texts equals `text`.
     bool tapRowWithText(const std::string& text);
@@ -124,11 +129,15 @@ public:
     /// Types into the first search field (replacing its text), as a user searching.
     bool search(const std::string& text);
     bool cancelSearch();
+    /// A slider, segmented control or switch by its title or id, or, in a cell, by its row's texts ("Light
+    /// brightness" finds the slider of the "Light brightness" row, whatever the slider's id).
     bool moveSlider(const std::string& textOrId, float value);
     bool pickSegment(const std::string& textOrId, std::int64_t index);
     bool toggleSwitch(const std::string& textOrId);
     bool copyRow(std::int64_t section, std::int64_t row);
 
+    /// Why the last refused action was refused; "touches are ignored" while touches reach nothing, whether or
+    /// not the element asked for is on the screen.
     const std::string& lastFailure() const { return lastFailure_; }
 
 private:

@@ -20,4 +20,23 @@ void KSDeviceDetailsContainerViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(backBarButtonItem_);
 }
 
+void KSDeviceDetailsContainerViewController::viewWillAppear(bool animated) {
+    KSSwipeToBackViewController::viewWillAppear(animated);
+    setShown(true);
+}
+
+void KSDeviceDetailsContainerViewController::viewWillDisappear(bool animated) {
+    KSSwipeToBackViewController::viewWillDisappear(animated);
+    if (isMovingFromParentViewController()) setShown(false);
+}
+
+void KSDeviceDetailsContainerViewController::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (onShownDidChange) {
+        auto callback = onShownDidChange;
+        callback(shown);
+    }
+}
+
 }  // namespace kestrune

@@ -25,12 +25,14 @@ namespace kestrune {
 KSDeviceDetailsViewCoordinator::KSDeviceDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
                                                                std::shared_ptr<KSTopologyNode> topologyNode,
                                                                std::shared_ptr<KSServicesProvider> services)
-    : viewPresenter(std::move(viewPresenter)), services(std::move(services)), node(std::move(topologyNode)) {
+    : viewPresenter(std::move(viewPresenter)),
+      services(std::move(services)),
+      node(std::move(topologyNode)),
+      topologyObserver(this->services ? std::make_shared<KSTopologyObserver>(this->services->gatewayConnector())
+                                      : nullptr),
+      polling_(topologyObserver) {
     viewMode = node ? viewModeForTopologyNode(*node) : 0;
-    if (this->services) {
-        topologyObserver = std::make_shared<KSTopologyObserver>(this->services->gatewayConnector());
-        topologyObserver->setName("KSDeviceDetailsViewCoordinator");
-    }
+    if (topologyObserver) topologyObserver->setName("KSDeviceDetailsViewCoordinator");
 }
 
 KSDeviceDetailsViewCoordinator::~KSDeviceDetailsViewCoordinator() {
@@ -49,25 +51,34 @@ void KSDeviceDetailsViewCoordinator::start() {
         if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultClosed);
     };
     containerViewController->onBackDidPress = [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->viewPresenter->hideViewControllerAnimated(true, [weakSelf] {
-            if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultClosed);
-        });
+        if (auto self = weakSelf.lock()) self->hideAndFinish(KSDeviceDetailsResultClosed);
     };
+    // The first poll comes one period after the details appear (the node given at start shows until then).
+    containerViewController->onShownDidChange = [weakSelf](bool shown) {
+        if (auto self = weakSelf.lock()) self->polling_.setShown(shown);
+    };
+    if (topologyObserver)
+        topologyObserver->setDelegate(std::static_pointer_cast<KSDeviceDetailsViewCoordinator>(shared_from_this()));
     updateTitle(node->name());
     buildContent();
     viewPresenter->showViewController(containerViewController);
-    if (topologyObserver) {
-        topologyObserver->setDelegate(std::static_pointer_cast<KSDeviceDetailsViewCoordinator>(shared_from_this()));
-        topologyObserver->startReceivingUpdatesBySkippingInitialRequest(true);
-    }
+}
+
+void KSDeviceDetailsViewCoordinator::hideAndFinish(std::uint64_t result) {
+    if (finished_ || hiding_) return;
+    hiding_ = true;
+    polling_.close();  // nothing may answer during the hide
+    if (!viewPresenter) return finish(result);
+    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    viewPresenter->hideViewControllerAnimated(true, [weakSelf, result] {
+        if (auto self = weakSelf.lock()) self->finish(result);
+    });
 }
 
 void KSDeviceDetailsViewCoordinator::finish(std::uint64_t result) {
     if (finished_) return;
     finished_ = true;
-    if (topologyObserver) topologyObserver->stop();
+    polling_.close();
     if (finishFlow) {
         auto callback = finishFlow;
         callback(result);
@@ -105,7 +116,7 @@ void KSDeviceDetailsViewCoordinator::buildContent() {
 
 void KSDeviceDetailsViewCoordinator::topologyObserverDidUpdateWithTopologyOverview(
     const std::shared_ptr<KSTopologyOverview>& overview) {
-    if (connectionLostShown_ || finished_ || !overview || !node) return;
+    if (connectionLostShown_ || hiding_ || finished_ || !overview || !node) return;
     std::shared_ptr<KSTopologyNode> found = node->key() == std::optional<std::string>("HGW")
                                                 ? overview->harbex()
                                                 : overview->findTopologyNodeByKey(node->key(), KSTopologyNodeKeyTypeNodeKey);
@@ -124,10 +135,10 @@ void KSDeviceDetailsViewCoordinator::topologyObserverDidUpdateWithTopologyOvervi
 void KSDeviceDetailsViewCoordinator::topologyObserverDidReceiveError(KSUILayerError) { showConnectionLost(); }
 
 void KSDeviceDetailsViewCoordinator::showConnectionLost() {
-    if (connectionLostShown_ || finished_ || !containerViewController) return;
+    if (connectionLostShown_ || hiding_ || finished_ || !containerViewController) return;
     connectionLostShown_ = true;
-    // One overlay: polling pauses while it is up (the flow ends on its only action).
-    if (topologyObserver) topologyObserver->stop();
+    // One overlay, and no polling after it: the flow ends on its only action.
+    polling_.close();
     std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
     KSDetailsConnectionLost::show(*this, containerViewController, viewPresenter, [weakSelf] {
         if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultConnectionLost);
@@ -185,16 +196,9 @@ void KSDeviceDetailsViewCoordinator::showMZLedBehaviour() {
 
 // --- the offline content ---
 
-void KSDeviceDetailsViewCoordinator::offlineNodeDetailsStopTopologyUpdates() {
-    ++topologyHolds_;
-    if (topologyObserver) topologyObserver->stop();
-}
+void KSDeviceDetailsViewCoordinator::offlineNodeDetailsStopTopologyUpdates() { polling_.hold(); }
 
-void KSDeviceDetailsViewCoordinator::offlineNodeDetailsStartTopologyUpdates() {
-    if (topologyHolds_ > 0) --topologyHolds_;
-    if (topologyHolds_ > 0 || connectionLostShown_ || finished_ || !topologyObserver) return;
-    topologyObserver->startReceivingUpdatesBySkippingInitialRequest(true);
-}
+void KSDeviceDetailsViewCoordinator::offlineNodeDetailsStartTopologyUpdates() { polling_.release(); }
 
 void KSDeviceDetailsViewCoordinator::offlineNodeDetailsUnpairConfirmationWithCompletion(
     std::function<void(bool)> completion) {
@@ -220,11 +224,9 @@ void KSDeviceDetailsViewCoordinator::offlineNodeDetailsUnpairConfirmationWithCom
 }
 
 void KSDeviceDetailsViewCoordinator::offlineNodeDetailsIsUnpaired() {
-    if (finished_ || !viewPresenter) return;
-    std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
-    viewPresenter->hideViewControllerAnimated(true, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->finish(KSDeviceDetailsResultUnpaired);
-    });
+    // With the connection-lost overlay up, its OK ends the step.
+    if (connectionLostShown_) return;
+    hideAndFinish(KSDeviceDetailsResultUnpaired);
 }
 
 void KSDeviceDetailsViewCoordinator::showHelp(const std::string& address) {

@@ -13,6 +13,11 @@
 // observer stops while it is up); its OK closes whatever child step is on top, pops the details and ends the
 // step with 1.
 //
+// Polling follows the details' one rule (KSTopologyPollingGate): while the details are shown (their own child
+// steps on top count as shown), no hold is taken, and the step is not leaving. The step leaves once: Back and the
+// unpaired extender hide the details, and from the start of that hide nothing polls and nothing else hides or
+// ends the step (a late unpair answer, a poll that fails meanwhile).
+//
 // An inactive extender shows the offline-extender screen instead of the node details; its Unpair asks for
 // confirmation (the polling held meanwhile) and ends the step with 2 once the extender is unpaired. The LED
 // behaviour row of an extender opens the extender LED behaviour step, a booster's the booster LED behaviour
@@ -24,6 +29,7 @@
 #include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
 #include "flows/extender_config/details/KSMZOfflineNodeViewModel.h"
 #include "flows/device_list/details/KSTopologyNodeDetailsViewModel.h"
+#include "flows/device_list/details/KSTopologyPollingGate.h"
 #include "services/KSTopologyObserver.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSViewPresenter.h"
@@ -93,11 +99,14 @@ private:
     void buildContent();
     void updateTitle(const std::optional<std::string>& name);
     void showConnectionLost();
+    /// Hides the details (animated), then ends the step with `result`; later calls do nothing.
+    void hideAndFinish(std::uint64_t result);
     void finish(std::uint64_t result);
 
+    KSTopologyPollingGate polling_;
     bool connectionLostShown_ = false;
+    bool hiding_ = false;
     bool finished_ = false;
-    int topologyHolds_ = 0;
 };
 
 }  // namespace kestrune

@@ -59,10 +59,14 @@ void KSMZConfigurationCheckerCoordinator::dismissActivity(std::function<void()> 
 }
 
 void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
-    if (finished_ || !services) return;
+    if (finished_) return;
     auto host = presenter();
     auto activity = KSCommonViewControllersFactory::activityViewController();
-    if (!host || !activity) return;
+    if (!services || !host || !activity) {
+        // Nothing to check with, or nowhere to show it: the step ends as a check that did not run.
+        KSLogError("Configuration check cannot start: %@", std::string(!services ? "no services" : "no presenting screen"));
+        return finish(KSMZConfigurationCheckerResultBack);
+    }
     activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("txtActivityCheckConfiguration"));
     activity->setAnalyticsState(std::string(kCheckState));
     const std::uint64_t generation = ++checkGeneration_;
@@ -85,9 +89,8 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
             [weakSelf, generation](const KSWLANConfigurationIssues& issues) {
                 auto self = weakSelf.lock();
                 if (!self || generation != self->checkGeneration_) return;
-                self->dismissActivity([weakSelf, issues] {
-                    if (auto self = weakSelf.lock()) self->processConfigurationResult(issues);
-                });
+                // The overlay stays up until the result has been taken in, the combined-view call included.
+                self->processConfigurationResult(issues);
             },
             [weakSelf, generation](KSUILayerError error) {
                 auto self = weakSelf.lock();
@@ -101,26 +104,37 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
 
 void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLANConfigurationIssues& issues) {
     auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    // Each continuation first takes the check's overlay away: it stays up while the combined-view call runs,
+    // so nothing on the issue screen can be started before the flow knows where it goes.
+    // A check cancelled meanwhile (its overlay's Cancel) drops the rest.
+    const std::uint64_t generation = checkGeneration_;
+    auto thenWithoutOverlay = [weakSelf, generation](std::function<void(KSMZConfigurationCheckerCoordinator&)> next) {
+        return [weakSelf, generation, next] {
+            auto self = weakSelf.lock();
+            if (!self || self->finished_ || generation != self->checkGeneration_) return;
+            self->dismissActivity([weakSelf, next] {
+                if (auto self = weakSelf.lock()) next(*self);
+            });
+        };
+    };
     if (issues.empty()) {
         manager().reset();
-        setCombinedViewIfNeededWithCompletion([weakSelf] {
-            if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultDone);
-        });
+        setCombinedViewIfNeededWithCompletion(thenWithoutOverlay([](KSMZConfigurationCheckerCoordinator& self) {
+            self.finish(KSMZConfigurationCheckerResultDone);
+        }));
         return;
     }
     manager().addFoundIssues(issues);
-    setCombinedViewIfNeededWithCompletion([weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (self->currentViewModel && self->currentViewModel->configurationIssue()) {
-            const auto type = self->currentViewModel->configurationIssue()->type();
-            if (auto same = self->manager().unresolvedIssueOfType(type)) {
-                self->currentViewModel->setConfigurationIssue(same);  // the open screen stays
+    setCombinedViewIfNeededWithCompletion(thenWithoutOverlay([](KSMZConfigurationCheckerCoordinator& self) {
+        if (self.currentViewModel && self.currentViewModel->configurationIssue()) {
+            const auto type = self.currentViewModel->configurationIssue()->type();
+            if (auto same = self.manager().unresolvedIssueOfType(type)) {
+                self.currentViewModel->setConfigurationIssue(same);  // the open screen stays
                 return;
             }
         }
-        self->fixNextIssueIfAvailable();
-    });
+        self.fixNextIssueIfAvailable();
+    }));
 }
 
 void KSMZConfigurationCheckerCoordinator::setCombinedViewIfNeededWithCompletion(std::function<void()> completion) {
@@ -211,7 +225,10 @@ void KSMZConfigurationCheckerCoordinator::showErrorScreenForCheckerError(KSUILay
     if (finished_) return;
     KSLogInfo("Configuration check failed: %@", stringFromKSUILayerError(error));
     auto host = presenter();
-    if (!host) return;
+    if (!host) {
+        // Nowhere to show the error: the step ends as its Cancel would.
+        return finish(KSMZConfigurationCheckerResultBack);
+    }
     KSOverlayErrorCoordinator::runAsChild(*this, errorDescriptorForUILayerError(error), host, std::string(kErrorState));
 }
 

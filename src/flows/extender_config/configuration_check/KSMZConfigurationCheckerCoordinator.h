@@ -12,6 +12,12 @@
 // its error screen cancelled (back to the connection type; the issue screens are left for the wizard to pop),
 // 2 the user stopped the installation.
 //
+// The check's overlay stays up until its answer has been taken in, the combined-view call included (it may take
+// three tries, about 10 s): nothing on the issue screen below can be started before the flow knows where it goes.
+//
+// A check that cannot run (no services, or no screen to present its overlay or its error on) ends the step at
+// once with 1, as a check that was cancelled.
+//
 // Traps: only the first check of the flow can be cancelled; a cancelled check's late answer is dropped. A
 // failed check never ends the flow: its error overlay offers Try again, Open settings and Cancel. A re-check
 // that still reports the open screen's issue type keeps that screen (with the new issue); a new issue screen

@@ -64,8 +64,10 @@ void KSMZConfigurationResolverCoordinator::configurationResolverWillStartResolvi
     activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("txtActivityFixingConfiguration"));
     activity->setAnalyticsState(std::string(kFixingState));  // no cancel: the fix runs to its end
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    containerViewController->present(activityViewController, true, [completion] {
-        if (completion) completion();
+    auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
+    containerViewController->present(activityViewController, true, [weakSelf, completion] {
+        // A flow that ended while the overlay came up (the host's cancel) sends no fix.
+        if (weakSelf.lock() && completion) completion();
     });
 }
 
@@ -114,8 +116,10 @@ void KSMZConfigurationResolverCoordinator::configurationResolverConfirmationRequ
     auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
     std::weak_ptr<KSRangesSettingsMergeConfirmationCoordinator> weakConfirmation = confirmation;
     confirmation->finishFlow = [weakSelf, weakConfirmation, completion](bool confirmed) {
+        auto self = weakSelf.lock();
+        if (!self) return;  // the flow ended meanwhile: nothing is started
+        self->removeChildCoordinator(weakConfirmation.lock());
         if (completion) completion(confirmed);
-        if (auto self = weakSelf.lock()) self->removeChildCoordinator(weakConfirmation.lock());
     };
     addChildCoordinator(confirmation);
     confirmation->start();

@@ -4,6 +4,17 @@
 
 namespace kestrune {
 
+namespace {
+
+std::shared_ptr<KSTopologyObserver> makeContainerObserver(const std::shared_ptr<KSServicesProvider>& services) {
+    if (!services) return nullptr;
+    auto observer = std::make_shared<KSTopologyObserver>(services->gatewayConnector());
+    observer->setName("KSMZTopologyNodeDetailsContainerViewModel");
+    return observer;
+}
+
+}  // namespace
+
 std::shared_ptr<KSMZTopologyNodeDetailsContainerViewModel> KSMZTopologyNodeDetailsContainerViewModel::make(
     std::shared_ptr<KSTopologyNode> node, std::shared_ptr<KSServicesProvider> services) {
     auto model = std::make_shared<KSMZTopologyNodeDetailsContainerViewModel>(Token{}, std::move(node), std::move(services));
@@ -13,12 +24,9 @@ std::shared_ptr<KSMZTopologyNodeDetailsContainerViewModel> KSMZTopologyNodeDetai
 
 KSMZTopologyNodeDetailsContainerViewModel::KSMZTopologyNodeDetailsContainerViewModel(
     Token, std::shared_ptr<KSTopologyNode> node, std::shared_ptr<KSServicesProvider> services)
-    : node(std::move(node)), services_(std::move(services)) {
+    : node(std::move(node)), services_(std::move(services)), topologyObserver_(makeContainerObserver(services_)),
+      polling_(topologyObserver_) {
     mode_ = this->node ? modeForNode(*this->node) : KSMZTopologyNodeDetailsContainerModeOnline;
-    if (services_) {
-        topologyObserver_ = std::make_shared<KSTopologyObserver>(services_->gatewayConnector());
-        topologyObserver_->setName("KSMZTopologyNodeDetailsContainerViewModel");
-    }
 }
 
 KSMZTopologyNodeDetailsContainerViewModel::~KSMZTopologyNodeDetailsContainerViewModel() {
@@ -29,34 +37,9 @@ std::uint64_t KSMZTopologyNodeDetailsContainerViewModel::modeForNode(const KSTop
     return 2 - (node.isActive() ? 1 : 0);
 }
 
-void KSMZTopologyNodeDetailsContainerViewModel::startIfAllowed() {
-    if (visible_ && holds_ == 0 && !lost_ && topologyObserver_)
-        topologyObserver_->startReceivingUpdatesBySkippingInitialRequest(true);
-}
-
-void KSMZTopologyNodeDetailsContainerViewModel::scheduleTopologyUpdate() {
-    visible_ = true;
-    startIfAllowed();
-}
-
-void KSMZTopologyNodeDetailsContainerViewModel::stopTopologyUpdate() {
-    visible_ = false;
-    if (topologyObserver_) topologyObserver_->stop();
-}
-
-void KSMZTopologyNodeDetailsContainerViewModel::holdTopologyUpdates() {
-    ++holds_;
-    if (topologyObserver_) topologyObserver_->stop();
-}
-
-void KSMZTopologyNodeDetailsContainerViewModel::releaseTopologyUpdates() {
-    if (holds_ > 0) --holds_;
-    startIfAllowed();
-}
-
 void KSMZTopologyNodeDetailsContainerViewModel::nodeLost() {
-    lost_ = true;
-    if (topologyObserver_) topologyObserver_->stop();
+    if (polling_.isClosed()) return;  // already lost, or the flow is leaving
+    polling_.close();
     if (onNodeError) {
         auto callback = onNodeError;
         callback();
@@ -65,7 +48,7 @@ void KSMZTopologyNodeDetailsContainerViewModel::nodeLost() {
 
 void KSMZTopologyNodeDetailsContainerViewModel::topologyObserverDidUpdateWithTopologyOverview(
     const std::shared_ptr<KSTopologyOverview>& overview) {
-    if (lost_) return;
+    if (polling_.isClosed()) return;
     auto self = shared_from_this();
     auto found = overview && node ? overview->findTopologyNodeByKey(node->key(), KSTopologyNodeKeyTypeNodeKey) : nullptr;
     if (!found) return nodeLost();

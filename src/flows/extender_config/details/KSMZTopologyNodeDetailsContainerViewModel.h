@@ -5,18 +5,22 @@
 //
 //   auto model = KSMZTopologyNodeDetailsContainerViewModel::make(node, services);
 //   model->onNodeUpdated = ...;  model->onViewModeDidChange = ...;  model->onNodeError = ...;
-//   model->scheduleTopologyUpdate();      // the screen is shown: first request one period later
+//   model->scheduleTopologyUpdate();      // the screen will appear: first request one period later
+//   model->stopTopologyUpdate();          // the screen will disappear
 //   model->holdTopologyUpdates();         // content asks to stop (a brightness change, a confirmation)
 //   model->releaseTopologyUpdates();      // ... and to start again
+//   model->closeTopologyUpdates();        // the flow is leaving: never again
 //
-// Polling runs while the screen is shown and no hold is taken. Holds are counted: polling resumes only when
-// every hold has been released, so a late release (a brightness answer arriving while the unpair confirmation
-// is up) does not start polling under the confirmation. Once the extender is lost, polling never resumes.
+// Polling follows the details' one rule (KSTopologyPollingGate): it runs while the screen is shown, no hold is
+// taken and the flow is not leaving. Holds are counted: polling resumes only when every hold has been released,
+// so a late release (a brightness answer arriving while the unpair confirmation is up) does not start polling
+// under the confirmation. Once the extender is lost, or the flow hides its screen, polling never resumes.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "client/KSServicesProvider.h"
+#include "flows/device_list/details/KSTopologyPollingGate.h"
 #include "model/KSTopologyNode.h"
 #include "services/KSTopologyObserver.h"
 
@@ -42,13 +46,16 @@ public:
     /// 2 minus the node's active state.
     static std::uint64_t modeForNode(const KSTopologyNode& node);
 
-    /// The screen is shown: polling starts (first request one period later) unless a hold is taken.
-    void scheduleTopologyUpdate();
-    /// The screen is gone: polling stops.
-    void stopTopologyUpdate();
-    void holdTopologyUpdates();
-    void releaseTopologyUpdates();
-    int holdCount() const { return holds_; }
+    /// The screen will appear: polling starts (first request one period later) unless held or closed.
+    void scheduleTopologyUpdate() { polling_.setShown(true); }
+    /// The screen will disappear: polling stops.
+    void stopTopologyUpdate() { polling_.setShown(false); }
+    void holdTopologyUpdates() { polling_.hold(); }
+    void releaseTopologyUpdates() { polling_.release(); }
+    /// The flow is leaving (a hide under way, or ended): polling stops for good.
+    void closeTopologyUpdates() { polling_.close(); }
+    int holdCount() const { return polling_.holdCount(); }
+    bool isPolling() const { return polling_.isPolling(); }
 
     // --- KSTopologyObserverProtocol ---
     void topologyObserverDidUpdateWithTopologyOverview(const std::shared_ptr<KSTopologyOverview>& overview) override;
@@ -64,15 +71,12 @@ public:
     std::function<void()> onNodeError;
 
 private:
-    void startIfAllowed();
     void nodeLost();
 
     const std::shared_ptr<KSServicesProvider> services_;
-    std::shared_ptr<KSTopologyObserver> topologyObserver_;
+    const std::shared_ptr<KSTopologyObserver> topologyObserver_;
+    KSTopologyPollingGate polling_;
     std::uint64_t mode_ = KSMZTopologyNodeDetailsContainerModeOnline;
-    bool visible_ = false;
-    bool lost_ = false;
-    int holds_ = 0;
 };
 
 }  // namespace kestrune

@@ -47,7 +47,7 @@ void KSMZTopologyNodeDetailsCoordinator::finish(std::uint64_t result) {
     if (finished_) return;
     finished_ = true;
     auto self = shared_from_this();
-    if (containerViewModel) containerViewModel->stopTopologyUpdate();
+    if (containerViewModel) containerViewModel->closeTopologyUpdates();
     if (finishFlow) {
         auto callback = finishFlow;
         callback(result, updatedNodeNameOrNil);
@@ -58,6 +58,7 @@ void KSMZTopologyNodeDetailsCoordinator::hideAndFinish(std::uint64_t result) {
     // Once: a late answer (an unpair answered after Back) neither hides another screen nor ends the flow again.
     if (finished_ || hiding_) return;
     hiding_ = true;
+    if (containerViewModel) containerViewModel->closeTopologyUpdates();  // nothing may answer during the hide
     if (!viewPresenter) return finish(result);
     auto weak = weakFromThisAs<KSMZTopologyNodeDetailsCoordinator>();
     viewPresenter->hideViewControllerAnimated(true, [weak, result] {
@@ -163,7 +164,7 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZTopologyNodeDetailsCoordinator::err
 
 void KSMZTopologyNodeDetailsCoordinator::topologyNodeDetailsShowError() {
     // One overlay: its only button ends the flow.
-    if (errorShown_ || finished_ || !containerViewController) return;
+    if (errorShown_ || finished_ || hiding_ || !containerViewController) return;
     errorShown_ = true;
     KSOverlayErrorCoordinator::runAsChild(*this, errorDescriptor(), containerViewController,
                                           std::string(kConnectionLostState));

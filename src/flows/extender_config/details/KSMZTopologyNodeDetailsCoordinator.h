@@ -10,7 +10,8 @@
 //   details->start();
 //
 // Results: 0 back (the back item after the hide, or a completed swipe), 1 connection lost (OK on the overlay,
-// after the hide), 2 unpaired (after the hide). finishFlow is called once.
+// after the hide), 2 unpaired (after the hide). finishFlow is called once: from the start of the hide nothing
+// polls, and a late answer (an unpair, a poll) neither hides another screen nor ends the flow again.
 #include <cstdint>
 #include <functional>
 #include <memory>

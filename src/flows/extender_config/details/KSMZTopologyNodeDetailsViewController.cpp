@@ -71,6 +71,11 @@ void KSMZTopologyNodeDetailsViewController::viewDidAppear(bool) {
     KSAnalytics::sharedInstance()->reportState(analyticsState());
 }
 
+void KSMZTopologyNodeDetailsViewController::viewWillDisappear(bool) {
+    // Leaving within the brightness wait (Back, a swipe, the flow ending) still sends what the slider shows.
+    if (viewModel) viewModel->sendPendingLEDBrightness();
+}
+
 void KSMZTopologyNodeDetailsViewController::onUnpairDidPress() {
     reportAction("UnpairMeshel");
     if (viewModel) viewModel->onUnpairDidPress();

@@ -7,7 +7,8 @@
 //   screen->viewModel = model;               // before the screen loads
 //
 // Analytics state "MeshelDeviceList/DeviceInformation" (reported each time it has appeared), with the actions
-// "ConnectionQuality", "ChangeName", "ChangeBrightness" and "UnpairMeshel".
+// "ConnectionQuality", "ChangeName", "ChangeBrightness" and "UnpairMeshel". A brightness change still waiting for
+// the slider to settle is sent when the screen starts to disappear (Back, a swipe, the flow ending).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    /// Sends a brightness change still waiting for the slider to settle.
+    void viewWillDisappear(bool animated) override;
     std::optional<std::string> analyticsState() const override { return std::string(kAnalyticsState); }
     void onUnpairDidPress();
 

@@ -24,13 +24,22 @@ std::string text(const char* key) { return KSCommonViewControllersFactory::local
 
 KSMZTopologyNodeDetailsViewModel::KSMZTopologyNodeDetailsViewModel(std::shared_ptr<KSTopologyNode> node,
                                                                    std::shared_ptr<KSServicesProvider> services)
-    : services_(std::move(services)) {
+    : services_(std::move(services)),
+      brightness_(kBrightnessDelay,
+                  {.holdUpdates =
+                       [this] {
+                           if (auto owner = delegate.lock()) owner->topologyNodeDetailsStopTopologyUpdates();
+                       },
+                   .releaseUpdates =
+                       [this] {
+                           if (auto owner = delegate.lock()) owner->topologyNodeDetailsStartTopologyUpdates();
+                       },
+                   .send = [this](float value) { onChangeBrightnessTimer(value); }}) {
+    // The debouncer is a member: its actions never outlive this model.
     updateNode(node, true);
 }
 
-KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() {
-    if (ledBrightnessTimer_) ledBrightnessTimer_->invalidate();
-}
+KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() = default;
 
 void KSMZTopologyNodeDetailsViewModel::modelDidChange() {
     if (onModelDidChange) {
@@ -43,7 +52,7 @@ void KSMZTopologyNodeDetailsViewModel::updateNode(const std::shared_ptr<KSTopolo
     node_ = node;
     nodeName_ = node ? node->name().value_or("") : std::string();
     // The gateway's word is now the brightness the row starts from.
-    if (!skipNotification && !ledBrightnessTimer_ && brightnessRequestsInFlight_ == 0) requestedBrightness_.reset();
+    if (!skipNotification) brightness_.forgetLastRequested();
     devicesConnectedViaEthernet_.clear();
     devicesConnectedViaWLAN_.clear();
     if (node) {
@@ -338,51 +347,31 @@ void KSMZTopologyNodeDetailsViewModel::setupLEDBrightnessCell(const std::shared_
         if (!self) return;
         const float rounded = normalizedLEDBrightnessForValue(value, kBrightnessStep);
         // Compared with what was asked for last (armed or sent), else with what the row showed.
-        if (rounded != self->requestedBrightness_.value_or(current)) self->changeLEDBrightnessToValue(rounded);
+        if (rounded != self->brightness_.lastRequested().value_or(current)) self->changeLEDBrightnessToValue(rounded);
     };
 }
 
-void KSMZTopologyNodeDetailsViewModel::holdTopologyUpdatesForBrightness() {
-    if (brightnessHoldsUpdates_) return;
-    brightnessHoldsUpdates_ = true;
-    if (auto owner = delegate.lock()) owner->topologyNodeDetailsStopTopologyUpdates();
-}
-
-void KSMZTopologyNodeDetailsViewModel::releaseTopologyUpdatesForBrightness() {
-    if (!brightnessHoldsUpdates_ || ledBrightnessTimer_ || brightnessRequestsInFlight_ > 0) return;
-    brightnessHoldsUpdates_ = false;
-    if (auto owner = delegate.lock()) owner->topologyNodeDetailsStartTopologyUpdates();
-}
-
-void KSMZTopologyNodeDetailsViewModel::changeLEDBrightnessToValue(float value) {
-    requestedBrightness_ = value;
-    holdTopologyUpdatesForBrightness();
-    if (ledBrightnessTimer_) ledBrightnessTimer_->invalidate();
-    std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
-    ledBrightnessTimer_ = platform::Timer::scheduledTimer(kBrightnessDelay, false, [weak, value](platform::Timer&) {
-        if (auto self = weak.lock()) self->onChangeBrightnessTimer(value);
-    });
-}
+void KSMZTopologyNodeDetailsViewModel::changeLEDBrightnessToValue(float value) { brightness_.change(value); }
 
 void KSMZTopologyNodeDetailsViewModel::onChangeBrightnessTimer(float value) {
-    ledBrightnessTimer_.reset();
+    if (!delegate.lock()) {
+        // The details flow is gone (the whole flow ended): nothing more is done.
+        brightness_.didAnswer();
+        return;
+    }
     if (onChangeLEDBrightness) onChangeLEDBrightness();
     const auto key = node_ ? node_->key() : std::nullopt;
     if (!ks_isNotEmpty(key) || !services_) {
         // No extender to address: nothing goes to the gateway.
-        releaseTopologyUpdatesForBrightness();
+        brightness_.didAnswer();
         return;
     }
-    ++brightnessRequestsInFlight_;
     std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
     const std::string deviceKey = *key;
     operationToken = services_->ledBrightnessChanger()->requestChangeForDeviceKey(
         deviceKey, value, [weak, deviceKey, value](bool succeeded) {
-            auto self = weak.lock();
-            if (!self) return;
-            --self->brightnessRequestsInFlight_;
             if (!succeeded) KSLogDebug("couldn't change LED brightness for key: %@, brightness: %.0f", deviceKey, value);
-            self->releaseTopologyUpdatesForBrightness();
+            if (auto self = weak.lock()) self->brightness_.didAnswer();
         });
 }
 

@@ -12,10 +12,11 @@
 // Sections in order: configuration (id 0), information (2), connection (1), devices by cable (3), devices by
 // Wi-Fi (4).
 //
-// Brightness: the slider's value is rounded to steps of 10 and sent 1.0 s after the last move; the topology
-// updates are held (one hold, however many moves) until the last change has been answered. A move is compared
-// with the last value asked for (armed or sent), not only with the value the row was set up with, so moving
-// back after a change is sent again instead of being dropped.
+// Brightness (KSMZLEDBrightnessDebouncer): the slider's value is rounded to steps of 10 and sent 1.0 s after the
+// last move; the topology updates are held (one hold, however many moves) until the last change has been
+// answered. A move is compared with the last value asked for (armed or sent), not only with the value the row was
+// set up with, so moving back after a change is sent again instead of being dropped. A change still waiting when
+// the screen goes is sent then (sendPendingLEDBrightness).
 //
 // Traps:
 // - The four callbacks are set by the screen in viewDidLoad; unset ones are skipped.
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "client/KSServicesProvider.h"
+#include "flows/extender_config/details/KSMZLEDBrightnessDebouncer.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "model/KSTopologyNode.h"
 #include "platform/foundation/Timer.h"
@@ -111,6 +113,8 @@ public:
     void setupLEDBrightnessCell(const std::shared_ptr<KSMZLEDBrightnessTableViewCell>& cell);
     void changeLEDBrightnessToValue(float value);
     void onChangeBrightnessTimer(float value);
+    /// The screen goes: a change still waiting for the slider to settle is sent now.
+    void sendPendingLEDBrightness() { brightness_.sendNow(); }
     static float normalizedLEDBrightnessForValue(float value, std::uint64_t step);
 
     // --- rules ---
@@ -143,15 +147,13 @@ public:
     const KSTopologyNodeList& devicesConnectedViaWLAN() const { return devicesConnectedViaWLAN_; }
     const std::shared_ptr<KSServicesProvider>& services() const { return services_; }
     std::weak_ptr<KSCancelableOperationProtocol> operationToken;
-    const std::shared_ptr<platform::Timer>& ledBrightnessTimer() const { return ledBrightnessTimer_; }
+    const std::shared_ptr<platform::Timer>& ledBrightnessTimer() const { return brightness_.timer(); }
 
 private:
     void setupNodeCell(const std::shared_ptr<platform::TableViewCell>& cell, std::int64_t index);
     void setupInformationCell(const std::shared_ptr<platform::TableViewCell>& cell, std::int64_t cellId);
     void setupDeviceCell(const std::shared_ptr<platform::TableViewCell>& cell, const KSTopologyNodeList& devices,
                          std::int64_t row);
-    void holdTopologyUpdatesForBrightness();
-    void releaseTopologyUpdatesForBrightness();
     void modelDidChange();
 
     std::shared_ptr<KSTopologyNode> node_;
@@ -160,11 +162,7 @@ private:
     KSTopologyNodeList devicesConnectedViaEthernet_;
     KSTopologyNodeList devicesConnectedViaWLAN_;
     const std::shared_ptr<KSServicesProvider> services_;
-    std::shared_ptr<platform::Timer> ledBrightnessTimer_;
-    /// The last brightness asked for (armed or sent) since the node was last read from the gateway.
-    std::optional<float> requestedBrightness_;
-    bool brightnessHoldsUpdates_ = false;
-    int brightnessRequestsInFlight_ = 0;
+    KSMZLEDBrightnessDebouncer brightness_;
 };
 
 }  // namespace kestrune

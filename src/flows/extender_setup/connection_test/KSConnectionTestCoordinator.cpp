@@ -60,21 +60,28 @@ void KSConnectionTestCoordinator::connectionTestNextDidPress() {
 std::shared_ptr<KSErrorScreenDescriptor> KSConnectionTestCoordinator::errorDescriptor() {
     auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle(text("txtNetworkRequestErrorTitle"),
                                                                    text("txtNetworkRequestErrorDetails"));
-    std::weak_ptr<KSConnectionTestViewController> weakScreen = connectionTestViewController;
+    // Each button does nothing once the step is gone: a Try again whose overlay ends hiding after the flow ended
+    // must not measure again.
+    auto weak = weakSelf();
     auto retry = KSErrorScreenAction::actionWithTitle(text("txtNetworkRequestErrorBtnTryAgain"), KSContentActionTypePrimary,
-                                                      [weakScreen] {
+                                                      [weak] {
+                                                          auto self = weak.lock();
+                                                          if (!self) return;
                                                           KSAnalytics::sharedInstance()->reportAction("Retry", kErrorAnalyticsState);
-                                                          if (auto screen = weakScreen.lock()) screen->startConnectionTest();
+                                                          if (self->connectionTestViewController)
+                                                              self->connectionTestViewController->startConnectionTest();
                                                       });
     auto settings = KSErrorScreenAction::actionWithTitle(text("txtNetworkRequestErrorBtnOpenSettings"),
-                                                         KSContentActionTypePrimary, [] {
+                                                         KSContentActionTypePrimary, [weak] {
+                                                             if (weak.expired()) return;
                                                              KSAnalytics::sharedInstance()->reportAction(
                                                                  "OpenSystemSettings", kErrorAnalyticsState);
                                                              KSSystem::openSystemSettings();
                                                          });
     settings->hidingPolicy = KSErrorScreenActionHidingPolicyKeepShown;
     // Cancel only closes the overlay: the result stays, with Restart test and Next.
-    auto cancel = KSErrorScreenAction::actionWithTitle(text("txtCancel"), KSContentActionTypeSecondary, [] {
+    auto cancel = KSErrorScreenAction::actionWithTitle(text("txtCancel"), KSContentActionTypeSecondary, [weak] {
+        if (weak.expired()) return;
         KSAnalytics::sharedInstance()->reportAction("Cancel", kErrorAnalyticsState);
     });
     descriptor->addActions({retry, settings, cancel});

@@ -155,7 +155,12 @@ void KSConnectionTestViewController::viewDidLoad() {
     setShownAlpha(resultContainerView(), 0);
 }
 
-void KSConnectionTestViewController::viewDidAppear(bool) { startConnectionTest(); }
+void KSConnectionTestViewController::viewDidAppear(bool) {
+    // Shown again while its flow is being torn down (a swipe back that ends under the host's cancel): the step
+    // that owned the screen is gone, and nothing is measured for it.
+    if (delegate.expired()) return;
+    startConnectionTest();
+}
 
 void KSConnectionTestViewController::viewDidDisappear(bool) { stopConnectionTest(); }
 

@@ -9,7 +9,8 @@
 //
 // Timing on the clock: a result is shown no earlier than 1.15 s after the test started; the change of
 // containers takes 0.3 s; the delegate hears of a result 0.2 s after it is shown (of testing at once).
-// A test that is still running when the screen disappears is stopped and never shown.
+// A test that is still running when the screen disappears is stopped and never shown. A screen whose delegate
+// (its step) is gone measures nothing when it appears: its flow has ended.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -33,7 +33,8 @@ void KSConnectionTestViewModel::testConnectionWithCompletion(std::function<void(
     std::weak_ptr<KSConnectionTestViewModel> weakSelf = weak_from_this();
     request->performRequestWithCompletion([weakSelf, run, request, completion](std::int64_t result) {
         auto self = weakSelf.lock();
-        if (!self || self->run_ != run || request->isCancelled()) return;  // cancelled or replaced
+        // Cancelled (by the test's own stop, or because the flow ended) or replaced: no result to show.
+        if (!self || self->run_ != run || request->isCancelled() || result == KSRequestResultCancelled) return;
         self->request_ = nullptr;
         std::uint64_t state = KSConnectionTestStateNoConnection;
         if (result == KSRequestResultSucceeded) {

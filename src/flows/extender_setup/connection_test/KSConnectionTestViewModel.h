@@ -6,6 +6,8 @@
 //   model->testConnectionWithCompletion([](std::uint64_t state) { ... 1 to 5, on the main thread ... });
 //   model->cancelConnectionTest();   // the running read's answer is dropped; no completion
 //
+// A read that answers Cancelled (the flow ended under it) gives no completion either.
+//
 // Results: a failed read or no node for the phone's address -> no connection (2); a node without a signal
 // value -> no result (1); quality 1 or 2 -> very good (5), 3 -> good (4), 4 -> poor (3).
 #include <cstdint>

@@ -63,7 +63,15 @@ void KSMZInteractivePairingViewController::viewDidLoad() {
     details->setAttributedText(ks_numberedListAttributedStringFromStrings(
         {text("wlanInteractivePairingStep1"), text("wlanInteractivePairingStep2")}, details->font()));
     infoButton()->setTitle(text("wlanPairingInfoBtnTitle"), platform::kControlStateNormal);
-    if (viewModel) viewModel->listenForPairingEvents();
+    if (!viewModel) return;
+    // Start pairing is drawn disabled while its work runs: the container builds the button anew.
+    viewModel->onPairingProcessRunningDidChange = [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        if (auto container = std::dynamic_pointer_cast<KSContentActionsConsumer>(self->parentViewController()))
+            container->refreshContentActions();
+    };
+    viewModel->listenForPairingEvents();
 }
 
 void KSMZInteractivePairingViewController::viewDidAppear(bool) {
@@ -73,12 +81,14 @@ void KSMZInteractivePairingViewController::viewDidAppear(bool) {
 std::vector<std::shared_ptr<KSContentAction>> KSMZInteractivePairingViewController::actions() {
     std::weak_ptr<KSMZInteractivePairingViewController> weakSelf =
         std::static_pointer_cast<KSMZInteractivePairingViewController>(shared_from_this());
-    return {KSContentAction::actionWithTitle(text("wlanStartPairingBtnTitle"), KSContentActionTypePrimary, [weakSelf] {
+    auto start = KSContentAction::actionWithTitle(text("wlanStartPairingBtnTitle"), KSContentActionTypePrimary, [weakSelf] {
         auto self = weakSelf.lock();
-        if (!self) return;
+        if (!self || (self->viewModel && self->viewModel->isPairingProcessRunning())) return;
         KSAnalytics::sharedInstance()->reportAction("PlusButtonsPressed", self->analyticsState());
         if (self->viewModel) self->viewModel->confirmInitiationOfPairingProcess();
-    })};
+    });
+    start->enabled = !(viewModel && viewModel->isPairingProcessRunning());
+    return {start};
 }
 
 void KSMZInteractivePairingViewController::onBackDidPress() {

@@ -10,6 +10,7 @@
 #include "support/KSLogger.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSInformationViewController.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
@@ -142,8 +143,10 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZInteractivePairingViewCoordinator::
     auto button = [&](const char* title, const char* action, std::function<void(KSMZInteractivePairingViewCoordinator&)> then) {
         descriptor->addAction(KSErrorScreenAction::actionWithTitle(
             text(title), KSContentActionTypePrimary, [weak, analyticsState, action, then] {
+                auto self = weak.lock();
+                if (!self) return;  // the flow ended while the overlay was hiding
                 KSAnalytics::sharedInstance()->reportAction(action, analyticsState);
-                if (auto self = weak.lock()) then(*self);
+                then(*self);
             }));
     };
     auto listenAgain = [](KSMZInteractivePairingViewCoordinator& self) {
@@ -215,7 +218,27 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
             }
         });
     };
-    containerViewController->present(overlay, true);
+    presentOnContainerWhenTheWayIsFree(overlay);
+}
+
+void KSMZInteractivePairingViewCoordinator::presentOnContainerWhenTheWayIsFree(
+    const std::shared_ptr<platform::ViewController>& overlay) {
+    if (finished_) return;  // the step was left (the installation stopped) while the overlay waited
+    auto presenter = std::dynamic_pointer_cast<KSModalViewPresenter>(
+        KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController));
+    if (!presenter) return;
+    if (!presenter->canPresentNow()) {
+        // The stop-installation question (or the information screen) is up, or the screen is still sliding: the
+        // phone would refuse the overlay. Look again shortly; a step that has gone, or a screen gone for good
+        // (the installation was stopped), shows nothing.
+        if (!presenter->canPresentLater()) return;
+        auto weak = weakSelf();
+        platform::DispatchQueue::main()->after(kPresentationRecheckInterval, [weak, overlay] {
+            if (auto self = weak.lock()) self->presentOnContainerWhenTheWayIsFree(overlay);
+        });
+        return;
+    }
+    presenter->showViewController(overlay, true, nullptr);
 }
 
 // No way back to pairing once an extender is paired.

@@ -11,7 +11,8 @@
 //
 // While the step lives the application's idle timer is off; the host's own setting comes back when it goes.
 // Leaving the step (Back, swipe back, a confirmed stop, the end of the wizard, or the flow's teardown) stops
-// the pairing listener's long poll.
+// the pairing listener's long poll. The success overlay waits for a screen presented over the step (the
+// stop-installation question) to go; the error overlays do the same by themselves.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,8 @@ public:
 
     /// The delay between a filled progress bar and the overlay's hide.
     static constexpr double kForceFinishHideDelay = 1.0;
+    /// How often a presentation that has to wait for another screen to go looks again.
+    static constexpr double kPresentationRecheckInterval = 0.1;
 
 protected:
     /// A confirmed stop, a restart, or the end of a later step.
@@ -85,6 +88,9 @@ protected:
 private:
     /// Ends the step once: the long poll and the idle timer hold end with it.
     void leaveStep(std::uint64_t result);
+    /// Presents `overlay` on the container now, or once no other screen is presented over it (the success that
+    /// arrives while the stop-installation question is up shows after Continue installation).
+    void presentOnContainerWhenTheWayIsFree(const std::shared_ptr<platform::ViewController>& overlay);
     std::weak_ptr<KSMZInteractivePairingViewCoordinator> weakSelf() {
         return weakFromThisAs<KSMZInteractivePairingViewCoordinator>();
     }

@@ -22,8 +22,22 @@ void KSMZInteractivePairingViewModel::stopListening() {
     services->mzPairingListener()->stopListening(listening_);
 }
 
+void KSMZInteractivePairingViewModel::setPairingProcessRunning(bool running) {
+    if (pairingProcessIsRunning_ == running) return;
+    pairingProcessIsRunning_ = running;
+    if (!onPairingProcessRunningDidChange) return;
+    auto keep = shared_from_this();
+    auto callback = onPairingProcessRunningDidChange;
+    callback();
+}
+
 void KSMZInteractivePairingViewModel::confirmInitiationOfPairingProcess() {
     if (!services) return;
+    if (pairingProcessIsRunning_) {
+        KSLogDebug("Start pairing is already under way");
+        return;
+    }
+    setPairingProcessRunning(true);
     services->session()->setPairedBoxRenamingInfo(nullptr);
     const auto state = services->mzPairingListener()->state();
     if (state != KSMZPairingServiceStateUnknown && state != KSMZPairingServiceStatePairing) {
@@ -31,7 +45,10 @@ void KSMZInteractivePairingViewModel::confirmInitiationOfPairingProcess() {
         return;
     }
     auto delegateRef = delegate.lock();
-    if (!delegateRef) return;
+    if (!delegateRef) {
+        setPairingProcessRunning(false);
+        return;
+    }
     auto self = shared_from_this();
     delegateRef->interactivePairingShowProgressWithCompletion([self] { self->watchStateAfterProgressIsShown(); });
 }
@@ -58,11 +75,13 @@ void KSMZInteractivePairingViewModel::handleWatchedState(std::uint64_t state) {
 }
 
 void KSMZInteractivePairingViewModel::processPairingServiceState(std::uint64_t state) {
+    if (state == KSMZPairingServiceStatePaired) {
+        finalizePairing();  // runs on until the success is handed over
+        return;
+    }
+    setPairingProcessRunning(false);
     auto delegateRef = delegate.lock();
     switch (state) {
-        case KSMZPairingServiceStatePaired:
-            finalizePairing();
-            break;
         case KSMZPairingServiceStateTimeout:
             ++numberOfTimeouts_;
             if (delegateRef) delegateRef->interactivePairingShowErrorForState(state);
@@ -80,6 +99,7 @@ void KSMZInteractivePairingViewModel::processPairingServiceState(std::uint64_t s
 void KSMZInteractivePairingViewModel::finalizePairing() {
     const auto mac = services->mzPairingListener()->macAddressOfPairedDevice();
     if (!mac || mac->empty()) {
+        setPairingProcessRunning(false);
         if (auto delegateRef = delegate.lock()) delegateRef->interactivePairingSucceded();
         return;
     }
@@ -89,6 +109,7 @@ void KSMZInteractivePairingViewModel::finalizePairing() {
             auto self = weakSelf.lock();
             if (!self) return;
             self->services->session()->setPairedBoxRenamingInfo(info);
+            self->setPairingProcessRunning(false);
             if (auto delegateRef = self->delegate.lock()) delegateRef->interactivePairingSucceded();
         });
 }

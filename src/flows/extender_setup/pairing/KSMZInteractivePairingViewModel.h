@@ -11,6 +11,10 @@
 //
 // Leaving: stopListening() (or the model's release) stops only the listening this model started, so a model
 // released late never stops the listening of a newer pairing screen.
+//
+// Start pairing is not live while its work runs (the progress overlay, the name lookup): from the tap until the
+// error or the success is handed to the delegate, a second confirm does nothing, and the screen shows the button
+// disabled (onPairingProcessRunningDidChange).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +49,11 @@ public:
     /// Stops the listening this model started, unless a later one replaced it.
     void stopListening();
 
+    /// From Start pairing until its result (error or success) has been handed to the delegate.
+    bool isPairingProcessRunning() const { return pairingProcessIsRunning_; }
+    /// Called when isPairingProcessRunning() changes; set by the screen.
+    std::function<void()> onPairingProcessRunningDidChange;
+
     std::int64_t numberOfTimeouts() const { return numberOfTimeouts_; }
     bool limitOfTimeoutsIsReached() const { return numberOfTimeouts_ > 1; }
 
@@ -54,9 +63,11 @@ public:
 private:
     void watchStateAfterProgressIsShown();
     void handleWatchedState(std::uint64_t state);
+    void setPairingProcessRunning(bool running);
 
     std::int64_t numberOfTimeouts_ = 0;
     std::uint64_t listening_ = 0;  // the listener's run started by this model, 0 for none
+    bool pairingProcessIsRunning_ = false;
 };
 
 }  // namespace kestrune
