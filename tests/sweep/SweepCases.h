@@ -25,12 +25,12 @@
 namespace sweep {
 
 enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap, LeaveWhileWorking };
-enum class GatewayMood { Answering, Failing, Slow };
+enum class GatewayMood { Answering, Failing, Slow, Hanging };
 
 const char* interruptionName(Interruption interruption);
 const char* moodName(GatewayMood mood);
 
-/// How a slow gateway answers, and how long a case lets the flow run after its interruption and its end.
+/// How a slow gateway answers (a hanging one never does), and how long a case lets the flow run after its interruption and its end.
 inline constexpr double kSlowAnswerSeconds = 2.0;
 inline constexpr double kRunOnSeconds = 30.0;
 
