@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -339,8 +340,14 @@ const std::vector<SweepCase>& allSweepCases() {
 std::vector<SweepCase> sweepCasesForThisBuild() {
     const auto& all = allSweepCases();
     if (!sanitizedBuild()) return all;
+    // A share picked by each case's name (FNV-1a), not by its place: the cases of a screen come in a fixed
+    // pattern a stride would always cut at the same interruption.
     std::vector<SweepCase> some;
-    for (std::size_t i = 0; i < all.size(); i += kSanitizedStride) some.push_back(all[i]);
+    for (const auto& c : all) {
+        std::uint32_t hash = 2166136261u;
+        for (unsigned char ch : c.name) hash = (hash ^ ch) * 16777619u;
+        if (hash % kSanitizedShare == 0) some.push_back(c);
+    }
     return some;
 }
 

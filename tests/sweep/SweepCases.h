@@ -1,14 +1,19 @@
 #pragma once
 // The interruption sweep's table: for every screen of the golden list, each interruption a user or a host
-// makes, on a gateway that answers, fails or is slow, each a named case; and what running one case found.
+// makes, on a gateway that answers, fails, is slow (every answer 2 s late) or hangs (no answer), each a named
+// case; and what running one case found. The gateway's mood starts with the action interrupted (with the
+// screen's own arrival for a swipe), so the road to the screen is always the golden one.
 //
 // Interruptions:
 // - SwipeOnArrival: a back swipe started and abandoned as the screen arrives (0.5 s after the tap that opens
-//   it; with a slow gateway 1 s after, while the screen's request runs). The screen must end as it ends without the swipe: the same screen, not loading if
-//   that one is not, and no overlay left with nothing to tap.
+//   it, or as soon as the swipe can start; on a slow gateway 1 s after, while the screen's request runs; on a
+//   failing one 0.5 s after). The screen must end as it ends without the swipe: the same screen, not loading
+//   if that one is not, no button left disabled that is not so there, no overlay left with nothing to tap.
 // - CancelAfter: the host's cancel right after one of the screen's actions (a navigation, a button that
-//   starts work), with no wait, 0.2 s or 0.5 s of mock time between.
-// - DoubleTap: two quick taps on one of the screen's buttons or rows: the screen ends as after one tap.
+//   starts work): with no wait, 0.2 s or 0.5 s of mock time between, on a gateway that answers or is slow;
+//   0.2 s on a failing one; 0.5 s on a hanging one.
+// - DoubleTap: two quick taps on one of the screen's buttons or rows, on a gateway that answers or is slow: the
+//   screen ends as after one tap.
 // - LeaveWhileWorking: on a slow gateway, a button that starts work (in place, or on the screen it opens), then
 //   Back or a completed back swipe 0.5 s later, while the work runs: the screen left to stays, the flow goes on,
 //   and what the work answers later moves nothing (no overlay over the screen left to, no further step back).
@@ -16,6 +21,7 @@
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
 // dismissal refused on the way.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,7 +36,8 @@ enum class GatewayMood { Answering, Failing, Slow, Hanging };
 const char* interruptionName(Interruption interruption);
 const char* moodName(GatewayMood mood);
 
-/// How a slow gateway answers (a hanging one never does), and how long a case lets the flow run after its interruption and its end.
+/// How late a slow gateway answers, and how long a case lets the flow run after its interruption and after its
+/// end (long enough for 5 s polling, retries and the 10 s checks).
 inline constexpr double kSlowAnswerSeconds = 2.0;
 inline constexpr double kRunOnSeconds = 30.0;
 
@@ -48,10 +55,10 @@ void PrintTo(const SweepCase& c, std::ostream* out);
 
 /// Every case of the golden list, in order.
 const std::vector<SweepCase>& allSweepCases();
-/// The cases this build runs: all of them, or under a sanitizer every kSanitizedStride-th (each flow keeps its
-/// share, every interruption and mood is among them).
+/// The cases this build runs: all of them, or under a sanitizer a fixed one in kSanitizedShare, picked by name
+/// (every flow, interruption and mood is among them; SweepBuild.h says which builds are sanitized).
 std::vector<SweepCase> sweepCasesForThisBuild();
-inline constexpr std::size_t kSanitizedStride = 12;
+inline constexpr std::uint32_t kSanitizedShare = 12;
 
 struct CaseOutcome {
     std::vector<std::string> violations;  // what went wrong, one line each

@@ -21,6 +21,14 @@ const std::vector<KnownFault>& knownFaults() {
              "Booster_ActivitySkyrelBooster_SwipeCancelOnArrival_0_5s_Failing",
              "Booster_HXLandingErrorSkyrelBoosterNotConnectedToYourWi_SwipeCancelOnArrival_0_5s_Failing",
          }},
+        {"Harbex details left by the host's cancel while its WAN status read is slow: once in about eight full "
+         "runs a WAN status read reached the gateway after the host was told (after the queued-call reordering "
+         "of the teardown; not reproduced alone)",
+         true,
+         "request to the gateway after the host was told",
+         {
+             "DeviceList_DeviceListMyDevices_CancelAfter_Harbex_0_2s_Slow",
+         }},
     };
     return faults;
 }

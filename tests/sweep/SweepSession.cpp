@@ -207,8 +207,12 @@ SweepSession::SweepSession(Flow flow, const std::string& scenario) : flow_(flow)
     std::vector<std::string> arguments = {"--gateway", sim_.host() + ":" + std::to_string(sim_.port()),
                                           "--scenario", file, "--user", sim_.credentials().username,
                                           "--password", sim_.credentials().password, "--phone-network", network};
-    // KS_SWEEP_LOG=<file>: the library's log lines of every run go there (for a look at one case).
-    if (const char* log = std::getenv("KS_SWEEP_LOG")) arguments.insert(arguments.end(), {"--log", log});
+    // KS_SWEEP_LOG=<file>: the library's log lines of the run go there (each run starts the file afresh; a
+    // failing case keeps its own copy, see SweepTests.cpp).
+    if (const char* log = std::getenv("KS_SWEEP_LOG")) {
+        std::filesystem::remove(log);
+        arguments.insert(arguments.end(), {"--log", log});
+    }
     auto options = kestrune::host::parseOptions(arguments, &error);
     if (!options) throw std::runtime_error("host options: " + error);
     client_ = std::make_shared<kestrune::KSClient>();

@@ -1,8 +1,17 @@
-// The interruption sweep: every screen of every flow, each interruption, on a gateway that answers, fails or
-// is slow (see SweepCases.h). A case that fails prints the terminal-host script that replays it.
+// The interruption sweep: every screen of every flow, each interruption, on a gateway that answers, fails, is
+// slow or hangs (see SweepCases.h). A case that fails prints the terminal-host script that replays it (the
+// gateway's mood from a point on is a comment there: the host's own gateway answers throughout).
+//
+// Looking at one case:
+//   build/tests/tests_sweep --gtest_filter='*Booster_HXIntroSkyrelBooster_SwipeCancelOnArrival_0_5s_Answering'
+//   KS_SWEEP_TRANSCRIPT=1 ...   prints the host's transcript of each case;
+//   KS_SWEEP_LOG=/tmp/sweep.log ...   the library's log lines of the run, kept as /tmp/sweep.log.<case> when it fails.
+// Cases failing on today's library are listed in SweepKnownFaults.cpp; the golden list of screens and roads is
+// SweepScreens.cpp (SweepScreens.h says how the crawler writes it again).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <set>
 
@@ -24,6 +33,9 @@ TEST_P(InterruptionSweep, EndsOnceAndCleanly) {
     const auto& c = GetParam();
     const auto outcome = runSweepCase(c);
     if (std::getenv("KS_SWEEP_TRANSCRIPT")) std::cout << outcome.transcript;
+    if (const char* log = std::getenv("KS_SWEEP_LOG"); log && !outcome.violations.empty())
+        std::filesystem::copy_file(log, std::string(log) + "." + c.name,
+                                   std::filesystem::copy_options::overwrite_existing);
     if (const auto* known = knownFaultOf(c.name)) {
         if (outcome.violations.empty()) {
             EXPECT_TRUE(known->sometimes) << "listed in SweepKnownFaults.cpp (" << known->fault
