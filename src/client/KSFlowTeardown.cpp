@@ -1,9 +1,11 @@
 #include "client/KSFlowTeardown.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "services/KSDeviceIconsCache.h"
 #include "support/KSAnalytics.h"
 #include "support/KSLogger.h"
+#include "ui/KSBaseCoordinator.h"
 #include "ui/KSViewControllerExtensions.h"
 
 namespace kestrune {
@@ -25,6 +27,9 @@ void KSFlowTeardown::run() {
     }
     started_ = true;
     auto self = shared_from_this();  // the slot that holds us is emptied below
+    // A change the user made just before (a brightness still in its wait) leaves now, while flow requests
+    // are open; the host hears of the end once it has answered.
+    platform::NotificationCenter::defaultCenter().post(kKSFlowWillEndNotification);
     KSAnalytics::sharedInstance()->reset();
     KSAnalytics::sharedInstance()->suspend();
     if (auto client = client_.lock()) stopTheFlow(*client);
@@ -35,13 +40,13 @@ void KSFlowTeardown::stopTheFlow(KSClient& client) {
     client.services()->deviceIconsCache()->resetCache();
     auto connector = client.services()->gatewayConnector();
     connector->stopWLANMonitoring();
-    connector->closeFlowRequests();
-    client.takeOutOfSlot(flow_, this);
+    connector->endFlowReads();
+    client.takeOutOfSlot(flow_, this);  // the root coordinator goes: nothing of the flow starts again
 }
 
 void KSFlowTeardown::leaveTheScreens() {
     auto navigation = navigation_.lock();
-    if (!navigation) return tellTheHost();
+    if (!navigation) return closeTheFlow();
     auto self = shared_from_this();
     ks_performWhenPresentationsEnd(navigation, [self] {
         auto navigation = self->navigation_.lock();
@@ -49,7 +54,7 @@ void KSFlowTeardown::leaveTheScreens() {
             auto navigation = self->navigation_.lock();
             auto remembered = self->remembered_.lock();
             if (navigation && remembered) navigation->popToViewController(remembered, false);
-            self->tellTheHost();
+            self->closeTheFlow();
         };
         auto presented = navigation ? navigation->presentedViewController() : nullptr;
         if (!presented) return popBack();
@@ -60,6 +65,18 @@ void KSFlowTeardown::leaveTheScreens() {
         });
         // Refused after all (nothing is being dismissed): the host still hears that the flow ended.
         if (!*done && !presented->isBeingDismissed()) popBack();
+    });
+}
+
+void KSFlowTeardown::closeTheFlow() {
+    auto client = client_.lock();
+    if (!client) return tellTheHost();
+    auto connector = client->services()->gatewayConnector();
+    auto self = shared_from_this();
+    // Changes on their way (and jobs about to send one) are answered first; then nothing more of the flow goes.
+    connector->performWhenFlowWritesEnd([self, connector] {
+        connector->closeFlowRequests();
+        self->tellTheHost();
     });
 }
 

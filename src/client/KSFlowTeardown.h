@@ -6,12 +6,15 @@
 //                                                    completionHandler);
 //   services->teardownService()->setTeardownAction([teardown] { teardown->run(); });
 //
-// In order, at once: reset analytics (nothing the flow reports afterwards reaches the host), clear the icon
-// cache, stop reachability monitoring, cancel the flow's gateway requests (none reaches the gateway afterwards),
-// and take the flow out of its slot (the root coordinator is dropped, the teardown slot emptied). Then, once no
-// presentation or dismissal runs over the host's screens (the phone refuses a dismissal during another, and its
-// completion never comes), dismiss what the flow presented and pop back to the screen the host showed, neither
-// animated (a push or pop still running is finished by that pop), and only then tell the host.
+// In order, at once: tell the flow it ends (kKSFlowWillEndNotification: a change the user made just before, such
+// as a brightness still in its wait, is sent now), reset analytics (nothing the flow reports afterwards reaches
+// the host), clear the icon cache, stop reachability monitoring, end the flow's gateway reads (cancelled, and none
+// goes out afterwards), and take the flow out of its slot (the root coordinator is dropped, the teardown slot
+// emptied). Then, once no presentation or dismissal runs over the host's screens (the phone refuses a dismissal
+// during another, and its completion never comes), dismiss what the flow presented and pop back to the screen the
+// host showed, neither animated (a push or pop still running is finished by that pop). Then refuse every further
+// flow request and, once the changes already on their way have answered, tell the host: nothing reaches the
+// gateway after the host is told.
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
 // finished) or a second cancel cannot end the flow twice.
@@ -39,6 +42,7 @@ public:
 private:
     void stopTheFlow(KSClient& client);
     void leaveTheScreens();
+    void closeTheFlow();
     void tellTheHost();
 
     const std::weak_ptr<KSClient> client_;

@@ -1,11 +1,17 @@
 #include "gateway/KSAsyncOperation.h"
 
+#include "gateway/KSGatewayConnector.h"
 #include "gateway/KSRequest.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
 
 KSAsyncOperation::KSAsyncOperation(const std::string& className) { setName(className); }
+
+KSAsyncOperation::~KSAsyncOperation() {
+    // A job dropped without finishing (its queue gone) must not keep a flow's end waiting.
+    if (heldWriteConnector_) heldWriteConnector_->endFlowWrite();
+}
 
 void KSAsyncOperation::start() {
     auto keepAlive = weak_from_this().lock();
@@ -41,6 +47,19 @@ void KSAsyncOperation::finish() {
     if (isExecuting()) setExecuting(false);
     setFinished(true);
     KSLogDebug("%@: operation finished", name());
+    std::shared_ptr<KSGatewayConnector> held;
+    {
+        std::lock_guard lock(requestsMutex_);
+        held = std::move(heldWriteConnector_);
+    }
+    if (held) held->endFlowWrite();
+}
+
+bool KSAsyncOperation::holdFlowWrite(const std::shared_ptr<KSGatewayConnector>& connector) {
+    if (!connector || !connector->beginFlowWrite()) return false;
+    std::lock_guard lock(requestsMutex_);
+    heldWriteConnector_ = connector;
+    return true;
 }
 
 void KSAsyncOperation::performRequest(const std::shared_ptr<KSRequest>& request,

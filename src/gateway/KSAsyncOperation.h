@@ -38,6 +38,7 @@ class KSAsyncOperation : public KSFlaggedOperation, public KSCancelableOperation
 public:
     /// `className` names the job in its log lines. Subclasses end their constructor with setReady(true).
     explicit KSAsyncOperation(const std::string& className);
+    ~KSAsyncOperation() override;
 
     void start() override;
     void main() override {}
@@ -50,6 +51,12 @@ public:
     void setFinishOnCancel(bool value) { finishOnCancel_ = value; }
     bool isHostQuery() const { return hostQuery_.load(); }
     void setHostQuery(bool value) { hostQuery_ = value; }
+    /// A job that sends a change the user confirmed (set by the job's constructor): queued while its flow runs,
+    /// the flow's end waits for it to finish rather than refuse its change on the way (see KSQueuedService).
+    bool isWrite() const { return write_.load(); }
+    void setWrite(bool value) { write_ = value; }
+    /// Counts the job as a flow write until it finishes (false when the connector refuses flow writes now).
+    bool holdFlowWrite(const std::shared_ptr<class KSGatewayConnector>& connector);
 
     /// Runs `request` for this job. `completion` gets the result on the main thread, unless the job was
     /// cancelled (or released) by then: the answer is dropped and a cancelled job finishes.
@@ -58,6 +65,8 @@ public:
 private:
     std::atomic<bool> finishOnCancel_{false};
     std::atomic<bool> hostQuery_{false};
+    std::atomic<bool> write_{false};
+    std::shared_ptr<class KSGatewayConnector> heldWriteConnector_;  // set while the job counts as a flow write
     std::mutex requestsMutex_;
     std::vector<std::weak_ptr<KSRequest>> requests_;  // the requests run for the job, cancelled with it
 };

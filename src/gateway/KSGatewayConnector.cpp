@@ -188,34 +188,93 @@ void KSGatewayConnector::addRequestOperation(std::shared_ptr<platform::Operation
 
 void KSGatewayConnector::openFlowRequests() {
     std::lock_guard lock(flowRequestsMutex_);
-    flowRequestsClosed_ = false;
+    flowRequests_ = FlowRequests::Open;
+}
+
+void KSGatewayConnector::endFlowReads() {
+    std::vector<std::shared_ptr<KSRequest>> reads;
+    {
+        std::lock_guard lock(flowRequestsMutex_);
+        if (flowRequests_ == FlowRequests::Open) flowRequests_ = FlowRequests::WritesOnly;
+        // Newest first: a read waiting in the queue is cancelled before the one in flight ends and frees its turn.
+        for (auto it = admitted_.rbegin(); it != admitted_.rend(); ++it) {
+            if (it->write) continue;
+            if (auto request = it->request.lock()) reads.push_back(std::move(request));
+        }
+    }
+    for (const auto& request : reads) request->cancelRequest();
+    if (!reads.empty()) KSLogDebug("Cancelled %lu reads of the ending flow", reads.size());
 }
 
 void KSGatewayConnector::closeFlowRequests() {
-    std::vector<std::weak_ptr<KSRequest>> running;
+    endFlowReads();
+    std::lock_guard lock(flowRequestsMutex_);
+    flowRequests_ = FlowRequests::Closed;
+}
+
+namespace {
+/// The waiters to run once nothing of the flow's writes is left (empty while something is).
+template <typename Entries>
+bool writesLeft(const Entries& admitted, int writeJobs) {
+    if (writeJobs > 0) return true;
+    for (const auto& entry : admitted)
+        if (entry.write && !entry.request.expired()) return true;
+    return false;
+}
+}  // namespace
+
+void KSGatewayConnector::performWhenFlowWritesEnd(std::function<void()> block) {
+    if (!block) return;
     {
         std::lock_guard lock(flowRequestsMutex_);
-        flowRequestsClosed_ = true;
-        running.swap(flowRequests_);
-    }
-    // Newest first: a request waiting in the queue is cancelled before the one in flight ends and frees its turn.
-    std::size_t cancelled = 0;
-    for (auto it = running.rbegin(); it != running.rend(); ++it) {
-        if (auto request = it->lock()) {
-            request->cancelRequest();
-            ++cancelled;
+        if (writesLeft(admitted_, writeJobs_)) {
+            writesEndWaiters_.push_back(std::move(block));
+            KSLogDebug("Waiting for the ending flow's changes to be answered");
+            return;
         }
     }
-    if (cancelled) KSLogDebug("Cancelled %lu requests of the ended flow", cancelled);
+    block();
+}
+
+bool KSGatewayConnector::beginFlowWrite() {
+    std::lock_guard lock(flowRequestsMutex_);
+    if (flowRequests_ == FlowRequests::Closed) return false;
+    ++writeJobs_;
+    return true;
+}
+
+void KSGatewayConnector::endFlowWrite() {
+    std::vector<std::function<void()>> waiters;
+    {
+        std::lock_guard lock(flowRequestsMutex_);
+        if (writeJobs_ > 0) --writeJobs_;
+        if (!writesLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
+    }
+    // Jobs finish on any thread; the waiters run on the main one.
+    for (auto& waiter : waiters) platform::DispatchQueue::main()->async(std::move(waiter));
 }
 
 bool KSGatewayConnector::admitFlowRequest(const std::shared_ptr<KSRequest>& request) {
+    if (!request) return false;
     std::lock_guard lock(flowRequestsMutex_);
-    if (flowRequestsClosed_) return false;
-    // Requests that have answered are gone by now (each is held only until its completion has run).
-    std::erase_if(flowRequests_, [](const std::weak_ptr<KSRequest>& weak) { return weak.expired(); });
-    flowRequests_.push_back(request);
+    const bool write = request->isWrite();
+    if (flowRequests_ == FlowRequests::Closed || (flowRequests_ == FlowRequests::WritesOnly && !write)) return false;
+    // A request is held until its completion has run: one that is gone has answered.
+    std::erase_if(admitted_, [](const AdmittedRequest& entry) { return entry.request.expired(); });
+    admitted_.push_back({request, request.get(), write});
     return true;
+}
+
+void KSGatewayConnector::flowRequestDidAnswer(const KSRequest* request) {
+    std::vector<std::function<void()>> waiters;
+    {
+        std::lock_guard lock(flowRequestsMutex_);
+        std::erase_if(admitted_, [request](const AdmittedRequest& entry) {
+            return entry.identity == request || entry.request.expired();
+        });
+        if (!writesLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
+    }
+    for (auto& waiter : waiters) waiter();
 }
 
 void KSGatewayConnector::checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion) {

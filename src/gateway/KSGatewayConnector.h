@@ -79,15 +79,27 @@ public:
 
     // --- flow requests ---
     // Every request belongs to the running flow unless it is the host's own query (KSRequest::setHostQuery).
-    // The client opens the flow's requests when it launches a flow and closes them when the flow's teardown
-    // begins: closing cancels every flow request still waiting or in flight (its exchange ends at once), and a
-    // flow request made while they are closed answers Cancelled without reaching the gateway, until the next
-    // launch opens them again. They are open until a flow first closes them (tools and tests that use the
-    // services on their own).
+    // The client opens the flow's requests when it launches a flow and closes them in two steps as the flow
+    // ends. endFlowReads() cancels every flow read still waiting or in flight (its exchange ends at once) and
+    // refuses later ones, while writes (KSRequest::isWrite: changes the user confirmed) still go out: the
+    // screens that leave may send what the user set just before. closeFlowRequests() then refuses every flow
+    // request, and performWhenFlowWritesEnd() runs its block once the writes already taken in have answered, so
+    // nothing reaches the gateway after the host is told. A refused request answers Cancelled without being
+    // sent. Flow requests are open until a flow first ends them (tools and tests that use the services alone).
     void openFlowRequests();
+    void endFlowReads();
     void closeFlowRequests();
-    /// Takes a flow request in (false, and nothing kept, while flow requests are closed).
+    /// Runs `block` (on the main thread) once no flow write taken in is still to answer and no job that will
+    /// send one is still to finish: at once when none is.
+    void performWhenFlowWritesEnd(std::function<void()> block);
+    /// A service job that will send a change was queued (false, and nothing counted, once flow writes are
+    /// refused): the flow's end waits for endFlowWrite() too, so that its change is not refused on its way.
+    bool beginFlowWrite();
+    void endFlowWrite();
+    /// Takes a flow request in (false, and nothing kept, while it is refused).
     bool admitFlowRequest(const std::shared_ptr<class KSRequest>& request);
+    /// A flow request taken in has answered (called by the request on the main queue).
+    void flowRequestDidAnswer(const class KSRequest* request);
     /// Asks the host delegate whether a remote tunnel is active; the completion runs on the main queue.
     void checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion);
 
@@ -124,9 +136,17 @@ private:
     std::shared_ptr<platform::URLSession> urlSession_;
     std::shared_ptr<KSHTTPRequestSender> requestSender_;
     std::optional<platform::NotificationCenter::ObserverToken> reachabilityObserver_;
+    enum class FlowRequests { Open, WritesOnly, Closed };
+    struct AdmittedRequest {
+        std::weak_ptr<class KSRequest> request;
+        const class KSRequest* identity;
+        bool write;
+    };
     std::mutex flowRequestsMutex_;
-    bool flowRequestsClosed_ = false;
-    std::vector<std::weak_ptr<class KSRequest>> flowRequests_;
+    FlowRequests flowRequests_ = FlowRequests::Open;
+    std::vector<AdmittedRequest> admitted_;  // flow requests taken in and not answered yet
+    int writeJobs_ = 0;                       // queued jobs that will send a change
+    std::vector<std::function<void()>> writesEndWaiters_;
 };
 
 }  // namespace kestrune

@@ -77,8 +77,9 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
                 const bool parsed = answer && answer->is_object() && self->processResponse(*answer);
                 result = parsed ? KSRequestResultSucceeded : KSRequestResultFailedParseResponse;
             }
-            platform::DispatchQueue::main()->async([completion, result] {
+            platform::DispatchQueue::main()->async([self, completion, result] {
                 if (completion) completion(result);
+                if (!self->hostQuery_) self->connector_->flowRequestDidAnswer(self.get());
             });
         });
     std::weak_ptr<KSRequest> weakSelf = self;

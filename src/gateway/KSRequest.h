@@ -59,6 +59,9 @@ public:
     void performRequestWithCompletion(Completion completion);
     void cancelRequest();
 
+    /// A call that changes the gateway (a set call) rather than reads it: one the user confirmed just before
+    /// the flow ended still goes out, and the flow's end waits for its answer.
+    virtual bool isWrite() const { return false; }
     /// A call the host asked for itself (its status queries) rather than a flow: the end of a flow does not
     /// cancel it. Set before performRequestWithCompletion.
     bool isHostQuery() const { return hostQuery_; }

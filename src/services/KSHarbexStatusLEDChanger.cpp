@@ -9,6 +9,7 @@ KSHarbexStatusLEDChangerOperation::KSHarbexStatusLEDChangerOperation(std::shared
                                                                      CompletionHandler completionHandler)
     : KSAsyncOperation("KSHarbexStatusLEDChangerOperation"), connector_(std::move(connector)),
       autoSwitchOff_(autoSwitchOff), completionHandler_(std::move(completionHandler)) {
+    setWrite(true);
     setReady(true);
 }
 

@@ -10,6 +10,7 @@ KSMZChangeLEDBrightnessOperation::KSMZChangeLEDBrightnessOperation(std::shared_p
                                                                    CompletionHandler completionHandler)
     : KSAsyncOperation("KSMZChangeLEDBrightnessOperation"), connector_(std::move(connector)),
       deviceKey_(std::move(deviceKey)), brightness_(brightness), completionHandler_(std::move(completionHandler)) {
+    setWrite(true);
     setReady(true);
 }
 

@@ -9,6 +9,7 @@ KSMZUnpairOperation::KSMZUnpairOperation(std::shared_ptr<KSGatewayConnector> con
                                          CompletionHandler completionHandler)
     : KSAsyncOperation("KSMZUnpairOperation"), connector_(std::move(connector)), deviceKey_(std::move(deviceKey)),
       completionHandler_(std::move(completionHandler)) {
+    setWrite(true);
     setReady(true);
 }
 

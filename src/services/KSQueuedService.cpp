@@ -11,6 +11,8 @@ KSQueuedService::KSQueuedService(std::shared_ptr<KSGatewayConnector> connector) 
 std::shared_ptr<KSCancelableOperationProtocol> KSQueuedService::enqueue(const std::shared_ptr<KSAsyncOperation>& operation) {
     operation->setFinishOnCancel(true);
     operation->setHostQuery(hostQueries_.load());
+    // A change queued while its flow runs is waited for by the flow's end, not refused on its way.
+    if (operation->isWrite() && !hostQueries_.load()) operation->holdFlowWrite(connector_);
     operationQueue_.addOperation(operation);
     return operation;
 }

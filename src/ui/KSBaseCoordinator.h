@@ -26,6 +26,11 @@
 
 namespace kestrune {
 
+/// Posted (platform::NotificationCenter, on the main thread) when a flow begins to end, before its coordinators
+/// go: whatever holds a change the user made but has not sent yet (a brightness still in its wait) sends it now.
+/// Such a change is let finish before the host is told that the flow ended; nothing else of the flow goes out.
+inline constexpr const char* kKSFlowWillEndNotification = "KSFlowWillEndNotification";
+
 /// Anything that can be started as a step of a flow.
 class KSCoordinator {
 public:

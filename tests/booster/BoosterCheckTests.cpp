@@ -100,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DeviceInfo", kDeviceInfo, {kMode, kPresence, kMPTCP, kDeviceInfo, kDeviceInfo, kDeviceInfo}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class BoosterStatusRefusalTest : public BoosterFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+// The gateway refuses a read with HTTP 200 and {"status":null,"errors":[...]}: that is a failed check, never a
+// booster status read from the refusal ("unknown mode" gave 2, "not enabled" gave 5).
+TEST_P(BoosterStatusRefusalTest, ARefusedReadIsAFailureNotAStatus) {
+    const auto& c = GetParam();
+    sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on(c.failingCall));
+    std::vector<std::int64_t> answers;
+    client->checkBoosterStatusWithCompletion([&](std::int64_t status) { answers.push_back(status); });
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !answers.empty(); }, 60));
+    env.runUntilIdle();
+    EXPECT_EQ(answers, std::vector<std::int64_t>({0}));
+    EXPECT_EQ(callNames(), c.calls);
+
+    std::vector<std::uint64_t> details;
+    client->services()->hxConfigurationChecker()->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
+        [&](std::uint64_t status) { details.push_back(status); });
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return !details.empty(); }, 60));
+    EXPECT_EQ(details, std::vector<std::uint64_t>({KSHXBoosterDetailsStatusError}));
+}
+
+// An unreadable answer is not retried: the chain stops at the refused read.
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BoosterStatusRefusalTest,
+    ::testing::Values(FailureCase{"WWANMode", kMode, {kMode}}, FailureCase{"Presence", kPresence, {kMode, kPresence}},
+                      FailureCase{"MultipathTCP", kMPTCP, {kMode, kPresence, kMPTCP}},
+                      FailureCase{"DeviceInfo", kDeviceInfo, {kMode, kPresence, kMPTCP, kDeviceInfo}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BoosterDetailsStatusTest, EachBoosterStatusMapsToItsDetailsStatus) {
     const std::vector<std::pair<std::int64_t, std::uint64_t>> table = {
         {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 0}, {7, 0}, {8, 0}, {9, 2}};
@@ -129,6 +158,59 @@ TEST_F(BoosterCheckTest, ACancelledCheckDropsItsLateAnswer) {
         [&](std::int64_t s) { status = s; }, nullptr);
     ASSERT_TRUE(env.runUntilAdvancing([&] { return status != -1; }, 60));
     EXPECT_EQ(status, 8);
+}
+
+// Cancelling a job, or a presence read, ends the read on its way: no retry follows, no handler is called, and
+// the gateway's one-at-a-time queue is free at once for the next call.
+TEST_F(BoosterCheckTest, CancellingAJobEndsItsReadAndFreesTheGateway) {
+    struct Case {
+        const char* name;
+        std::string heldCall;
+        std::function<std::shared_ptr<KSCancelableOperationProtocol>(KSServicesProvider&, std::shared_ptr<int>)> start;
+    };
+    const std::vector<Case> cases = {
+        {"Check", kMode,
+         [](KSServicesProvider& s, std::shared_ptr<int> calls) {
+             return s.hxConfigurationChecker()->checkForIssuesWithSuccessHandler([calls](std::int64_t) { ++*calls; },
+                                                                                [calls](KSUILayerError) { ++*calls; });
+         }},
+        {"Details", kDeviceInfo,
+         [](KSServicesProvider& s, std::shared_ptr<int> calls) {
+             return s.hxDetailsRequester()->requestDetailsWithSuccessHandler([calls](auto, auto) { ++*calls; },
+                                                                            [calls](KSUILayerError) { ++*calls; });
+         }},
+        {"Presence", kPresence,
+         [](KSServicesProvider& s, std::shared_ptr<int> calls) {
+             return s.hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
+                 [calls](bool) { ++*calls; }, [calls](KSUILayerError) { ++*calls; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRequestLog();
+        sim.injectFault(Fault::hang(1).on(c.heldCall));
+        const int held = sim.heldRequestCount();  // the gateway keeps holding what earlier rows cancelled
+        auto calls = std::make_shared<int>(0);
+        auto token = c.start(*client->services(), calls);
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == held + 1; }, 5));
+        token->cancel();
+        env.runUntilIdle();
+        // The next call goes out and answers at once, while the gateway still holds the cancelled one.
+        const double cancelled = env.now();
+        auto present = std::make_shared<std::optional<bool>>();
+        client->services()->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
+            [present](bool p) { *present = p; }, nullptr);
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return present->has_value(); }, 60));
+        EXPECT_LT(env.now() - cancelled, 0.5);
+        env.fastForwardBy(60.0);
+        env.runUntilIdle();
+        EXPECT_EQ(*calls, 0);
+        const auto names = callNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.heldCall), c.heldCall == kPresence ? 2 : 1)
+            << ::testing::PrintToString(names);
+    }
+    sim.releaseHeldRequests();
+    env.runUntilIdle();
 }
 
 TEST_F(BoosterCheckTest, PresenceCheckerAnswersPresentAndActiveOnly) {

@@ -2,6 +2,10 @@
 // error screens with their pages, and the flow ended by Back, by the back swipe and by the host's cancel call
 // (after the flow had ended by Back, the host's cancel call finds nothing left to end).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +46,43 @@ TEST(BoosterHostTest, ScriptEndsTheFlowByTheBackSwipe) {
     EXPECT_EQ(count(transcript, "[host] booster flow ended"), 1u) << transcript;
     EXPECT_GT(transcript.rfind("== Kestrune host =="), transcript.rfind("== Skyrel booster =="));
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+}
+
+// A back swipe started on the landing while its check waits, and abandoned: the landing checks again and shows
+// the intro instead of the activity screen for good.
+TEST(BoosterHostTest, ScriptAbandonsABackSwipeOnTheLandingWhileItsCheckWaits) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--scenario", "empty-home"}, "tap Booster\nwait 0.5\nswipe cancel\nwait 30\nscreen\nquit\n");
+    const auto swipe = transcript.find("> swipe cancel");
+    ASSERT_NE(swipe, std::string::npos) << transcript;
+    const auto last = transcript.rfind("> screen");
+    ASSERT_NE(last, std::string::npos) << transcript;
+    const std::string finalScreen = transcript.substr(last);
+    EXPECT_NE(finalScreen.find("( Install a Skyrel )"), std::string::npos) << transcript;
+    EXPECT_EQ(finalScreen.find("image: loader"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("[analytics] state Internet/Harbex/SkyrelInstallation", swipe), std::string::npos)
+        << transcript;
+    EXPECT_EQ(count(transcript, "[host] booster flow ended"), 0u) << transcript;
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+}
+
+// On a gateway that fails every call, the host's cancel while the check's first read waits for its retry ends
+// the read and its retries: one WWAN mode read reaches the gateway, not three.
+TEST(BoosterHostTest, ScriptCancelOnAFailingGatewayStopsTheReadAndItsRetries) {
+    const auto logFile = std::filesystem::temp_directory_path() /
+                         ("kestrune-booster-failing-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(logFile);
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--scenario", "failing-gateway", "--log", logFile.string()},
+        "tap Booster\nwait 1.5\ncancel\nwait 30\ncancel\nquit\n");
+    std::ifstream log(logFile);
+    std::size_t sent = 0;
+    for (std::string line; std::getline(log, line);)
+        sent += line.rfind("URL: ", 0) == 0 && line.ends_with("/sysbus/NMC/WWAN:getWWanMode");
+    std::filesystem::remove(logFile);
+    EXPECT_EQ(sent, 1u) << transcript;
+    EXPECT_EQ(count(transcript, "[host] booster flow ended"), 1u) << transcript;
+    EXPECT_GT(transcript.rfind("== Kestrune host =="), transcript.rfind("== Skyrel booster =="));
 }
 
 // Against a gateway started on its own port: a booster the subscription does not cover.

@@ -18,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-enum class Fails { Nothing, NoStatusAnswer, DroppedConnections, OffWiFi };
+enum class Fails { Nothing, NoStatusAnswer, Refused, DroppedConnections, OffWiFi };
 
 struct LandingCase {
     const char* name;
@@ -28,6 +28,7 @@ struct LandingCase {
     const char* title;           // the error screen's title or the intro's title
     const char* secondButton;    // the error screen's second button, "" when hidden
     const char* analyticsState;  // reported once the child screen has appeared
+    const char* refusedCall = nullptr;  // Fails::Refused: the read the gateway refuses
 };
 
 std::ostream& operator<<(std::ostream& out, const LandingCase& c) { return out << c.name; }
@@ -40,6 +41,7 @@ TEST_P(BoosterLandingStateTest, GatewayConditionShowsItsScreen) {
     switch (c.fails) {
         case Fails::Nothing: break;
         case Fails::NoStatusAnswer: sim.injectFault(Fault::noStatus(100).on("NMC/WWAN:getWWanMode")); break;
+        case Fails::Refused: sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on(c.refusedCall)); break;
         case Fails::DroppedConnections: sim.injectFault(Fault::dropConnection(100).on("NMC/WWAN:getWWanMode")); break;
         case Fails::OffWiFi:
             platform::SimulatedNetwork::cellularOnly({"127.0.0.1"});
@@ -84,6 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
                     KSHXLandingViewStateServiceUnavailable, "Service unavailable", "", "SkyrelErrorServiceUnavailable"},
         LandingCase{"UnreadableAnswerShowsServiceUnavailable", json::object(), Fails::NoStatusAnswer,
                     KSHXLandingViewStateError, "Service unavailable", "", "SkyrelErrorServiceUnavailable"},
+        // The gateway's refusal of any read of the check is an error, not a booster state.
+        LandingCase{"RefusedWWANModeShowsServiceUnavailable", json::object(), Fails::Refused, KSHXLandingViewStateError,
+                    "Service unavailable", "", "SkyrelErrorServiceUnavailable", "NMC/WWAN:getWWanMode"},
+        LandingCase{"RefusedPresenceShowsServiceUnavailable", json::object(), Fails::Refused, KSHXLandingViewStateError,
+                    "Service unavailable", "", "SkyrelErrorServiceUnavailable", "Devices:get"},
+        LandingCase{"RefusedMultipathTCPShowsServiceUnavailable", json::object(), Fails::Refused,
+                    KSHXLandingViewStateError, "Service unavailable", "", "SkyrelErrorServiceUnavailable",
+                    "MultipathTCP:get"},
+        LandingCase{"RefusedDeviceInfoShowsServiceUnavailable", json::object(), Fails::Refused,
+                    KSHXLandingViewStateError, "Service unavailable", "", "SkyrelErrorServiceUnavailable",
+                    "NetWWAN/Device/wwan:getResults"},
         LandingCase{"NetworkErrorShowsNoInternet", json::object(), Fails::DroppedConnections,
                     KSHXLandingViewStateNoInternet, "Connection failed", "Open settings", "SkyrelErrorNoInternet"},
         LandingCase{"OffTheHomeWiFi", json::object(), Fails::OffWiFi, KSHXLandingViewStateNotConnectedToWLAN,

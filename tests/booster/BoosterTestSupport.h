@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     std::shared_ptr<platform::NavigationController> nav;
     platform::UIDriver ui;
     int completions = 0;
+    /// Runs when the host's completion is called, after `completions` has been counted.
+    std::function<void()> onEnded;
 
     BoosterFixture() {
         platform::Window::key().resetForTesting();
@@ -105,7 +108,10 @@ public:
     }
 
     void launch() {
-        client->launchBoosterSetupWithNavigationController(nav, [this] { ++completions; });
+        client->launchBoosterSetupWithNavigationController(nav, [this] {
+            ++completions;
+            if (onEnded) onEnded();
+        });
         env.runUntilIdle();
     }
     std::shared_ptr<kestrune::KSHXMainCoordinator> root() const {

@@ -269,3 +269,37 @@ TEST_F(StatusFlowTest, LeavingTheTableCancelsThePendingAndTheRunningRefresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// A back swipe started over the table and abandoned makes it disappear and appear again without going: the
+// refresh it cancelled starts again, whether it was waiting for its 5 s or reading.
+TEST_F(StatusFlowTest, AnAbandonedSwipeStartsTheRefreshAgain) {
+    for (const bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "refresh running" : "refresh pending");
+        sim.changeBooster(boosterGoodSignal());
+        const double shown = launchToStatusTable();
+        env.fastForwardBy(1.0);
+        const auto screen = table();
+        if (whileRunning) {
+            sim.injectFault(Fault::delay(3.0).on("Devices.Device.HGW:topology"));
+            env.fastForwardTo(shown + 5.0);
+            ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 5));
+        }
+        ASSERT_TRUE(ui.swipeBack(false)) << ui.lastFailure();
+        settle();
+        sim.changeBooster({{"bars", 2}});
+        sim.clearRequestLog();
+        env.fastForwardBy(12.0);
+        env.runUntilIdle();
+        EXPECT_EQ(table(), screen);
+        EXPECT_EQ(rows(), Lines({"image:antenna | Veltrona antenna | image:mobileConnectionLine", kWeakBooster, kGoodHarbex}));
+        EXPECT_TRUE(screen->viewModel->refreshTimer());
+        client->cancelBoosterSetup();
+        env.runUntilIdle();
+        sim.clearFaults();
+    }
+    EXPECT_EQ(completions, 2);
+}
+
+}  // namespace

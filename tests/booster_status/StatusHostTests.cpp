@@ -42,4 +42,22 @@ TEST(StatusHostTest, ScriptWalksTheStatusTableItsTipsAndTheLEDBehaviour) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
+// A back swipe started over the status table and abandoned: the table goes on refreshing, so the weaker
+// signal the gateway reports after the swipe shows on the next refresh.
+TEST(StatusHostTest, ScriptAbandonsABackSwipeOverTheStatusTable) {
+    const std::string transcript = kestrune::testing::runHostScriptAgainstOwnGateway(
+        "typical-home", {"--model", "0", "--firmware", "10.01.14"},
+        "tap Booster\nwait 3\nswipe cancel\nwait 1\nwait 10\nscreen\ntap Back\nwait 1\nquit\n",
+        [](gatewaysim::GatewaySimulator& sim) { sim.changeBoosterAfter(3.5, {{"bars", 2}}); });
+    const auto swipe = transcript.find("> swipe cancel");
+    ASSERT_NE(swipe, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("image:mobileSignalStrength2"), transcript.find("image:mobileSignalStrength2", swipe))
+        << transcript;
+    const auto last = transcript.rfind("> screen");
+    ASSERT_NE(last, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("image:mobileSignalStrength2", last), std::string::npos) << transcript;
+    EXPECT_EQ(count(transcript, "[host] booster flow ended"), 1u) << transcript;
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+}
+
 }  // namespace

@@ -119,8 +119,8 @@ TEST_F(BrightnessHoldTest, GatewayValueShowsRounded) {
     EXPECT_TRUE(brightnessCalls().empty());
 }
 
-// Leaving the details within the 1.0 s wait still sends the slider's value, once, when the screen goes (the
-// host's cancel excepted: it closes the flow's requests first).
+// Leaving the details within the 1.0 s wait still sends the slider's value, once, when the screen goes; the
+// host's cancel too, and the host hears of the end once that change has been answered.
 struct LeaveCase {
     const char* name;
     std::function<bool(extenderdetails::ExtenderDetailsFixture&)> leave;
@@ -139,12 +139,13 @@ TEST_P(BrightnessLeaveTest, AChangeMadeJustBeforeLeavingIsSent) {
     ASSERT_TRUE(GetParam().leave(*this)) << ui.lastFailure();
     env.fastForwardBy(0.1);
     if (!GetParam().flowGoesOn) {
-        // The host's cancel closes the flow's gateway requests before its screens go: the waiting change is
-        // dropped, and nothing reaches the gateway after the host heard of the end.
-        EXPECT_EQ(completions, 1);
+        // The flow's end sends the waiting change, tells the host once it has been answered, and nothing
+        // reaches the gateway afterwards.
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return completions > 0; }, 15));
+        EXPECT_EQ(brightnessCalls(), (std::vector<int>{30}));
         const auto requests = sim.requestCount();
         env.fastForwardBy(6.0);
-        EXPECT_TRUE(brightnessCalls().empty());
+        EXPECT_EQ(completions, 1);
         EXPECT_EQ(sim.requestCount(), requests);
         return;
     }

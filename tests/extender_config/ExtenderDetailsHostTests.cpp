@@ -76,8 +76,7 @@ TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
-// A move made just before Back is still sent, once; one made just before the host's cancel is dropped with the
-// flow's other requests.
+// A move made just before Back or the host's cancel is still sent, once.
 TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
     const struct {
         const char* name;
@@ -86,7 +85,7 @@ TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
         std::vector<int> sent;
     } cases[] = {
         {"Back", "tap Back\nwait 6\ntap Meshel office\nwait 1\n", "[3] Light brightness   [4] slider: 30.00", {30}},
-        {"HostCancel", "cancel\nwait 1\n", "extender setup ended", {}},
+        {"HostCancel", "cancel\nwait 1\n", "extender setup ended", {30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

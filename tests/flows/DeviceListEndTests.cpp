@@ -147,9 +147,10 @@ class DeviceListEndTest : public DeviceListEndFixture,
 TEST_P(DeviceListEndTest, NothingReachesTheGatewayOrTheHostAfterTheEnd) {
     const auto& [scenario, gateway] = GetParam();
     ASSERT_TRUE(scenario.run(*this, gateway)) << ui.lastFailure();
-    env.runUntilIdle();
-    env.fastForwardBy(1.0);
-    ASSERT_EQ(completions, 1) << "the host was not told";
+    // A change the user confirmed and that is on its way (an icon chosen) is let finish first: on a slow or
+    // failing gateway the host hears of the end once it has answered.
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return completions > 0; }, 40)) << "the host was not told";
+    EXPECT_EQ(completions, 1);
     env.fastForwardBy(30.0);  // every wait, poll and retry of the flow would have run by now
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(callsAfterTheEnd(), std::vector<std::string>{});

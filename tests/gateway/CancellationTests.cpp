@@ -123,4 +123,49 @@ TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);
 }
 
+// A change the user confirmed is let finish when its flow ends: reads end at once, writes already taken in
+// still go out, the flow's end waits for their answers, and once the flow is closed a new write is refused.
+class TestWriteRequest : public TestTopologyRequest {
+public:
+    using TestTopologyRequest::TestTopologyRequest;
+    bool isWrite() const override { return true; }
+};
+
+TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
+    connector->openFlowRequests();
+    sim.clearRequestLog();
+    sim.injectFault(Fault::delay(3.0).on(kTopologyCall));
+    auto write = std::make_shared<TestWriteRequest>(connector);
+    auto read = std::make_shared<TestTopologyRequest>(connector);
+    auto writeResult = start(write);
+    auto readResult = start(read);
+    ASSERT_TRUE(waitForHeld());
+
+    connector->endFlowReads();
+    auto lateRead = std::make_shared<TestTopologyRequest>(connector);
+    auto lateWrite = std::make_shared<TestWriteRequest>(connector);
+    auto lateReadResult = start(lateRead);
+    auto lateWriteResult = start(lateWrite);  // a screen that leaves sends what the user set just before
+    bool ended = false;
+    connector->performWhenFlowWritesEnd([&] {
+        ended = true;
+        connector->closeFlowRequests();
+    });
+    env.runUntilIdle();
+    EXPECT_EQ(*lateReadResult, KSRequestResultCancelled);
+    EXPECT_FALSE(ended) << "the changes on their way have not answered yet";
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return ended; }, 10));
+    EXPECT_EQ(*readResult, KSRequestResultCancelled) << "a read waiting its turn answers when its turn comes";
+    EXPECT_EQ(*writeResult, KSRequestResultSucceeded);
+    EXPECT_EQ(*lateWriteResult, KSRequestResultSucceeded);
+    EXPECT_EQ(calls(kTopologyCall).size(), 2u) << "the two writes only";
+
+    auto closedWrite = std::make_shared<TestWriteRequest>(connector);
+    auto closedResult = start(closedWrite);
+    env.runUntilIdle();
+    EXPECT_EQ(*closedResult, KSRequestResultCancelled);
+    EXPECT_EQ(calls(kTopologyCall).size(), 2u);
+}
+
 }  // namespace

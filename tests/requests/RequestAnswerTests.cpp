@@ -249,8 +249,13 @@ std::vector<AnswerRow> rows() {
              EXPECT_FALSE(as<KSRequestMultipathTCP>(r).enable());
              EXPECT_EQ(as<KSRequestMultipathTCP>(r).status(), KSMPTCPStatusSuspended);
          }},
-        {"MPTCP_StatusNotObject", make<KSRequestMultipathTCP>(), R"({"status":"Running"})", true,
-         [](R& r) { EXPECT_EQ(as<KSRequestMultipathTCP>(r).status(), KSMPTCPStatusUnknown); }},
+        // The gateway's refusal (a null "status" with "errors") or a "status" of the wrong type is no mode and
+        // no service state: never "Unknown" or "not enabled".
+        {"WWAN_Refused", make<KSRequestWWANMode>(), R"({"status":null,"errors":[{"error":13}]})", false, nullptr},
+        {"WWAN_NotText", make<KSRequestWWANMode>(), R"({"status":{"Mode":"MPTCP"}})", false, nullptr},
+        {"MPTCP_Refused", make<KSRequestMultipathTCP>(), R"({"status":null,"errors":[{"error":13}]})", false, nullptr},
+        {"MPTCP_StatusNotObject", make<KSRequestMultipathTCP>(), R"({"status":"Running"})", false, nullptr},
+        {"WWANInfo_Refused", make<KSRequestNetWWANDeviceInfo>(), R"({"status":null,"errors":[]})", false, nullptr},
         {"WWANInfo_Good", make<KSRequestNetWWANDeviceInfo>(), kWWANGood, true,
          [](R& r) { EXPECT_EQ(as<KSRequestNetWWANDeviceInfo>(r).numberOfMobileBars(), 3); }},
         {"WWANInfo_BarsWithoutValue", make<KSRequestNetWWANDeviceInfo>(), kWWANBarsWithoutValue, true,

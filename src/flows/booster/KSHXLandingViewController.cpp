@@ -32,8 +32,13 @@ void KSHXLandingViewController::viewWillAppear(bool) {
             if (!self) return;
             if (auto d = self->delegate.lock()) d->checkSkyrelConfiguration();
         });
+    auto d = delegate.lock();
+    if (!d) return;
     if (!viewIsVisible_) {
-        if (auto d = delegate.lock()) d->checkSkyrelConfiguration();
+        d->checkSkyrelConfiguration();
+    } else {
+        // Back without having gone (a back swipe abandoned): what the disappearance cancelled runs again.
+        d->resumeSkyrelConfigurationChecking();
     }
 }
 

@@ -9,8 +9,9 @@
 //   ks_addChildViewController(swipeToBackHost, landing, true);  // its title and back item go to the host
 //   landing->showChildViewController(activityScreen);
 //
-// Trap: a viewWillAppear that comes while the screen still counts as visible (an abandoned disappearance)
-// registers for the notification again but starts no check.
+// Trap: a viewWillAppear that comes while the screen still counts as visible (an abandoned back swipe: will
+// disappear, will appear, did appear) registers for the notification again and starts no new check, but asks
+// its delegate to resume a check that the disappearance cancelled before it answered.
 #include <memory>
 
 #include "flows/booster/KSHXLandingViewModel.h"

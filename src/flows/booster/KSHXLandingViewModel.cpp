@@ -39,13 +39,16 @@ void KSHXLandingViewModel::checkSkyrelConfiguration() {
         KSLogDebug("Configuration check prevented");
         return;
     }
-    cancelSkyrelConfigurationChecking();
+    cancelPendingCheck();
+    interruptedCheck_ = false;
     auto pending = std::make_shared<PendingCheck>();
     pending_ = pending;
     setState(KSHXLandingViewStateChecking);
-    // The wait holds the model; a request cancelled meanwhile starts no check.
-    auto self = shared_from_this();
-    platform::DispatchQueue::main()->after(kCheckDelay, [self, pending] {
+    // A request cancelled meanwhile starts no check, and a model gone with its flow is not kept for it.
+    std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
+    platform::DispatchQueue::main()->after(kCheckDelay, [weak, pending] {
+        auto self = weak.lock();
+        if (!self) return;
         if (pending->cancelled || self->pending_ != pending) {
             KSLogDebug("Booster check was cancelled during its wait");
             return;
@@ -128,10 +131,22 @@ void KSHXLandingViewModel::processNetworkError(KSUILayerError error) {
     }
 }
 
-void KSHXLandingViewModel::cancelSkyrelConfigurationChecking() {
+void KSHXLandingViewModel::cancelPendingCheck() {
     if (pending_) pending_->cancelled = true;
     if (auto token = operationToken_.lock()) token->cancel();
     operationToken_.reset();
+}
+
+void KSHXLandingViewModel::cancelSkyrelConfigurationChecking() {
+    // Every check passes through Checking and leaves it with its answer: still there, it had not answered.
+    if (pending_ && !pending_->cancelled && state_ == KSHXLandingViewStateChecking) interruptedCheck_ = true;
+    cancelPendingCheck();
+}
+
+void KSHXLandingViewModel::resumeSkyrelConfigurationChecking() {
+    if (!interruptedCheck_) return;
+    KSLogDebug("Booster check was interrupted, checking again");
+    checkSkyrelConfiguration();
 }
 
 void KSHXLandingViewModel::backBarButtonItemDidPress() {

@@ -15,7 +15,11 @@
 // Traps:
 // - While shouldPreventConfigurationCheck answers true a check request does nothing at all.
 // - A new check request, and cancelSkyrelConfigurationChecking, cancel the running request, also while it is
-//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes.
+//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes. The wait does
+//   not keep the model alive: a model gone with its flow does nothing when the second is up.
+// - A check cancelled before it answered leaves the activity screen up: the screen calls
+//   resumeSkyrelConfigurationChecking when it comes back without having gone (an abandoned back swipe), which
+//   checks again; nothing else restarts it.
 // - setState with the current state does nothing; every check passes through Checking, so each finished check
 //   rebuilds the child screen.
 #include <cstdint>
@@ -52,6 +56,9 @@ public:
     virtual void checkSkyrelConfiguration() = 0;
     virtual void cancelSkyrelConfigurationChecking() = 0;
     virtual void backBarButtonItemDidPress() = 0;
+    /// The screen is back in view without having left it (a back swipe started and abandoned): work that its
+    /// disappearance cancelled starts again.
+    virtual void resumeSkyrelConfigurationChecking() {}
 };
 
 class KSHXLandingViewModel : public KSHXLandingViewControllerDelegate,
@@ -62,8 +69,13 @@ public:
     explicit KSHXLandingViewModel(std::shared_ptr<KSServicesProvider> services) : services(std::move(services)) {}
 
     void checkSkyrelConfiguration() override;
+    /// Cancels the running check; one cancelled before it answered is remembered for
+    /// resumeSkyrelConfigurationChecking.
     void cancelSkyrelConfigurationChecking() override;
     void backBarButtonItemDidPress() override;
+    /// Runs a check again when the last one was cancelled before it answered (the landing still shows the
+    /// activity screen); does nothing otherwise.
+    void resumeSkyrelConfigurationChecking() override;
 
     KSHXLandingViewState state() const { return state_; }
     void setState(KSHXLandingViewState state);
@@ -90,6 +102,8 @@ private:
     };
 
     void runCheck(const std::shared_ptr<PendingCheck>& pending);
+    /// Cancels the running request and drops its answer.
+    void cancelPendingCheck();
     /// This model, when `pending` is still the current, uncancelled request; null otherwise.
     static std::shared_ptr<KSHXLandingViewModel> liveFor(const std::weak_ptr<KSHXLandingViewModel>& weakSelf,
                                                          const std::shared_ptr<PendingCheck>& pending);
@@ -97,6 +111,7 @@ private:
     KSHXLandingViewState state_ = KSHXLandingViewStateIdle;
     std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
     std::shared_ptr<PendingCheck> pending_;
+    bool interruptedCheck_ = false;  // a check was cancelled before it answered
 };
 
 }  // namespace kestrune

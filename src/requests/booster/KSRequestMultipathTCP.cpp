@@ -16,6 +16,11 @@ bool KSRequestMultipathTCP::processResponse(const platform::JSON& response) {
     KSLogDebug("Response dict: %@", KSRequestCatalogue::dump(response));
     const platform::JSON* status = KSRequestCatalogue::statusMember(response);
     if (!status) return false;
+    // The service's state is an object; anything else (the gateway's refusal has a null "status") is no state.
+    if (!platform::objectValue(status)) {
+        KSLogInfo("status node not found");
+        return false;
+    }
     enable_ = KSRequestCatalogue::flagValue(KSRequestCatalogue::flagMember(platform::member(status, "Enable")));
     const auto text = platform::stringValue(platform::member(status, "Status"));
     KSMPTCPStatus value = KSMPTCPStatusUnknown;

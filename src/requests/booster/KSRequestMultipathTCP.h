@@ -4,7 +4,8 @@
 //   auto r = std::make_shared<KSRequestMultipathTCP>(connector);
 //   ... r->enable(), r->status() after success
 //
-// Trap: an unknown state text is Unknown and still a good answer.
+// Traps: an unknown state text is Unknown and still a good answer. A "status" that is not an object (the
+// gateway's refusal answers a null one) is no answer: the request fails.
 #include <atomic>
 #include <cstdint>
 #include <string>

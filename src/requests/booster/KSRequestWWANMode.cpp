@@ -15,7 +15,12 @@ bool KSRequestWWANMode::processResponse(const platform::JSON& response) {
     KSLogDebug("Response dict: %@", KSRequestCatalogue::dump(response));
     const platform::JSON* status = KSRequestCatalogue::statusMember(response);
     if (!status) return false;
-    const auto text = platform::stringValue(status);
+    // The mode is a text; anything else (the gateway's refusal has a null "status") is no mode at all.
+    const auto text = platform::stringValue(KSRequestCatalogue::stringMember(status));
+    if (!text) {
+        KSLogInfo("status node not found");
+        return false;
+    }
     KSWWANMode mode = KSWWANModeUnknown;
     if (text == "Disable") mode = KSWWANModeDisabled;
     else if (text == "MPTCP") mode = KSWWANModeMPTCP;

@@ -4,7 +4,8 @@
 //   auto r = std::make_shared<KSRequestWWANMode>(connector);
 //   ... r->mode() after success
 //
-// Trap: the text is compared exactly; an unknown text is Unknown and still a good answer.
+// Traps: the text is compared exactly; an unknown text is Unknown and still a good answer. A "status" that is
+// not a text (the gateway's refusal answers a null one) is no answer: the request fails.
 #include <atomic>
 #include <cstdint>
 #include <string>

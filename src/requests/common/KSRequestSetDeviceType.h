@@ -17,6 +17,7 @@ public:
                            std::string deviceKey, std::string deviceType);
     KSRequestSetDeviceType(std::shared_ptr<KSGatewayConnector> connector, std::string deviceKey, std::string deviceType);
     const char* className() const override { return "KSRequestSetDeviceType"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

@@ -18,6 +18,7 @@ public:
                      std::string deviceName);
     KSRequestSetName(std::shared_ptr<KSGatewayConnector> connector, std::string deviceKey, std::string deviceName);
     const char* className() const override { return "KSRequestSetName"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

@@ -15,6 +15,7 @@ public:
     KSRequestWakeOnLan(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy, std::string deviceKey);
     KSRequestWakeOnLan(std::shared_ptr<KSGatewayConnector> connector, std::string deviceKey);
     const char* className() const override { return "KSRequestWakeOnLan"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

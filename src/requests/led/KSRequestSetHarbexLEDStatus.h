@@ -14,6 +14,7 @@ public:
                                 bool autoSwitchOff);
     KSRequestSetHarbexLEDStatus(std::shared_ptr<KSGatewayConnector> connector, bool autoSwitchOff);
     const char* className() const override { return "KSRequestSetHarbexLEDStatus"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

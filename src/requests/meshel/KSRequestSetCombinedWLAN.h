@@ -13,6 +13,7 @@ public:
     KSRequestSetCombinedWLAN(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy, bool combined);
     KSRequestSetCombinedWLAN(std::shared_ptr<KSGatewayConnector> connector, bool combined);
     const char* className() const override { return "KSRequestSetCombinedWLAN"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

@@ -20,6 +20,7 @@ public:
     KSRequestSetMeshelBrightness(std::shared_ptr<KSGatewayConnector> connector, std::string deviceKey,
                                  std::int64_t brightness);
     const char* className() const override { return "KSRequestSetMeshelBrightness"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

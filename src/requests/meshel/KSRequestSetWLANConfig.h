@@ -19,6 +19,7 @@ public:
                            std::shared_ptr<KSRequestSetWLANConfigTask> task);
     KSRequestSetWLANConfig(std::shared_ptr<KSGatewayConnector> connector, std::shared_ptr<KSRequestSetWLANConfigTask> task);
     const char* className() const override { return "KSRequestSetWLANConfig"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

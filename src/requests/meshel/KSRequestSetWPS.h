@@ -13,6 +13,7 @@ public:
     KSRequestSetWPS(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy, bool enableWPS);
     KSRequestSetWPS(std::shared_ptr<KSGatewayConnector> connector, bool enableWPS);
     const char* className() const override { return "KSRequestSetWPS"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

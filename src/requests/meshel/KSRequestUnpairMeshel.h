@@ -16,6 +16,7 @@ public:
     KSRequestUnpairMeshel(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy, std::string deviceKey);
     KSRequestUnpairMeshel(std::shared_ptr<KSGatewayConnector> connector, std::string deviceKey);
     const char* className() const override { return "KSRequestUnpairMeshel"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

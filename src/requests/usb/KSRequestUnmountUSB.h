@@ -16,6 +16,7 @@ public:
     KSRequestUnmountUSB(std::shared_ptr<KSGatewayConnector> connector, std::int64_t retryPolicy, std::string deviceID);
     KSRequestUnmountUSB(std::shared_ptr<KSGatewayConnector> connector, std::string deviceID);
     const char* className() const override { return "KSRequestUnmountUSB"; }
+    bool isWrite() const override { return true; }
     std::optional<platform::URLRequest> generateURLRequestWithURLFormatter(const KSURLFormatter& formatter) override;
     bool processResponse(const platform::JSON& response) override;
 

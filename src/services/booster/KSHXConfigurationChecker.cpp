@@ -20,24 +20,13 @@ std::weak_ptr<KSHXConfigurationCheckerOperation> KSHXConfigurationCheckerOperati
     return std::static_pointer_cast<KSHXConfigurationCheckerOperation>(shared_from_this());
 }
 
-std::shared_ptr<KSHXConfigurationCheckerOperation> KSHXConfigurationCheckerOperation::liveOperation(
-    const std::weak_ptr<KSHXConfigurationCheckerOperation>& weakSelf) {
-    auto self = weakSelf.lock();
-    if (!self) return nullptr;
-    if (self->isCancelled()) {
-        KSLogDebug("Configuration check was cancelled, dropping the answer");
-        return nullptr;
-    }
-    return self;
-}
-
 void KSHXConfigurationCheckerOperation::main() { requestWWANMode(); }
 
 void KSHXConfigurationCheckerOperation::requestWWANMode() {
     auto request = std::make_shared<KSRequestWWANMode>(connector_);
     auto weak = weakSelf();
     performRequest(request, [weak, request](std::int64_t result) {
-        auto self = liveOperation(weak);
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
@@ -52,7 +41,7 @@ void KSHXConfigurationCheckerOperation::requestPresenceWithWWANMode(KSWWANMode m
     auto request = std::make_shared<KSRequestHXPresence>(connector_);
     auto weak = weakSelf();
     performRequest(request, [weak, request, mode](std::int64_t result) {
-        auto self = liveOperation(weak);
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
@@ -77,7 +66,7 @@ void KSHXConfigurationCheckerOperation::requestMultiPathTCP() {
     auto request = std::make_shared<KSRequestMultipathTCP>(connector_);
     auto weak = weakSelf();
     performRequest(request, [weak, request](std::int64_t result) {
-        auto self = liveOperation(weak);
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);
@@ -97,7 +86,7 @@ void KSHXConfigurationCheckerOperation::requestNetWWANDeviceInfo() {
     auto request = std::make_shared<KSRequestNetWWANDeviceInfo>(connector_);
     auto weak = weakSelf();
     performRequest(request, [weak, request](std::int64_t result) {
-        auto self = liveOperation(weak);
+        auto self = weak.lock();
         if (!self) return;
         if (result != KSRequestResultSucceeded) {
             self->processFailureAndFinishWithResult(result);

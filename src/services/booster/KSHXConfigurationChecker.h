@@ -9,7 +9,8 @@
 //   if (auto running = token.lock()) running->cancel();   // no handler is called after this
 //
 // Exactly one handler is called, once, on the main thread; checks queue up one at a time on the checker's own
-// serial queue. A cancelled check calls neither handler, even when an answer of its reads arrives later.
+// serial queue. Cancelling a check cancels the read on its way (its exchange and any retry wait end at once)
+// and calls neither handler.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,9 +48,6 @@ public:
     const std::shared_ptr<KSGatewayConnector>& connector() const { return connector_; }
 
 private:
-    /// This operation, or null once it is released or cancelled: an answer arriving then reaches nobody.
-    static std::shared_ptr<KSHXConfigurationCheckerOperation> liveOperation(
-        const std::weak_ptr<KSHXConfigurationCheckerOperation>& weakSelf);
     std::weak_ptr<KSHXConfigurationCheckerOperation> weakSelf();
 
     const std::shared_ptr<KSGatewayConnector> connector_;

@@ -50,10 +50,8 @@ void KSHXDetailsRequesterOperation::requestHomeConnectionDataWithMobileConnectio
 void KSHXDetailsRequesterOperation::requestMobileConnectionDataWithSuccessHandler(
     std::function<void(std::shared_ptr<KSHXMobileConnectionData>)> success, std::function<void(KSUILayerError)> failure) {
     auto request = std::make_shared<KSRequestNetWWANDeviceInfo>(connector_, KSRequestRetryPolicyNone);
-    auto weak = weakSelf();
-    performRequest(request, [weak, request, success, failure](std::int64_t result) {
-        auto self = weak.lock();
-        if (!self) return;
+    // Only while this job runs: a cancelled job drops the answer (and finishes) in performRequest.
+    performRequest(request, [request, success, failure](std::int64_t result) {
         if (result != KSRequestResultSucceeded) {
             failure(uiLayerErrorFromRequestResult(result));
             return;
@@ -70,10 +68,8 @@ void KSHXDetailsRequesterOperation::requestMobileConnectionDataWithSuccessHandle
 void KSHXDetailsRequesterOperation::requestHomeConnectionDataWithSuccessHandler(
     std::function<void(std::shared_ptr<KSHXHomeConnectionData>)> success, std::function<void(KSUILayerError)> failure) {
     auto request = std::make_shared<KSRequestTopology>(connector_, KSRequestRetryPolicyNone);
-    auto weak = weakSelf();
-    performRequest(request, [weak, request, success, failure](std::int64_t result) {
-        auto self = weak.lock();
-        if (!self) return;
+    // Only while this job runs: a cancelled job drops the answer (and finishes) in performRequest.
+    performRequest(request, [request, success, failure](std::int64_t result) {
         if (result != KSRequestResultSucceeded) {
             failure(uiLayerErrorFromRequestResult(result));
             return;

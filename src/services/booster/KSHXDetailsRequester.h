@@ -8,7 +8,7 @@
 //           [](KSUILayerError error) { ... });
 //
 // Exactly one handler is called, once, on the main thread; either read failing ends the job with the failure
-// handler. A cancelled job calls neither handler, even when an answer arrives later.
+// handler. Cancelling the job cancels the read on its way and calls neither handler.
 #include <functional>
 #include <memory>
 

@@ -20,6 +20,8 @@ void KSHXPairingDetectionViewCoordinator::stop() {
     stopped_ = true;
     if (pollingTimer_) pollingTimer_->invalidate();
     pollingTimer_.reset();
+    if (auto read = presenceRead_.lock()) read->cancel();  // the read on its way ends with the polling
+    presenceRead_.reset();
     if (progressViewModel_ && progressViewModel_->progressProvider) progressViewModel_->progressProvider->stop();
 }
 
@@ -56,7 +58,7 @@ void KSHXPairingDetectionViewCoordinator::detectBooster() {
     if (stopped_) return;
     auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
     KSLogDebug("Checking booster presence, counted time %.1f", elapsedTime_);
-    services->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
+    presenceRead_ = services->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
         [weak](bool present) {
             auto self = weak.lock();
             if (!self || self->stopped_) return;

@@ -14,7 +14,7 @@
 //
 // Traps: finishFlow is called once, after the screen that ended detection has been hidden; the coordinator
 // does not remove itself. Once it is gone (the flow torn down), no timer, read or delay of it does anything:
-// stop() (also run by the destructor) ends the polling for good.
+// stop() (also run by the destructor) ends the polling for good and cancels the presence read on its way.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 #include "platform/foundation/Timer.h"
 #include "ui/KSBaseCoordinator.h"
@@ -95,6 +96,7 @@ private:
     std::shared_ptr<KSProgressViewModel> progressViewModel_;
     std::shared_ptr<KSOverlayViewController> progressViewController_;
     std::shared_ptr<platform::Timer> pollingTimer_;
+    std::weak_ptr<KSCancelableOperationProtocol> presenceRead_;  // the presence read on its way
     double elapsedTime_ = 0.0;
     bool stopped_ = false;
 };

@@ -34,7 +34,10 @@ void KSHandsetDetailsViewCoordinator::start() {
     };
     containerViewController->onBackDidPress = [weakSelf] {
         auto self = weakSelf.lock();
-        if (!self) return;
+        if (!self || self->leaving_) return;
+        // Leaving: the polling stops now, so that a poll answered during the hide shows nothing over the list.
+        self->leaving_ = true;
+        if (self->handsetObserver) self->handsetObserver->stop();
         self->viewPresenter->hideViewControllerAnimated(true, [weakSelf] {
             if (auto self = weakSelf.lock()) self->finish();
         });
@@ -66,7 +69,7 @@ void KSHandsetDetailsViewCoordinator::finish() {
 
 void KSHandsetDetailsViewCoordinator::handsetObserverDidUpdateWithHandsetOverview(
     const std::vector<KSHandsetInformation>& handsets) {
-    if (connectionLostShown_ || finished_) return;
+    if (connectionLostShown_ || finished_ || leaving_) return;
     KSLogDebug("Searching for handset with line %@", handset.line());
     const KSHandsetInformation* match = nullptr;
     for (const auto& candidate : handsets) {
@@ -85,7 +88,7 @@ void KSHandsetDetailsViewCoordinator::handsetObserverDidUpdateWithHandsetOvervie
 void KSHandsetDetailsViewCoordinator::handsetObserverDidReceiveError(KSUILayerError) { showConnectionLost(); }
 
 void KSHandsetDetailsViewCoordinator::showConnectionLost() {
-    if (connectionLostShown_ || finished_ || !containerViewController) return;
+    if (connectionLostShown_ || finished_ || leaving_ || !containerViewController) return;
     connectionLostShown_ = true;
     if (handsetObserver) handsetObserver->stop();
     std::weak_ptr<KSHandsetDetailsViewCoordinator> weakSelf = weakFromThisAs<KSHandsetDetailsViewCoordinator>();

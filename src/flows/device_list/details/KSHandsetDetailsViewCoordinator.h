@@ -52,6 +52,7 @@ private:
     void finish();
     bool connectionLostShown_ = false;
     bool finished_ = false;
+    bool leaving_ = false;  // Back pressed: the hide runs
 };
 
 }  // namespace kestrune

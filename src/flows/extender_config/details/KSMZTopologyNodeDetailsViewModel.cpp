@@ -7,11 +7,13 @@
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsCells.h"
 #include "flows/wifi_test/KSTopologyNodeTableViewCell.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "services/KSDeviceIconsCache.h"
 #include "services/KSMZLEDBrightnessChanger.h"
 #include "services/KSMZUnpairRequester.h"
 #include "support/KSLogger.h"
 #include "support/KSText.h"
+#include "ui/KSBaseCoordinator.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSImage.h"
 
@@ -37,9 +39,14 @@ KSMZTopologyNodeDetailsViewModel::KSMZTopologyNodeDetailsViewModel(std::shared_p
                    .send = [this](float value) { onChangeBrightnessTimer(value); }}) {
     // The debouncer is a member: its actions never outlive this model.
     updateNode(node, true);
+    // The host ends the flow within the brightness wait: what the slider shows still goes to the gateway.
+    flowWillEndObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        kKSFlowWillEndNotification, nullptr, [this](const platform::Notification&) { brightness_.sendNow(); });
 }
 
-KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() = default;
+KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() {
+    platform::NotificationCenter::defaultCenter().removeObserver(flowWillEndObserver_);
+}
 
 void KSMZTopologyNodeDetailsViewModel::modelDidChange() {
     if (onModelDidChange) {

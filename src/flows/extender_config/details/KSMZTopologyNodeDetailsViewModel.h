@@ -163,6 +163,7 @@ private:
     KSTopologyNodeList devicesConnectedViaWLAN_;
     const std::shared_ptr<KSServicesProvider> services_;
     KSMZLEDBrightnessDebouncer brightness_;
+    std::uint64_t flowWillEndObserver_ = 0;
 };
 
 }  // namespace kestrune
