@@ -18,6 +18,7 @@
 #include "HostConsole.h"
 #include "client/KSClient.h"
 #include "gateway/KSGatewaySettings.h"
+#include "platform/foundation/Activity.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -98,6 +99,16 @@ struct SweepSession::Stream : std::streambuf {
 namespace {
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+/// Client ports of the HTTP exchanges under way, from the platform's own account of them ("[#3 port 51234]").
+std::set<int> portsUnderWay() {
+    std::set<int> ports;
+    const std::string text = platform::activity::describe();
+    static const std::regex exchange(R"(\[#[0-9]+ port ([0-9]+))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), exchange); it != std::sregex_iterator(); ++it)
+        ports.insert(std::stoi((*it)[1].str()));
+    return ports;
+}
 
 std::string chainOf(const std::shared_ptr<platform::ViewController>& vc, int depth = 0) {
     if (!vc) return "";
@@ -256,6 +267,8 @@ void SweepSession::onLine(const std::string& line) {
         CompletionMark mark;
         mark.mockTime = platform::Clock::now();
         mark.requestsBeforeCommand = requestsBeforeCommand_;
+        mark.requests = sim_.requestCount();
+        mark.unanswered = portsUnderWay();
         mark.analytics = analytics_.size();
         completions_.push_back(std::move(mark));
     }
@@ -374,8 +387,11 @@ std::vector<std::string> SweepSession::requestsAfterCompletion() const {
     if (completions_.empty()) return late;
     const auto& mark = completions_.front();
     const auto log = sim_.requestLog();
-    for (std::size_t i = mark.requestsBeforeCommand; i < log.size(); ++i)
-        if (log[i].time >= mark.mockTime) late.push_back(log[i].callName.empty() ? log[i].path : log[i].callName);
+    for (std::size_t i = mark.requestsBeforeCommand; i < log.size(); ++i) {
+        if (log[i].time < mark.mockTime) continue;
+        if (i < mark.requests && !mark.unanswered.count(log[i].remotePort)) continue;  // answered before the end
+        late.push_back(log[i].callName.empty() ? log[i].path : log[i].callName);
+    }
     return late;
 }
 

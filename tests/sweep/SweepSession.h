@@ -61,6 +61,8 @@ struct ScreenState {
 struct CompletionMark {
     double mockTime = 0;
     std::size_t requestsBeforeCommand = 0;  // the gateway's request log length as the command it ran in began
+    std::size_t requests = 0;               // ... and as it ran
+    std::set<int> unanswered;               // client ports of the exchanges still under way as it ran
     std::size_t analytics = 0;              // analytics lines before it
 };
 
@@ -98,7 +100,8 @@ public:
     /// Requests that reached the gateway after the host's first completion (call names): every request the flow
     /// made from the instant of mock time it ended, which the command that ended it set off (mock time stands
     /// still while a command's work runs, and every command starts with nothing under way but what the gateway
-    /// holds, so this does not depend on threads' timing); and the analytics lines after it.
+    /// holds, so this does not depend on threads' timing), except a request answered before the host was told
+    /// (a change the user confirmed, which the end waits for); and the analytics lines after it.
     std::vector<std::string> requestsAfterCompletion() const;
     std::vector<std::string> analyticsAfterCompletion() const;
     /// What the platform reported as refused since the run began (a presentation over a presenting screen, a
