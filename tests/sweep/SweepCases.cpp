@@ -507,6 +507,19 @@ bool runCancelDuringChange(Flow flow, const std::string& kind, bool twice, CaseO
         finish(session);
         if (seen.count(kind)) return true;
     }
+    if (kind == "abandoned swipe") {  // the first screen that can be swiped back, the swipe let go half-way
+        for (const auto& screen : screens) {
+            if (screen.flow != flow) continue;
+            const bool swipes = std::any_of(screen.actions.begin(), screen.actions.end(),
+                                            [](const SweepAction& a) { return a.commands.back() == "swipe back"; });
+            if (!swipes) continue;
+            SweepSession session(flow, screen.scenario);
+            if (!session.runAll(screen.road) || !session.run("swipe cancel")) continue;
+            finish(session);
+            return true;
+        }
+        return false;
+    }
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const auto& screen = screens[i];
         if (screen.flow != flow) continue;

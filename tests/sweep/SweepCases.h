@@ -69,8 +69,9 @@ struct CaseOutcome {
 
 CaseOutcome runSweepCase(const SweepCase& c);
 
-/// The host's cancel while a screen change of `kind` ("push", "pop", "swipe", "present", "dismiss") runs in
-/// `flow`: the first action of the golden list that starts one (the launch's own push for "push"), with the
+/// The host's cancel while a screen change of `kind` ("push", "pop", "swipe", "present", "dismiss", or an
+/// "abandoned swipe" sliding back) runs in `flow`: the first action of the golden list that starts one (the
+/// launch's own push for "push"), with the
 /// ending's checks. `seen` answers the changes that ran when the host cancelled; false when no action of the
 /// flow starts such a change. With `twice`, the host cancels a second time at once.
 bool runCancelDuringChange(Flow flow, const std::string& kind, bool twice, CaseOutcome& outcome,

@@ -61,18 +61,18 @@ TEST(SweepKnownFaults, NameCasesOfTheSweep) {
         for (const char* name : fault.cases) EXPECT_TRUE(names.count(name)) << "no sweep case " << name;
 }
 
-// A cancel during each kind of running screen change, in every flow: the host's completion once, nothing
-// reaching the gateway after it.
+// A cancel (and two at once) during each kind of running screen change, in every flow: the host's completion
+// once, nothing reaching the gateway after it.
 class CancelDuringScreenChange : public ::testing::TestWithParam<Flow> {};
 
 TEST_P(CancelDuringScreenChange, EndsOnceForEveryKind) {
-    for (const char* kind : {"push", "pop", "swipe", "present", "dismiss"}) {
+    for (const std::string kind : {"push", "pop", "swipe", "present", "dismiss", "abandoned swipe"}) {
         for (bool twice : {false, true}) {
             CaseOutcome outcome;
             std::set<std::string> seen;
             ASSERT_TRUE(runCancelDuringChange(GetParam(), kind, twice, outcome, seen))
                 << "no action of the flow starts a " << kind;
-            EXPECT_TRUE(seen.count(kind)) << kind;
+            EXPECT_TRUE(seen.count(kind == "abandoned swipe" ? "swipe" : kind)) << kind << " was not running";
             EXPECT_TRUE(outcome.violations.empty())
                 << (twice ? "two cancels" : "a cancel") << " during a " << kind << ":\n"
                 << lines(outcome.violations) << "Replay:\n"
