@@ -1,0 +1,138 @@
+#pragma once
+// One run of the terminal host as a user drives it, for the interruption sweep: the host app (its home screen,
+// listener, delegate and "cancel" command) with a fresh client, on the mock clock, against a simulated gateway
+// of its own on `scenario`, whose faults, holds and request log the sweep works. Commands are the host's script
+// commands ("tap Device list", "wait 0.5", "swipe cancel", "cancel"), so what a run did is a script that
+// `kestrune-host --scenario <scenario> --script -` replays.
+//
+// What the sweep checks is recorded as it happens: each "[host] ... ended" line (the host's completion) with the
+// gateway's request count and the analytics lines seen at that moment, so that anything after it shows.
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gatewaysim/GatewaySimulator.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/foundation/TaskEnvironment.h"
+#include "platform/ui/UIDriver.h"
+
+namespace kestrune {
+class KSClient;
+namespace host {
+class HostApp;
+class HostConsole;
+}  // namespace host
+}  // namespace kestrune
+
+namespace sweep {
+
+/// The four flows, by the host's button that launches each.
+enum class Flow { DeviceList, ExtenderSetup, Booster, WifiTest };
+const char* flowName(Flow flow);    // "DeviceList"
+const char* flowButton(Flow flow);  // "Device list"
+std::vector<Flow> allFlows();
+void PrintTo(Flow flow, std::ostream* out);
+
+/// A home the scenarios do not have, made from one of them: "typical-home+weak-booster" is the typical home with
+/// the change `variant` names (the booster's signal weak, the phone below an extender on a weak link, ...).
+/// Answers the scenario file to run (the scenario's own name when there is no variant); the variant's file is
+/// written to the temporary folder, where `kestrune-host --scenario <file>` finds it too.
+std::string scenarioFile(const std::string& scenarioWithVariant);
+/// The change each variant makes, as JSON merged into the scenario (for reports).
+std::string variantChange(const std::string& variant);
+
+/// What the visible screen is: the visible screen's debug name with the content it holds (containers name their
+/// child, down to the leaf), and its title; an overlay over the current context says so.
+struct ScreenState {
+    std::string key;                 // "KSDLLandingContainer/KSDLLandingViewController/KSDeviceListViewController \"My devices\""
+    bool loading = false;            // a loader or spinner image on the touchable layer
+    bool overlay = false;            // an overlay over the current context is the touchable layer
+    bool deadOverlay = false;        // ... and nothing on it can be tapped
+    bool hostHome = false;           // the host's own home screen, nothing of a flow above it
+    bool touchesIgnored = false;
+    std::vector<std::string> disabled;  // what the touchable layer shows disabled (a button waiting for work)
+};
+
+/// The moment the host's completion ran.
+struct CompletionMark {
+    double mockTime = 0;
+    std::size_t requestsBeforeCommand = 0;  // the gateway's request log length as the command it ran in began
+    std::size_t requests = 0;               // ... and as it ran
+    std::set<int> unanswered;               // client ports of the exchanges still under way as it ran
+    std::size_t analytics = 0;              // analytics lines before it
+};
+
+class SweepSession {
+public:
+    SweepSession(Flow flow, const std::string& scenario);
+    ~SweepSession();
+    SweepSession(const SweepSession&) = delete;
+    SweepSession& operator=(const SweepSession&) = delete;
+
+    Flow flow() const { return flow_; }
+    const std::string& scenario() const { return scenario_; }
+
+    /// Runs one host command; answers whether the host delivered it (no "refused:" line, no error).
+    bool run(const std::string& command);
+    /// Runs commands in order; answers false at the first that was not delivered (with `failed` set to it).
+    bool runAll(const std::vector<std::string>& commands, std::string* failed = nullptr);
+    /// A comment line in the script (what the run changed besides the host's commands).
+    void note(const std::string& line) { script_.push_back(line); }
+    /// Lets mock time pass (the host's "wait").
+    void wait(double seconds);
+
+    ScreenState screen() const;
+    /// The screen changes running in the window: "push", "pop", "swipe" (a back swipe, its finger lifted or
+    /// not), "present", "dismiss".
+    std::set<std::string> runningScreenChanges() const;
+    std::string renderedScreen() const;
+    /// The host's transcript so far (the gateway's port as PORT).
+    std::string transcript() const;
+    /// Every command run, as a script for the terminal host.
+    const std::vector<std::string>& script() const { return script_; }
+
+    int completions() const;
+    std::optional<CompletionMark> firstCompletion() const;
+    /// Requests that reached the gateway after the host's first completion (call names): every request the flow
+    /// made from the instant of mock time it ended, which the command that ended it set off (mock time stands
+    /// still while a command's work runs, and every command starts with nothing under way but what the gateway
+    /// holds, so this does not depend on threads' timing), except a request answered before the host was told
+    /// (a change the user confirmed, which the end waits for); and the analytics lines after it.
+    std::vector<std::string> requestsAfterCompletion() const;
+    std::vector<std::string> analyticsAfterCompletion() const;
+    /// What the platform reported as refused since the run began (a presentation over a presenting screen, a
+    /// dismissal during a dismissal): "presentation: Attempt to present ..." lines.
+    std::vector<std::string> refusedScreenChanges() const;
+    /// The host's own cancel call of this flow, made directly (a second cancel after the first, say).
+    void cancelDirectly();
+
+    gatewaysim::GatewaySimulator& gateway() { return sim_; }
+    platform::TaskEnvironment& env() { return env_; }
+    const platform::UIDriver& ui() const { return ui_; }
+
+private:
+    struct Stream;
+    void onLine(const std::string& line);
+
+    platform::TaskEnvironment env_;
+    platform::ScopedSimulatedNetwork network_;
+    gatewaysim::GatewaySimulator sim_;
+    Flow flow_;
+    std::string scenario_;
+    std::string defaultsPath_;
+    std::unique_ptr<Stream> stream_;
+    std::shared_ptr<kestrune::KSClient> client_;
+    std::unique_ptr<kestrune::host::HostApp> app_;
+    std::unique_ptr<kestrune::host::HostConsole> console_;
+    platform::UIDriver ui_;
+    std::vector<std::string> script_;
+    std::vector<std::string> analytics_;
+    std::vector<CompletionMark> completions_;
+    std::size_t requestsBeforeCommand_ = 0;
+};
+
+}  // namespace sweep

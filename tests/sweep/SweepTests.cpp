@@ -1,0 +1,88 @@
+// The interruption sweep: every screen of every flow, each interruption, on a gateway that answers, fails, is
+// slow or hangs (see SweepCases.h). A case that fails prints the terminal-host script that replays it (the
+// gateway's mood from a point on is a comment there: the host's own gateway answers throughout).
+//
+// Looking at one case:
+//   build/tests/tests_sweep --gtest_filter='*Booster_HXIntroSkyrelBooster_SwipeCancelOnArrival_0_5s_Answering'
+//   KS_SWEEP_TRANSCRIPT=1 ...   prints the host's transcript of each case;
+//   KS_SWEEP_LOG=/tmp/sweep.log ...   the library's log lines of the run, kept as /tmp/sweep.log.<case> when it fails.
+// Cases failing on today's library are listed in SweepKnownFaults.cpp; the golden list of screens and roads is
+// SweepScreens.cpp (SweepScreens.h says how the crawler writes it again).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "sweep/SweepCases.h"
+#include "sweep/SweepKnownFaults.h"
+
+namespace sweep {
+namespace {
+
+std::string lines(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += "  - " + item + "\n";
+    return out;
+}
+
+class InterruptionSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(InterruptionSweep, EndsOnceAndCleanly) {
+    const auto& c = GetParam();
+    const auto outcome = runSweepCase(c);
+    if (std::getenv("KS_SWEEP_TRANSCRIPT")) std::cout << outcome.transcript;
+    if (const char* log = std::getenv("KS_SWEEP_LOG"); log && !outcome.violations.empty())
+        std::filesystem::copy_file(log, std::string(log) + "." + c.name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    if (const auto* known = knownFaultOf(c.name)) {
+        if (outcome.violations.empty()) {
+            EXPECT_TRUE(known->sometimes) << "listed in SweepKnownFaults.cpp (" << known->fault
+                                          << ") but passes now: the fault is mended, take the case out of the list";
+        } else {
+            for (const auto& violation : outcome.violations)
+                EXPECT_NE(violation.find(known->shows), std::string::npos)
+                    << "besides its known fault (" << known->fault << "), the case shows:\n  " << violation
+                    << "\nReplay:\n" << reproduction(c, outcome);
+        }
+        return;
+    }
+    EXPECT_TRUE(outcome.violations.empty()) << lines(outcome.violations) << "Replay:\n" << reproduction(c, outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, InterruptionSweep, ::testing::ValuesIn(sweepCasesForThisBuild()),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
+TEST(SweepKnownFaults, NameCasesOfTheSweep) {
+    std::set<std::string> names;
+    for (const auto& c : allSweepCases()) names.insert(c.name);
+    for (const auto& fault : knownFaults())
+        for (const char* name : fault.cases) EXPECT_TRUE(names.count(name)) << "no sweep case " << name;
+}
+
+// A cancel (and two at once) during each kind of running screen change, in every flow: the host's completion
+// once, nothing reaching the gateway after it.
+class CancelDuringScreenChange : public ::testing::TestWithParam<Flow> {};
+
+TEST_P(CancelDuringScreenChange, EndsOnceForEveryKind) {
+    for (const std::string kind : {"push", "pop", "swipe", "present", "dismiss", "abandoned swipe"}) {
+        for (bool twice : {false, true}) {
+            CaseOutcome outcome;
+            std::set<std::string> seen;
+            ASSERT_TRUE(runCancelDuringChange(GetParam(), kind, twice, outcome, seen))
+                << "no action of the flow starts a " << kind;
+            EXPECT_TRUE(seen.count(kind == "abandoned swipe" ? "swipe" : kind)) << kind << " was not running";
+            EXPECT_TRUE(outcome.violations.empty())
+                << (twice ? "two cancels" : "a cancel") << " during a " << kind << ":\n"
+                << lines(outcome.violations) << "Replay:\n"
+                << reproduction(outcome.scenario, outcome);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, CancelDuringScreenChange, ::testing::ValuesIn(allFlows()),
+                         [](const ::testing::TestParamInfo<Flow>& info) { return std::string(flowName(info.param)); });
+
+}  // namespace
+}  // namespace sweep
