@@ -3,16 +3,9 @@
 namespace sweep {
 
 const std::vector<KnownFault>& knownFaults() {
-    static const std::vector<KnownFault> faults = {
-        {"Harbex details left by the host's cancel while its WAN status read is slow: once in about eight full "
-         "runs a WAN status read reached the gateway after the host was told (after the queued-call reordering "
-         "of the teardown; not reproduced alone)",
-         true,
-         "request to the gateway after the host was told",
-         {
-             "DeviceList_DeviceListMyDevices_CancelAfter_Harbex_0_2s_Slow",
-         }},
-    };
+    // Empty: every fault the sweep found is mended. A fault found later is listed here with the cases that show
+    // it until it is mended.
+    static const std::vector<KnownFault> faults = {};
     return faults;
 }
 

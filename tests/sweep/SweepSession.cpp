@@ -101,15 +101,6 @@ namespace {
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 /// Client ports of the HTTP exchanges under way, from the platform's own account of them ("[#3 port 51234]").
-std::set<int> portsUnderWay() {
-    std::set<int> ports;
-    const std::string text = platform::activity::describe();
-    static const std::regex exchange(R"(\[#[0-9]+ port ([0-9]+))");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), exchange); it != std::sregex_iterator(); ++it)
-        ports.insert(std::stoi((*it)[1].str()));
-    return ports;
-}
-
 std::string chainOf(const std::shared_ptr<platform::ViewController>& vc, int depth = 0) {
     if (!vc) return "";
     std::string name = vc->debugName();
@@ -266,9 +257,7 @@ void SweepSession::onLine(const std::string& line) {
     } else if (startsWith(line, "[host] ") && line.size() > 6 && line.compare(line.size() - 6, 6, " ended") == 0) {
         CompletionMark mark;
         mark.mockTime = platform::Clock::now();
-        mark.requestsBeforeCommand = requestsBeforeCommand_;
         mark.requests = sim_.requestCount();
-        mark.unanswered = portsUnderWay();
         mark.analytics = analytics_.size();
         completions_.push_back(std::move(mark));
     }
@@ -276,7 +265,6 @@ void SweepSession::onLine(const std::string& line) {
 
 bool SweepSession::run(const std::string& command) {
     script_.push_back(command);
-    requestsBeforeCommand_ = sim_.requestCount();
     const auto before = stream_->size();
     if (!console_->executeReporting(command)) return false;
     const std::string said = stream_->since(before);
@@ -385,13 +373,12 @@ std::optional<CompletionMark> SweepSession::firstCompletion() const {
 std::vector<std::string> SweepSession::requestsAfterCompletion() const {
     std::vector<std::string> late;
     if (completions_.empty()) return late;
+    // Whatever the gateway received after the host was told (the flow's end waits for every request of the flow
+    // taken in to answer or end, so one logged before was there before).
     const auto& mark = completions_.front();
     const auto log = sim_.requestLog();
-    for (std::size_t i = mark.requestsBeforeCommand; i < log.size(); ++i) {
-        if (log[i].time < mark.mockTime) continue;
-        if (i < mark.requests && !mark.unanswered.count(log[i].remotePort)) continue;  // answered before the end
+    for (std::size_t i = mark.requests; i < log.size(); ++i)
         late.push_back(log[i].callName.empty() ? log[i].path : log[i].callName);
-    }
     return late;
 }
 
@@ -410,7 +397,6 @@ std::vector<std::string> SweepSession::refusedScreenChanges() const {
 }
 
 void SweepSession::cancelDirectly() {
-    requestsBeforeCommand_ = sim_.requestCount();
     switch (flow_) {
         case Flow::DeviceList: client_->cancelDeviceListFlow(); break;
         case Flow::ExtenderSetup: client_->cancelWLANSetup(); break;

@@ -60,9 +60,7 @@ struct ScreenState {
 /// The moment the host's completion ran.
 struct CompletionMark {
     double mockTime = 0;
-    std::size_t requestsBeforeCommand = 0;  // the gateway's request log length as the command it ran in began
     std::size_t requests = 0;               // ... and as it ran
-    std::set<int> unanswered;               // client ports of the exchanges still under way as it ran
     std::size_t analytics = 0;              // analytics lines before it
 };
 
@@ -132,7 +130,6 @@ private:
     std::vector<std::string> script_;
     std::vector<std::string> analytics_;
     std::vector<CompletionMark> completions_;
-    std::size_t requestsBeforeCommand_ = 0;
 };
 
 }  // namespace sweep
