@@ -32,7 +32,7 @@
 #include <memory>
 
 #include "client/KSServicesProvider.h"
-#include "flows/extender_setup/KSMZWizardStepResult.h"
+#include "flows/shared/KSMZWizardStepResult.h"
 #include "platform/ui/ViewController.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
