@@ -24,10 +24,10 @@ std::string stringFromKSHXLandingViewState(std::uint64_t state) {
 }
 
 std::shared_ptr<KSHXLandingViewModel> KSHXLandingViewModel::liveFor(const std::weak_ptr<KSHXLandingViewModel>& weakSelf,
-                                                                    const std::shared_ptr<PendingCheck>& pending) {
+                                                                    const KSCancelToken& check) {
     auto self = weakSelf.lock();
     if (!self) return nullptr;
-    if (pending->cancelled || self->pending_ != pending) {
+    if (check.isCancelled()) {
         KSLogDebug("Booster check was cancelled, dropping its answer");
         return nullptr;
     }
@@ -39,33 +39,33 @@ void KSHXLandingViewModel::checkSkyrelConfiguration() {
         KSLogDebug("Configuration check prevented");
         return;
     }
-    cancelPendingCheck();
+    cancelCheck();
     interruptedCheck_ = false;
-    auto pending = std::make_shared<PendingCheck>();
-    pending_ = pending;
+    auto check = std::make_shared<KSCancelToken>();
+    check_ = check;
     setState(KSHXLandingViewStateChecking);
     // A request cancelled meanwhile starts no check, and a model gone with its flow is not kept for it.
     std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
-    platform::DispatchQueue::main()->after(kCheckDelay, [weak, pending] {
+    platform::DispatchQueue::main()->after(kCheckDelay, [weak, check] {
         auto self = weak.lock();
         if (!self) return;
-        if (pending->cancelled || self->pending_ != pending) {
+        if (check->isCancelled()) {
             KSLogDebug("Booster check was cancelled during its wait");
             return;
         }
-        self->runCheck(pending);
+        self->runCheck(check);
     });
 }
 
-void KSHXLandingViewModel::runCheck(const std::shared_ptr<PendingCheck>& pending) {
+void KSHXLandingViewModel::runCheck(const std::shared_ptr<KSCancelToken>& check) {
     std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
-    operationToken_ = services->hxConfigurationChecker()->checkForIssuesWithSuccessHandler(
-        [weak, pending](std::int64_t status) {
-            if (auto self = liveFor(weak, pending)) self->processBoosterStatus(status);
+    check->track(services->hxConfigurationChecker()->checkForIssuesWithSuccessHandler(
+        [weak, check](std::int64_t status) {
+            if (auto self = liveFor(weak, *check)) self->processBoosterStatus(status);
         },
-        [weak, pending](KSUILayerError error) {
-            if (auto self = liveFor(weak, pending)) self->processNetworkError(error);
-        });
+        [weak, check](KSUILayerError error) {
+            if (auto self = liveFor(weak, *check)) self->processNetworkError(error);
+        }));
 }
 
 void KSHXLandingViewModel::processBoosterStatus(std::int64_t status) {
@@ -100,20 +100,20 @@ void KSHXLandingViewModel::processBoosterStatus(std::int64_t status) {
 }
 
 void KSHXLandingViewModel::requestSkyrelDetails() {
-    auto pending = pending_;
-    if (!pending) return;
+    auto check = check_;
+    if (!check) return;
     std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
-    operationToken_ = services->hxDetailsRequester()->requestDetailsWithSuccessHandler(
-        [weak, pending](std::shared_ptr<KSHXMobileConnectionData> mobile, std::shared_ptr<KSHXHomeConnectionData> home) {
-            auto self = liveFor(weak, pending);
+    check->track(services->hxDetailsRequester()->requestDetailsWithSuccessHandler(
+        [weak, check](std::shared_ptr<KSHXMobileConnectionData> mobile, std::shared_ptr<KSHXHomeConnectionData> home) {
+            auto self = liveFor(weak, *check);
             if (!self) return;
             self->mobileConnectionData = std::move(mobile);
             self->homeConnectionData = std::move(home);
             self->setState(KSHXLandingViewStateBoosterStatus);
         },
-        [weak, pending](KSUILayerError error) {
-            if (auto self = liveFor(weak, pending)) self->processNetworkError(error);
-        });
+        [weak, check](KSUILayerError error) {
+            if (auto self = liveFor(weak, *check)) self->processNetworkError(error);
+        }));
 }
 
 void KSHXLandingViewModel::processNetworkError(KSUILayerError error) {
@@ -131,16 +131,14 @@ void KSHXLandingViewModel::processNetworkError(KSUILayerError error) {
     }
 }
 
-void KSHXLandingViewModel::cancelPendingCheck() {
-    if (pending_) pending_->cancelled = true;
-    if (auto token = operationToken_.lock()) token->cancel();
-    operationToken_.reset();
+void KSHXLandingViewModel::cancelCheck() {
+    if (check_) check_->cancel();
 }
 
 void KSHXLandingViewModel::cancelSkyrelConfigurationChecking() {
     // Every check passes through Checking and leaves it with its answer: still there, it had not answered.
-    if (pending_ && !pending_->cancelled && state_ == KSHXLandingViewStateChecking) interruptedCheck_ = true;
-    cancelPendingCheck();
+    if (check_ && !check_->isCancelled() && state_ == KSHXLandingViewStateChecking) interruptedCheck_ = true;
+    cancelCheck();
 }
 
 void KSHXLandingViewModel::resumeSkyrelConfigurationChecking() {

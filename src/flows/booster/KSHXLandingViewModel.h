@@ -15,8 +15,9 @@
 // Traps:
 // - While shouldPreventConfigurationCheck answers true a check request does nothing at all.
 // - A new check request, and cancelSkyrelConfigurationChecking, cancel the running request, also while it is
-//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes. The wait does
-//   not keep the model alive: a model gone with its flow does nothing when the second is up.
+//   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes (each request is
+//   a KSCancelToken that tracks its job, and every step of it tests that token). The wait does not keep the
+//   model alive: a model gone with its flow does nothing when the second is up.
 // - A check cancelled before it answered leaves the activity screen up: the screen calls
 //   resumeSkyrelConfigurationChecking when it comes back without having gone (an abandoned back swipe), which
 //   checks again; nothing else restarts it.
@@ -28,6 +29,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 #include "services/booster/KSHXHomeConnectionData.h"
@@ -92,25 +94,20 @@ public:
     std::function<void()> onBackDidPress;
     std::function<bool()> shouldPreventConfigurationCheck;
 
-    /// The running check or details request, held weakly.
-    std::shared_ptr<KSCancelableOperationProtocol> operationToken() const { return operationToken_.lock(); }
+    /// The running check or details job, held weakly.
+    std::shared_ptr<KSCancelableOperationProtocol> operationToken() const { return check_ ? check_->job() : nullptr; }
 
 private:
-    // One check request from its start to its answer; cancelled by a newer request or by the screen.
-    struct PendingCheck {
-        bool cancelled = false;
-    };
-
-    void runCheck(const std::shared_ptr<PendingCheck>& pending);
-    /// Cancels the running request and drops its answer.
-    void cancelPendingCheck();
-    /// This model, when `pending` is still the current, uncancelled request; null otherwise.
+    void runCheck(const std::shared_ptr<KSCancelToken>& check);
+    /// Cancels the running request (its wait or its job) and so drops its answer.
+    void cancelCheck();
+    /// This model, unless it is gone or `check` was cancelled; null otherwise.
     static std::shared_ptr<KSHXLandingViewModel> liveFor(const std::weak_ptr<KSHXLandingViewModel>& weakSelf,
-                                                         const std::shared_ptr<PendingCheck>& pending);
+                                                         const KSCancelToken& check);
 
     KSHXLandingViewState state_ = KSHXLandingViewStateIdle;
-    std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
-    std::shared_ptr<PendingCheck> pending_;
+    // One check request from its start to its answer, wait and jobs; cancelled by a newer request or the screen.
+    std::shared_ptr<KSCancelToken> check_;
     bool interruptedCheck_ = false;  // a check was cancelled before it answered
 };
 

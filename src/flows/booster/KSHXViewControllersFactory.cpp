@@ -5,7 +5,7 @@
 #include "flows/booster/KSHXIntroViewController.h"
 #include "flows/booster/KSHXLandingErrorViewController.h"
 #include "flows/booster/KSHXLandingViewController.h"
-#include "flows/booster/wizard/KSHXInstallationCompleteViewCoordinator.h"
+#include "flows/booster/wizard/KSHXInstallationCompleteViewController.h"
 #include "flows/booster/wizard/KSHXSideScreens.h"
 #include "flows/booster/wizard/KSHXWizardScreens.h"
 #include "platform/ui/ViewController.h"

@@ -3,7 +3,8 @@
 #include "flows/device_list/details/KSDLDeviceDetailsViewCoordinator.h"
 #include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
 #include "flows/device_list/details/KSHandsetDetailsViewCoordinator.h"
-#include "flows/device_list/details/KSStaticDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSUSBNodeDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSVPNNodeDetailsViewCoordinator.h"
 
 namespace kestrune {
 

@@ -15,15 +15,15 @@ void KSDLLandingViewModel::setState(KSDLLandingState state) {
 }
 
 void KSDLLandingViewModel::refreshDeviceList() {
-    if (flowEnded_) return;
+    if (flow_->isCancelled()) return;
     if (shouldPreventDeviceListRefresh && shouldPreventDeviceListRefresh()) return;
     cancelRefreshOperation();
     refreshInterrupted_ = false;
     setState(KSDLLandingStateLoading);
     std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
-    platform::DispatchQueue::main()->after(kDiscoveryDelay, [weak] {
+    platform::DispatchQueue::main()->after(kDiscoveryDelay, [weak, flow = flow_] {
         auto self = weak.lock();
-        if (!self || self->flowEnded_) return;
+        if (!self || flow->isCancelled()) return;
         self->requestTopology();
     });
 }
@@ -38,7 +38,7 @@ void KSDLLandingViewModel::cancelRefreshOperation() {
 }
 
 void KSDLLandingViewModel::endFlow() {
-    flowEnded_ = true;
+    flow_->cancel();
     cancelRefreshOperation();
 }
 

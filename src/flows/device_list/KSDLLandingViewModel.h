@@ -11,7 +11,8 @@
 // Traps:
 // - Only the topology step can fail the chain; failed storage, application switch and handset steps give
 //   nullopt, KSDeviceListApplicationSwitchResultFailed and nullopt, and the chain goes on.
-// - The delayed chain holds the model weakly and does nothing once endFlow() was called (the flow is over).
+// - The delayed chain holds the model weakly and does nothing once endFlow() was called (the flow is over): its
+//   wait tests the model's flow token, which endFlow() cancels.
 // - Two full refreshes within 0.5 s both run their chains; the later ones' final state change is a no-op.
 // - A chain cancelled while it runs leaves the state at 1 (loading) and refreshInterrupted() true: whoever
 //   cancelled it (the landing screen as it starts to disappear) starts a new refresh if the screen stays.
@@ -22,6 +23,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "flows/device_list/KSDeviceListTypes.h"
+#include "flows/shared/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 
@@ -49,7 +51,7 @@ public:
     void processError(KSUILayerError error);
     /// The flow is over: a pending delayed chain, and any later refresh, does nothing.
     void endFlow();
-    bool flowEnded() const { return flowEnded_; }
+    bool flowEnded() const { return flow_->isCancelled(); }
 
     // --- results of the last chain ---
     const std::shared_ptr<KSTopologyOverview>& topologyOverview() const { return topologyOverview_; }
@@ -69,7 +71,8 @@ public:
 
 private:
     KSDLLandingState state_ = KSDLLandingStateInitial;
-    bool flowEnded_ = false;
+    // The model's work for its flow, every chain's wait included: cancelled when the flow ends.
+    const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
     bool refreshInterrupted_ = false;
     std::shared_ptr<KSTopologyOverview> topologyOverview_;
     std::optional<KSUSBDeviceList> usbDevices_;

@@ -99,7 +99,7 @@ bool KSDeviceListViewModel::isRefreshScheduled() const { return refreshTimer_ &&
 
 void KSDeviceListViewModel::scheduleRefreshingOfDeviceList() {
     invalidateTimer();
-    if (!listVisible_ || flowEnded_) return;
+    if (!listVisible_ || flow_->isCancelled()) return;
     auto weak = weakSelf();
     refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weak](platform::Timer&) {
         if (auto self = weak.lock()) self->refreshDeviceList();
@@ -107,7 +107,7 @@ void KSDeviceListViewModel::scheduleRefreshingOfDeviceList() {
 }
 
 void KSDeviceListViewModel::endFlow() {
-    flowEnded_ = true;
+    flow_->cancel();
     cancelRefreshingOfDeviceList();
 }
 
@@ -129,7 +129,7 @@ void KSDeviceListViewModel::cancelOperation() {
 void KSDeviceListViewModel::refreshDeviceList() {
     invalidateTimer();
     cancelOperation();
-    if (!services || flowEnded_) return;
+    if (!services || flow_->isCancelled()) return;
     auto weak = weakSelf();
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
         [weak](const std::shared_ptr<KSTopologyOverview>& overview) {

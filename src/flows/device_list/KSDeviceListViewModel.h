@@ -16,7 +16,8 @@
 // - The refresh timer is armed only while the list is visible (setListVisible); a build that lands while the
 //   list is hidden arms nothing. The timer and every callback hold the model weakly.
 // - A topology failure during a silent refresh calls deviceListErrorHandler once and arms no timer.
-// - After endFlow() no refresh starts and no timer is armed (a build still running only fills the table).
+// - After endFlow() no refresh starts and no timer is armed (a build still running only fills the table): both
+//   test the model's flow token, which endFlow() cancels.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSConnectedDeviceTableViewCellConfigurator.h"
 #include "flows/device_list/KSDeviceListOverview.h"
+#include "flows/shared/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/Timer.h"
@@ -118,7 +120,8 @@ private:
     platform::OperationQueue operationQueue_;
     std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator> deviceCellConfigurator_;
     bool listVisible_ = false;
-    bool flowEnded_ = false;
+    // The model's work for its flow: cancelled when the flow ends.
+    const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
 };
 
 }  // namespace kestrune

@@ -134,8 +134,9 @@ void KSMZSetupLandingViewCoordinator::runSetupFlow() {
     auto wizard = std::make_shared<KSMZRequiredItemsTipsCoordinator>(presenter, services);
     auto weak = weakFromThisAs<KSMZSetupLandingViewCoordinator>();
     std::weak_ptr<KSMZRequiredItemsTipsCoordinator> weakWizard = wizard;
-    // Whatever the wizard's end, it is only removed; the landing refreshes itself when it shows again.
-    wizard->finishFlow = [weak, weakWizard] {
+    // The wizard ends only by closing (CloseWizard): it is only removed; the landing refreshes itself when it
+    // shows again.
+    wizard->finishFlow = [weak, weakWizard](std::uint64_t) {
         auto self = weak.lock();
         auto wizard = weakWizard.lock();
         if (self && wizard) self->removeChildCoordinator(wizard);

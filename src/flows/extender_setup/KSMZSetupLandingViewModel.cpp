@@ -41,10 +41,12 @@ void KSMZSetupLandingViewModel::requestTopologyWithLongDelay(bool longDelay) {
         return;
     }
     setState(KSMZSetupLandingStateLoading);
-    const std::uint64_t generation = ++requestGeneration_;
+    if (request_) request_->cancel();
+    auto request = std::make_shared<KSCancelToken>();
+    request_ = request;
     auto self = shared_from_this();
-    platform::DispatchQueue::main()->after(longDelay ? kLongDelay : kShortDelay, [self, generation] {
-        if (self->requestGeneration_ != generation || self->state_ != KSMZSetupLandingStateLoading) {
+    platform::DispatchQueue::main()->after(longDelay ? kLongDelay : kShortDelay, [self, request] {
+        if (request->isCancelled() || self->state_ != KSMZSetupLandingStateLoading) {
             KSLogDebug("The waiting topology request was cancelled");
             return;
         }
@@ -56,7 +58,7 @@ void KSMZSetupLandingViewModel::cancelTopologyRequest() {
     topologyObserver_->stop();
     if (state_ != KSMZSetupLandingStateLoading) return;
     // Nothing will answer the cancelled request: go back to a state that takes the next one.
-    ++requestGeneration_;
+    if (request_) request_->cancel();
     setState(KSMZSetupLandingStateNone);
 }
 

@@ -15,7 +15,8 @@
 // - A request while one is waiting or running (state 1), or while shouldPreventTopologyRefresh answers true,
 //   does nothing.
 // - cancelTopologyRequest() stops the observer and, when a request was waiting or running, drops it and goes
-//   back to state 0: the next appearance asks again. The late answer of a cancelled request never arrives.
+//   back to state 0: the next appearance asks again. The late answer of a cancelled request never arrives (the
+//   observer is stopped), and a wait whose request was cancelled tests its token and asks nothing.
 // - The handler is called only when the state changes.
 // - Besides its own answers, a failed refresh of the paired-extender list moves the landing from state 2 to its
 //   error state (topologyRefreshDidFail), so a failure is never shown as a list.
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSCancelToken.h"
 #include "model/KSTopologyNode.h"
 #include "services/KSTopologyObserver.h"
 
@@ -75,8 +77,8 @@ private:
     const std::shared_ptr<KSTopologyObserver> topologyObserver_;
     std::uint64_t state_ = KSMZSetupLandingStateNone;
     KSTopologyNodeList nodes_;
-    // Counts accepted requests; a waiting request runs only while it is still the latest and not cancelled.
-    std::uint64_t requestGeneration_ = 0;
+    // The accepted request in its wait; cancelled by cancelTopologyRequest and by the next accepted request.
+    std::shared_ptr<KSCancelToken> request_;
 };
 
 }  // namespace kestrune

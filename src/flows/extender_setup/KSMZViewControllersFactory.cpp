@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "flows/extender_config/configuration_check/KSIssueResolverConfirmationViewController.h"
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
-#include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
 #include "flows/extender_config/details/KSMZLEDBehaviourViewController.h"
 #include "flows/extender_config/details/KSMZOfflineNodeViewController.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsContainerViewController.h"
@@ -15,13 +15,16 @@
 #include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewController.h"
 #include "flows/extender_setup/wizard/KSChooseConnectionTypeViewController.h"
+#include "flows/extender_setup/wizard/KSConnectionQualityTipsViewController.h"
 #include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
+#include "flows/extender_setup/wizard/KSConnectionTypeInfoViewController.h"
 #include "flows/extender_setup/wizard/KSInstallationCompleteViewController.h"
 #include "flows/extender_setup/wizard/KSMZPairingViewController.h"
 #include "flows/extender_setup/wizard/KSMZRequiredItemsTipsViewController.h"
 #include "flows/extender_setup/wizard/KSMZSelectImprovementTypeViewController.h"
 #include "flows/extender_setup/wizard/KSMZTipsViewControllers.h"
 #include "flows/extender_setup/wizard/KSUsageInformationViewController.h"
+#include "flows/extender_setup/wizard/KSVidoraConnectionTipsViewController.h"
 
 namespace kestrune {
 

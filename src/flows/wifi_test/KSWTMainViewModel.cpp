@@ -63,16 +63,17 @@ std::optional<std::string> KSWTMainViewModel::learnMoreAnalyticsStateForWLANTest
 }
 
 void KSWTMainViewModel::performTest() {
-    if (flowEnded_) return;
+    if (flow_->isCancelled()) return;
     testInterrupted_ = false;
     topologyViewModel_->resetModel();
     setState(KSWLANTestStateTesting);
     std::weak_ptr<KSWTMainViewModel> weak = weak_from_this();
+    auto flow = flow_;
     const auto address = KSNetwork::getLocalWifiIPWithFilterIPV4(true);
     if (!address) {
-        performAfterDelay(3, [weak] {
+        performAfterDelay(3, [weak, flow] {
             auto self = weak.lock();
-            if (!self || self->flowEnded_) return;
+            if (!self || flow->isCancelled()) return;
             KSLogDebug("Couldn't get local IP address");
             self->topologyViewModel_->updateModelWithNodes({});
             self->setState(KSWLANTestStateNoConnection);
@@ -84,22 +85,22 @@ void KSWTMainViewModel::performTest() {
     lookupRunning_ = true;
     operationToken = requester->requestNodeWithKey(
         address, KSTopologyNodeKeyTypeIPv4Address, false,
-        [weak](const std::shared_ptr<KSTopologyNode>& node, std::uint64_t meshelCount) {
+        [weak, flow](const std::shared_ptr<KSTopologyNode>& node, std::uint64_t meshelCount) {
             if (auto self = weak.lock()) self->lookupRunning_ = false;
-            performAfterDelay(3, [weak, node, meshelCount] {
+            performAfterDelay(3, [weak, flow, node, meshelCount] {
                 auto self = weak.lock();
-                if (!self || self->flowEnded_) return;
+                if (!self || flow->isCancelled()) return;
                 self->numberOfMeshels = static_cast<std::int64_t>(meshelCount);
                 self->topologyNode = node;
                 self->showNodes(node);
                 self->updateModelState();
             });
         },
-        [weak](KSUILayerError) {
+        [weak, flow](KSUILayerError) {
             if (auto self = weak.lock()) self->lookupRunning_ = false;
-            performAfterDelay(3, [weak] {
+            performAfterDelay(3, [weak, flow] {
                 auto self = weak.lock();
-                if (!self || self->flowEnded_) return;
+                if (!self || flow->isCancelled()) return;
                 self->topologyViewModel_->updateModelWithNodes({});
                 self->setState(KSWLANTestStateNoConnection);
             });
@@ -124,7 +125,7 @@ void KSWTMainViewModel::cancelPerformingTest() {
 }
 
 void KSWTMainViewModel::endFlow() {
-    flowEnded_ = true;
+    flow_->cancel();
     cancelPerformingTest();
     testInterrupted_ = false;
 }

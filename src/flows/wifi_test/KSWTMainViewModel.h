@@ -15,7 +15,8 @@
 // Traps:
 // - Make it with make(): the control row's callbacks hold the model weakly.
 // - Every delayed step holds the model weakly: a model that is gone when its 3 s have passed does nothing;
-//   so does one whose flow has ended (endFlow()), which also starts no test.
+//   so does one whose flow has ended: every wait tests the model's flow token, which endFlow() cancels (and
+//   then no test starts either).
 // - A failed lookup or a missing address keeps topologyNode and numberOfMeshels of the earlier test.
 // - A lookup cancelled before it answered leaves the state at 1 (testing) for good unless the test is started
 //   again: the main screen does so when it appears again (testInterrupted()).
@@ -26,6 +27,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSCancelToken.h"
 #include "flows/wifi_test/KSWLANTestControlViewModel.h"
 #include "flows/wifi_test/KSWLANTestState.h"
 #include "flows/wifi_test/KSWTDeviceInfo.h"
@@ -52,7 +54,7 @@ public:
     /// The flow is over: the running lookup is cancelled, an outcome still in its 3 s wait is dropped, and no
     /// test starts again.
     void endFlow();
-    bool flowEnded() const { return flowEnded_; }
+    bool flowEnded() const { return flow_->isCancelled(); }
     /// Rates topologyNode.
     void updateModelState();
     void updateModelStateForLinkTypeWLAN();
@@ -93,7 +95,8 @@ private:
     std::uint64_t state_ = KSWLANTestStateIdle;
     bool lookupRunning_ = false;
     bool testInterrupted_ = false;
-    bool flowEnded_ = false;
+    // The model's work for its flow, every outcome's wait included: cancelled when the flow ends.
+    const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
     std::shared_ptr<KSWLANTestControlViewModel> testControlViewModel_;
     std::shared_ptr<KSTopologyViewModel> topologyViewModel_;
 };

@@ -44,9 +44,9 @@ void KSHXStatusTableViewModel::fillTableModel() {
 // --- refresh ---
 
 std::shared_ptr<KSHXStatusTableViewModel> KSHXStatusTableViewModel::liveFor(
-    const std::weak_ptr<KSHXStatusTableViewModel>& weakSelf, std::uint64_t generation) {
+    const std::weak_ptr<KSHXStatusTableViewModel>& weakSelf, const KSCancelToken& refresh) {
     auto self = weakSelf.lock();
-    return self && self->generation_ == generation ? self : nullptr;
+    return self && !refresh.isCancelled() ? self : nullptr;
 }
 
 void KSHXStatusTableViewModel::call(const std::function<void()>& callback) {
@@ -64,25 +64,27 @@ void KSHXStatusTableViewModel::scheduleRefreshingOfInfo() {
     });
 }
 
+void KSHXStatusTableViewModel::cancelRefresh() {
+    if (refresh_) refresh_->cancel();
+}
+
 void KSHXStatusTableViewModel::cancelRefreshingOfInfo() {
     if (refreshTimer_) refreshTimer_->invalidate();
     refreshTimer_ = nullptr;
-    ++generation_;  // an answer already on its way is dropped
-    if (auto token = operationToken_.lock()) token->cancel();
-    operationToken_.reset();
+    cancelRefresh();  // an answer already on its way is dropped
 }
 
 void KSHXStatusTableViewModel::refreshBoosterInfo() {
     refreshTimer_ = nullptr;
-    ++generation_;
-    if (auto token = operationToken_.lock()) token->cancel();
+    cancelRefresh();
+    auto refresh = std::make_shared<KSCancelToken>();
+    refresh_ = refresh;
     auto checker = services ? services->hxConfigurationChecker() : nullptr;
     if (!checker) return;
     std::weak_ptr<KSHXStatusTableViewModel> weakSelf = weak_from_this();
-    const auto generation = generation_;
-    operationToken_ = checker->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
-        [weakSelf, generation](std::uint64_t detailsStatus) {
-            auto self = liveFor(weakSelf, generation);
+    refresh->track(checker->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
+        [weakSelf, refresh](std::uint64_t detailsStatus) {
+            auto self = liveFor(weakSelf, *refresh);
             if (!self) return;
             KSLogDebug("Booster details status: %@", stringFromKSHXBoosterDetailsStatus(detailsStatus));
             switch (detailsStatus) {
@@ -100,33 +102,35 @@ void KSHXStatusTableViewModel::refreshBoosterInfo() {
                 default:
                     break;
             }
-        });
+        }));
 }
 
 void KSHXStatusTableViewModel::requestBoosterData() {
     auto requester = services ? services->hxDetailsRequester() : nullptr;
     if (!requester) return;
+    // Run from a refresh's check, the fetch is the rest of that refresh; run on its own, it is a refresh of its own.
+    if (!refresh_ || refresh_->isCancelled()) refresh_ = std::make_shared<KSCancelToken>();
+    auto refresh = refresh_;
     std::weak_ptr<KSHXStatusTableViewModel> weakSelf = weak_from_this();
-    const auto generation = generation_;
-    operationToken_ = requester->requestDetailsWithSuccessHandler(
-        [weakSelf, generation](std::shared_ptr<KSHXMobileConnectionData> mobile,
-                               std::shared_ptr<KSHXHomeConnectionData> home) {
-            auto self = liveFor(weakSelf, generation);
+    refresh->track(requester->requestDetailsWithSuccessHandler(
+        [weakSelf, refresh](std::shared_ptr<KSHXMobileConnectionData> mobile,
+                            std::shared_ptr<KSHXHomeConnectionData> home) {
+            auto self = liveFor(weakSelf, *refresh);
             if (!self) return;
             self->updateMobileConnectionData(std::move(mobile), std::move(home));
             self->call(self->onModelDidChange);
             self->scheduleRefreshingOfInfo();
         },
-        [weakSelf, generation](KSUILayerError error) {
-            auto self = liveFor(weakSelf, generation);
+        [weakSelf, refresh](KSUILayerError error) {
+            auto self = liveFor(weakSelf, *refresh);
             if (!self) return;
             KSLogInfo("Booster details failed: %@", stringFromKSUILayerError(error));
             self->failWithBoosterInfoError();
-        });
+        }));
 }
 
 void KSHXStatusTableViewModel::failWithBoosterInfoError() {
-    operationToken_.reset();
+    if (refresh_) refresh_->untrack();
     call(onBoosterInfoError);
 }
 

@@ -19,7 +19,7 @@
 // Traps:
 // - One timer or one request at a time; a new refresh cancels the running request.
 // - cancelRefreshingOfInfo also drops an answer already on its way: nothing changes and nothing is re-armed
-//   after it.
+//   after it (each refresh is a KSCancelToken that tracks its job, and its handlers test that token).
 // - Callbacks that are not set are skipped.
 #include <cstdint>
 #include <functional>
@@ -30,6 +30,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/booster/status/KSHXBoosterDetailsTableViewCellModel.h"
 #include "flows/booster/status/KSHXHarbexDetailsTableViewCellModel.h"
+#include "flows/shared/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "platform/foundation/Timer.h"
 #include "ui/KSTableModel.h"
@@ -87,20 +88,24 @@ public:
     /// The pending refresh timer, or null.
     const std::shared_ptr<platform::Timer>& refreshTimer() const { return refreshTimer_; }
     /// The running check or fetch, held weakly.
-    std::shared_ptr<KSCancelableOperationProtocol> operationToken() const { return operationToken_.lock(); }
+    std::shared_ptr<KSCancelableOperationProtocol> operationToken() const {
+        return refresh_ ? refresh_->job() : nullptr;
+    }
 
 private:
     /// Runs `callback` (when set) while this model stays alive through it.
     void call(const std::function<void()>& callback);
     void failWithBoosterInfoError();
-    /// This model, while `generation` is still the current request's.
+    /// Cancels the running refresh (its check or fetch) and so drops its answer.
+    void cancelRefresh();
+    /// This model, unless it is gone or `refresh` was cancelled; null otherwise.
     static std::shared_ptr<KSHXStatusTableViewModel> liveFor(const std::weak_ptr<KSHXStatusTableViewModel>& weakSelf,
-                                                             std::uint64_t generation);
+                                                             const KSCancelToken& refresh);
 
     std::shared_ptr<KSTableModel> tableModel_ = std::make_shared<KSTableModel>();
     std::shared_ptr<platform::Timer> refreshTimer_;
-    std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
-    std::uint64_t generation_ = 0;
+    // One refresh from its check to its last answer; cancelled by the next refresh or by cancelRefreshingOfInfo.
+    std::shared_ptr<KSCancelToken> refresh_;
 };
 
 }  // namespace kestrune

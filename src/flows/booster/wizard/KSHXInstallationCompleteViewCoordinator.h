@@ -11,47 +11,12 @@
 #include <memory>
 
 #include "client/KSServicesProvider.h"
-#include "flows/booster/wizard/KSHXWizardStepViewController.h"
-#include "platform/ui/Image.h"
+#include "flows/booster/wizard/KSHXInstallationCompleteViewController.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSViewPresenter.h"
 
 namespace kestrune {
-
-/// How the booster was joined; not the coding of KSHXPairingConnectionType.
-enum KSHXInstallationCompleteMode : std::uint64_t {
-    KSHXInstallationCompleteModeCable = 1,
-    KSHXInstallationCompleteModeWLAN = 2,
-};
-
-class KSHXInstallationCompleteViewControllerDelegate {
-public:
-    virtual ~KSHXInstallationCompleteViewControllerDelegate() = default;
-    virtual void skyrelInstallationCompleteLEDBehaviourDidPress() = 0;
-};
-
-class KSHXInstallationCompleteViewModel {
-public:
-    explicit KSHXInstallationCompleteViewModel(std::uint64_t mode) : mode(mode) {}
-    std::uint64_t mode;
-    /// "12_installation_complete_wlan" for Wi-Fi, "12_installation_complete_cable" for cable, none otherwise.
-    std::shared_ptr<platform::Image> headerImage() const;
-};
-
-class KSHXInstallationCompleteViewController : public KSHXWizardStepViewController {
-public:
-    KSHXInstallationCompleteViewController();
-
-    std::shared_ptr<KSHXInstallationCompleteViewModel> viewModel;
-
-    void loadView() override;
-    void viewDidLoad() override;
-    std::shared_ptr<platform::ImageView> headerImageView() const { return headerImageView_.lock(); }
-
-private:
-    std::weak_ptr<platform::ImageView> headerImageView_;
-};
 
 class KSHXInstallationCompleteViewCoordinator : public KSBaseCoordinator,
                                                 public KSWizardNavigationDelegate,

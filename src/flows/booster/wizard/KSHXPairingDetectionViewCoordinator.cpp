@@ -17,11 +17,9 @@ std::string text(const char* key) { return KSCommonViewControllersFactory::local
 KSHXPairingDetectionViewCoordinator::~KSHXPairingDetectionViewCoordinator() { stop(); }
 
 void KSHXPairingDetectionViewCoordinator::stop() {
-    stopped_ = true;
+    detection_->cancel();  // the read on its way ends with the polling
     if (pollingTimer_) pollingTimer_->invalidate();
     pollingTimer_.reset();
-    if (auto read = presenceRead_.lock()) read->cancel();  // the read on its way ends with the polling
-    presenceRead_.reset();
     if (progressViewModel_ && progressViewModel_->progressProvider) progressViewModel_->progressProvider->stop();
 }
 
@@ -46,7 +44,7 @@ void KSHXPairingDetectionViewCoordinator::start() {
 }
 
 void KSHXPairingDetectionViewCoordinator::showProgressAndInitiateDetection() {
-    if (stopped_ || !viewPresenter || !progressViewController_) return;
+    if (detection_->isCancelled() || !viewPresenter || !progressViewController_) return;
     elapsedTime_ = 0.0;
     auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
     viewPresenter->showViewController(progressViewController_, true, [weak] {
@@ -55,19 +53,20 @@ void KSHXPairingDetectionViewCoordinator::showProgressAndInitiateDetection() {
 }
 
 void KSHXPairingDetectionViewCoordinator::detectBooster() {
-    if (stopped_) return;
+    if (detection_->isCancelled()) return;
     auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
     KSLogDebug("Checking booster presence, counted time %.1f", elapsedTime_);
-    presenceRead_ = services->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
+    detection_->track(services->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
         [weak](bool present) {
             auto self = weak.lock();
-            if (!self || self->stopped_) return;
+            if (!self || self->detection_->isCancelled()) return;
             if (!present) {
                 if (self->elapsedTime_ < kMaximumCountedTime) {
                     self->schedulePolling();
                 } else {
                     self->viewPresenter->hideViewControllerAnimated(true, [weak] {
-                        if (auto self = weak.lock(); self && !self->stopped_) self->processTimeout();
+                        auto self = weak.lock();
+                        if (self && !self->detection_->isCancelled()) self->processTimeout();
                     });
                 }
                 return;
@@ -76,23 +75,25 @@ void KSHXPairingDetectionViewCoordinator::detectBooster() {
             // The full bar stays for a second before the success screen.
             platform::DispatchQueue::main()->after(kSuccessDisplayDelay, [weak] {
                 auto self = weak.lock();
-                if (!self || self->stopped_) return;
+                if (!self || self->detection_->isCancelled()) return;
                 self->viewPresenter->hideViewControllerAnimated(true, [weak] {
-                    if (auto self = weak.lock(); self && !self->stopped_) self->processSuccessfulDetecting();
+                    auto self = weak.lock();
+                    if (self && !self->detection_->isCancelled()) self->processSuccessfulDetecting();
                 });
             });
         },
         [weak](KSUILayerError error) {
             auto self = weak.lock();
-            if (!self || self->stopped_) return;
+            if (!self || self->detection_->isCancelled()) return;
             self->viewPresenter->hideViewControllerAnimated(true, [weak, error] {
-                if (auto self = weak.lock(); self && !self->stopped_) self->processNetworkError(error);
+                auto self = weak.lock();
+                if (self && !self->detection_->isCancelled()) self->processNetworkError(error);
             });
-        });
+        }));
 }
 
 void KSHXPairingDetectionViewCoordinator::schedulePolling() {
-    if (stopped_) return;
+    if (detection_->isCancelled()) return;
     auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
     pollingTimer_ = platform::Timer::scheduledTimer(kPollingInterval, false, [weak](platform::Timer&) {
         if (auto self = weak.lock()) self->onTimer();
@@ -100,7 +101,7 @@ void KSHXPairingDetectionViewCoordinator::schedulePolling() {
 }
 
 void KSHXPairingDetectionViewCoordinator::onTimer() {
-    if (stopped_) return;
+    if (detection_->isCancelled()) return;
     pollingTimer_.reset();
     elapsedTime_ += kPollingInterval;
     detectBooster();

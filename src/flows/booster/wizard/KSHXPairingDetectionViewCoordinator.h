@@ -14,7 +14,9 @@
 //
 // Traps: finishFlow is called once, after the screen that ended detection has been hidden; the coordinator
 // does not remove itself. Once it is gone (the flow torn down), no timer, read or delay of it does anything:
-// stop() (also run by the destructor) ends the polling for good and cancels the presence read on its way.
+// stop() (also run by the destructor) ends the polling for good and cancels the presence read on its way. The
+// detection's work is one KSCancelToken, which tracks the presence read and which stop() cancels; every timer,
+// answer and delay tests it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 #include "platform/foundation/Timer.h"
@@ -96,9 +99,9 @@ private:
     std::shared_ptr<KSProgressViewModel> progressViewModel_;
     std::shared_ptr<KSOverlayViewController> progressViewController_;
     std::shared_ptr<platform::Timer> pollingTimer_;
-    std::weak_ptr<KSCancelableOperationProtocol> presenceRead_;  // the presence read on its way
     double elapsedTime_ = 0.0;
-    bool stopped_ = false;
+    // The detection's work, the presence read on its way included; cancelled for good by stop().
+    const std::shared_ptr<KSCancelToken> detection_ = std::make_shared<KSCancelToken>();
 };
 
 }  // namespace kestrune

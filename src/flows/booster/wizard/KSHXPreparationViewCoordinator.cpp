@@ -2,6 +2,7 @@
 
 #include "flows/booster/KSHXViewControllersFactory.h"
 #include "flows/booster/wizard/KSHXWizardSteps.h"
+#include "flows/shared/KSMZWizardStepResult.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSNavigationController.h"

@@ -21,7 +21,7 @@
 
 #include "client/KSServicesProvider.h"
 #include "flows/booster/wizard/KSHXWizardStepViewController.h"
-#include "flows/extender_setup/KSMZWizardStepResult.h"
+#include "flows/shared/KSMZWizardStepResult.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSViewPresenter.h"

@@ -27,9 +27,9 @@
 #include <memory>
 
 #include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
-#include "flows/extender_config/details/KSMZOfflineNodeViewModel.h"
 #include "flows/device_list/details/KSTopologyNodeDetailsViewModel.h"
-#include "flows/device_list/details/KSTopologyPollingGate.h"
+#include "flows/extender_config/details/KSMZOfflineNodeViewModel.h"
+#include "flows/shared/KSTopologyPollingGate.h"
 #include "services/KSTopologyObserver.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSViewPresenter.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The details steps of a storage device and of a VPN client: the details container with a static table
-// (no polling), Back and swipe back ending the step.
+// The pattern of the static details steps (a storage device, KSUSBNodeDetailsViewCoordinator; a VPN client,
+// KSVPNNodeDetailsViewCoordinator): the details container with a static table (no polling), Back and swipe
+// back ending the step. A subclass makes the table's model.
 //
 //   auto usb = std::make_shared<KSUSBNodeDetailsViewCoordinator>(pushPresenter, device);
 //   usb->finishFlow = [weakSelf, weakUsb] { ... silent refresh ... };
@@ -10,7 +11,7 @@
 #include <memory>
 
 #include "flows/device_list/details/KSDeviceDetailsContainerViewController.h"
-#include "flows/device_list/details/KSUSBNodeDetailsViewModel.h"
+#include "flows/device_list/details/KSStaticDetailsViewModel.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSViewPresenter.h"
 
@@ -32,31 +33,6 @@ protected:
 private:
     void finish();
     bool finished_ = false;
-};
-
-class KSUSBNodeDetailsViewCoordinator : public KSStaticDetailsViewCoordinator {
-public:
-    KSUSBNodeDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter, KSUSBDevice usbNode)
-        : KSStaticDetailsViewCoordinator(std::move(viewPresenter)), node(std::move(usbNode)) {}
-    const KSUSBDevice node;
-
-protected:
-    std::shared_ptr<KSStaticDetailsViewModel> makeViewModel() override {
-        return std::make_shared<KSUSBNodeDetailsViewModel>(node, "DeviceList/DeviceDetails");
-    }
-};
-
-class KSVPNNodeDetailsViewCoordinator : public KSStaticDetailsViewCoordinator {
-public:
-    KSVPNNodeDetailsViewCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter,
-                                    std::shared_ptr<KSVPNNode> vpnNode)
-        : KSStaticDetailsViewCoordinator(std::move(viewPresenter)), node(std::move(vpnNode)) {}
-    const std::shared_ptr<KSVPNNode> node;
-
-protected:
-    std::shared_ptr<KSStaticDetailsViewModel> makeViewModel() override {
-        return std::make_shared<KSVPNNodeDetailsViewModel>(node, "DeviceList/DeviceDetails");
-    }
 };
 
 }  // namespace kestrune

@@ -1,11 +1,11 @@
 #pragma once
-// The models of the two static details: a storage device plugged into the gateway and a VPN client. Neither
-// polls; the values are those of the list row that was picked. No row is selectable.
+// The model of a storage device's static details (a storage device plugged into the gateway; the VPN client's
+// is KSVPNNodeDetailsViewModel). It does not poll; the values are those of the list row that was picked. No
+// row is selectable.
 //
 //   auto usb = std::make_shared<KSUSBNodeDetailsViewModel>(device, "DeviceList/DeviceDetails");
-//   auto vpn = std::make_shared<KSVPNNodeDetailsViewModel>(client, "DeviceList/DeviceDetails");
 //
-// Storage rows: the unsupported-device card first (a USB disk or SD card that is not supported), then name
+// Rows: the unsupported-device card first (a USB disk or SD card that is not supported), then name
 // and type under "Information", then the storage row (supported devices only).
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "flows/device_list/details/KSStaticDetailsViewModel.h"
-#include "model/KSVPNNode.h"
 #include "requests/usb/KSUSBDevice.h"
 
 namespace kestrune {
@@ -57,23 +56,6 @@ public:
 private:
     KSUSBDevice device_;
     KSUSBDeviceUnsupportedCardSectionModel card_;
-};
-
-class KSVPNNodeDetailsViewModel : public KSStaticDetailsViewModel {
-public:
-    KSVPNNodeDetailsViewModel(std::shared_ptr<KSVPNNode> node, std::string analyticsState);
-
-    std::string reuseIdentifierForIndexPath(const platform::IndexPath&) override;
-    void setupCell(const std::shared_ptr<platform::TableViewCell>& cell, const platform::IndexPath& indexPath) override;
-    std::optional<std::string> titleForSection(std::int64_t section) override;
-    bool isCopyableItemAtIndexPath(const platform::IndexPath& indexPath) override;
-    std::optional<std::string> copyTextForIndexPath(const platform::IndexPath& indexPath) override;
-
-    const std::shared_ptr<KSVPNNode>& node() const { return node_; }
-
-private:
-    std::optional<std::string> valueForRow(std::int64_t row) const;
-    std::shared_ptr<KSVPNNode> node_;
 };
 
 }  // namespace kestrune

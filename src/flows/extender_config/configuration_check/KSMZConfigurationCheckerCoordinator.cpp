@@ -69,32 +69,34 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
     }
     activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("txtActivityCheckConfiguration"));
     activity->setAnalyticsState(std::string(kCheckState));
-    const std::uint64_t generation = ++checkGeneration_;
+    if (check_) check_->cancel();
+    auto check = std::make_shared<KSCancelToken>();
+    check_ = check;
     auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
     if (!currentViewModel) {  // only the first check of the flow can be cancelled
-        activity->setCancelHandler([weakSelf, generation] {
+        activity->setCancelHandler([weakSelf, check] {
             auto self = weakSelf.lock();
-            if (!self || generation != self->checkGeneration_) return;
-            ++self->checkGeneration_;  // the check's answer is dropped when it comes
+            if (!self || check->isCancelled()) return;
+            check->cancel();  // the check's answer is dropped when it comes
             self->dismissActivity([weakSelf] {
                 if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultBack);
             });
         });
     }
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    host->present(activityViewController, true, [weakSelf, generation] {
+    host->present(activityViewController, true, [weakSelf, check] {
         auto self = weakSelf.lock();
-        if (!self || generation != self->checkGeneration_) return;
+        if (!self || check->isCancelled()) return;
         self->services->configurationChecker()->checkForIssuesWithSuccessHandler(
-            [weakSelf, generation](const KSWLANConfigurationIssues& issues) {
+            [weakSelf, check](const KSWLANConfigurationIssues& issues) {
                 auto self = weakSelf.lock();
-                if (!self || generation != self->checkGeneration_) return;
+                if (!self || check->isCancelled()) return;
                 // The overlay stays up until the result has been taken in, the combined-view call included.
                 self->processConfigurationResult(issues);
             },
-            [weakSelf, generation](KSUILayerError error) {
+            [weakSelf, check](KSUILayerError error) {
                 auto self = weakSelf.lock();
-                if (!self || generation != self->checkGeneration_) return;
+                if (!self || check->isCancelled()) return;
                 self->dismissActivity([weakSelf, error] {
                     if (auto self = weakSelf.lock()) self->showErrorScreenForCheckerError(error);
                 });
@@ -107,11 +109,11 @@ void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLA
     // Each continuation first takes the check's overlay away: it stays up while the combined-view call runs,
     // so nothing on the issue screen can be started before the flow knows where it goes.
     // A check cancelled meanwhile (its overlay's Cancel) drops the rest.
-    const std::uint64_t generation = checkGeneration_;
-    auto thenWithoutOverlay = [weakSelf, generation](std::function<void(KSMZConfigurationCheckerCoordinator&)> next) {
-        return [weakSelf, generation, next] {
+    auto check = check_;
+    auto thenWithoutOverlay = [weakSelf, check](std::function<void(KSMZConfigurationCheckerCoordinator&)> next) {
+        return [weakSelf, check, next] {
             auto self = weakSelf.lock();
-            if (!self || self->finished_ || generation != self->checkGeneration_) return;
+            if (!self || self->finished_ || (check && check->isCancelled())) return;
             self->dismissActivity([weakSelf, next] {
                 if (auto self = weakSelf.lock()) next(*self);
             });

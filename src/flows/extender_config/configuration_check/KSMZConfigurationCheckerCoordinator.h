@@ -18,7 +18,9 @@
 // A check that cannot run (no services, or no screen to present its overlay or its error on) ends the step at
 // once with 1, as a check that was cancelled.
 //
-// Traps: only the first check of the flow can be cancelled; a cancelled check's late answer is dropped. A
+// Traps: only the first check of the flow can be cancelled; a cancelled check's late answer is dropped (each
+// check is a KSCancelToken, cancelled by its overlay's Cancel and by the next check, and every step after it
+// tests that token). A
 // failed check never ends the flow: its error overlay offers Try again, Open settings and Cancel. A re-check
 // that still reports the open screen's issue type keeps that screen (with the new issue); a new issue screen
 // replaces the older ones on the navigation stack once it is shown.
@@ -28,6 +30,7 @@
 
 #include "flows/extender_config/configuration_check/KSMZConfigurationIssuesManager.h"
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewModel.h"
+#include "flows/shared/KSCancelToken.h"
 #include "gateway/KSRequestResult.h"
 #include "platform/ui/ViewController.h"
 #include "ui/KSBaseCoordinator.h"
@@ -84,8 +87,8 @@ private:
     void dismissActivity(std::function<void()> completion);
     KSMZConfigurationIssuesManager& manager();
 
-    // Each check gets a number; an answer for another number (a cancelled check) is dropped.
-    std::uint64_t checkGeneration_ = 0;
+    // The check running now, from its overlay to its last answer.
+    std::shared_ptr<KSCancelToken> check_;
     bool finished_ = false;
     std::shared_ptr<KSMZConfigurationResolverCoordinator> currentResolver_;
 };

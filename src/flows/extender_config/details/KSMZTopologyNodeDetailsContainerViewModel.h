@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "client/KSServicesProvider.h"
-#include "flows/device_list/details/KSTopologyPollingGate.h"
+#include "flows/shared/KSTopologyPollingGate.h"
 #include "model/KSTopologyNode.h"
 #include "services/KSTopologyObserver.h"
 

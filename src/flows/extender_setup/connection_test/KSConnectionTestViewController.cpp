@@ -1,5 +1,7 @@
 #include "flows/extender_setup/connection_test/KSConnectionTestViewController.h"
 
+#include <utility>
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/KSAnalytics.h"
@@ -165,30 +167,34 @@ void KSConnectionTestViewController::viewDidAppear(bool) {
 void KSConnectionTestViewController::viewDidDisappear(bool) { stopConnectionTest(); }
 
 void KSConnectionTestViewController::startConnectionTest() {
-    if (testRun_ != 0 && viewModel) viewModel->cancelConnectionTest();
-    const auto run = ++runCounter_;
-    testRun_ = run;
+    if (auto running = std::exchange(test_, nullptr)) {
+        running->cancel();
+        if (viewModel) viewModel->cancelConnectionTest();
+    }
+    auto test = std::make_shared<KSCancelToken>();
+    test_ = test;
     setConnectionTestState(KSConnectionTestStateTesting);
     testStart_ = platform::Clock::now();
     if (!viewModel) return;
     auto weak = weakSelf();
-    viewModel->testConnectionWithCompletion([weak, run](std::uint64_t state) {
-        if (auto self = weak.lock()) self->showResult(run, state);
+    viewModel->testConnectionWithCompletion([weak, test](std::uint64_t state) {
+        if (auto self = weak.lock()) self->showResult(test, state);
     });
 }
 
 void KSConnectionTestViewController::stopConnectionTest() {
-    if (testRun_ == 0) return;
-    testRun_ = 0;
+    auto running = std::exchange(test_, nullptr);
+    if (!running) return;
+    running->cancel();
     if (viewModel) viewModel->cancelConnectionTest();
 }
 
-void KSConnectionTestViewController::showResult(std::uint64_t run, std::uint64_t state) {
-    if (run != testRun_) return;  // stopped, or replaced by a newer test
-    auto show = [weak = weakSelf(), run, state] {
+void KSConnectionTestViewController::showResult(const std::shared_ptr<KSCancelToken>& test, std::uint64_t state) {
+    if (test->isCancelled()) return;  // stopped, or replaced by a newer test
+    auto show = [weak = weakSelf(), test, state] {
         auto self = weak.lock();
-        if (!self || self->testRun_ != run) return;
-        self->testRun_ = 0;
+        if (!self || test->isCancelled()) return;
+        self->test_ = nullptr;  // shown: nothing runs any more
         self->setConnectionTestState(state);
     };
     const double elapsed = platform::Clock::now() - testStart_;
@@ -218,10 +224,12 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
     setShownAlpha(resultContainerView(), resultAlpha);
     setShownAlpha(titleLabel(), resultAlpha);
     setShownAlpha(detailsLabel(), resultAlpha);
-    const auto animation = ++animationCounter_;
-    platform::DispatchQueue::main()->after(kStateAnimationDuration, [weak = weakSelf(), animation, state] {
+    if (shownState_) shownState_->cancel();
+    auto shown = std::make_shared<KSCancelToken>();
+    shownState_ = shown;
+    platform::DispatchQueue::main()->after(kStateAnimationDuration, [weak = weakSelf(), shown, state] {
         auto self = weak.lock();
-        if (!self || self->animationCounter_ != animation) return;
+        if (!self || shown->isCancelled()) return;
         self->showConnectingCircles(state == KSConnectionTestStateTesting);
         if (state > KSConnectionTestStateTesting) {
             if (auto activity = self->activityImageView()) {
@@ -240,9 +248,9 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
     // Next becomes the primary button for a very good place.
     actionTypeFirstAction = state == KSConnectionTestStateVeryGood ? KSContentActionTypeSecondary : KSContentActionTypePrimary;
     actionTypeSecondAction = state == KSConnectionTestStateVeryGood ? KSContentActionTypePrimary : KSContentActionTypeSecondary;
-    platform::DispatchQueue::main()->after(kStateChangeNotificationDelay, [weak = weakSelf(), state] {
+    platform::DispatchQueue::main()->after(kStateChangeNotificationDelay, [weak = weakSelf(), shown, state] {
         auto self = weak.lock();
-        if (!self || self->state_ != state) return;  // a new test began in between
+        if (!self || shown->isCancelled()) return;  // a new test began in between
         if (auto delegateRef = self->delegate.lock()) delegateRef->connectionTestStateChangedTo(state);
     });
 }

@@ -10,7 +10,9 @@
 // Timing on the clock: a result is shown no earlier than 1.15 s after the test started; the change of
 // containers takes 0.3 s; the delegate hears of a result 0.2 s after it is shown (of testing at once).
 // A test that is still running when the screen disappears is stopped and never shown. A screen whose delegate
-// (its step) is gone measures nothing when it appears: its flow has ended.
+// (its step) is gone measures nothing when it appears: its flow has ended. Each test and each shown state is a
+// KSCancelToken: stopping or replacing a test cancels it, a new state cancels the delayed steps of the one
+// before, and every delayed step tests its token.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "flows/extender_setup/connection_test/KSConnectionTestViewModel.h"
+#include "flows/shared/KSCancelToken.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -66,7 +69,7 @@ public:
     static std::shared_ptr<platform::Image> activityImage();
 
     std::uint64_t state() const { return state_; }
-    bool isTesting() const { return testRun_ != 0; }
+    bool isTesting() const { return test_ != nullptr; }
     /// Whether the circles pulse (the platform's repeating animation stands as a flag here).
     bool connectingCirclesAnimated() const { return circlesAnimated_; }
 
@@ -89,16 +92,15 @@ public:
     std::shared_ptr<KSBarButtonItem> cancelBarButtonItem() const { return cancelItem_.lock(); }
 
 private:
-    void showResult(std::uint64_t run, std::uint64_t state);
+    void showResult(const std::shared_ptr<KSCancelToken>& test, std::uint64_t state);
     void reportAction(const char* action) const;
     std::weak_ptr<KSConnectionTestViewController> weakSelf() {
         return std::static_pointer_cast<KSConnectionTestViewController>(shared_from_this());
     }
 
     std::uint64_t state_ = KSConnectionTestStateTesting;
-    std::uint64_t testRun_ = 0;        // the running test, 0 when none runs
-    std::uint64_t runCounter_ = 0;
-    std::uint64_t animationCounter_ = 0;
+    std::shared_ptr<KSCancelToken> test_;          // the running test, null when none runs
+    std::shared_ptr<KSCancelToken> shownState_;    // the delayed steps of the state shown last
     double testStart_ = 0;
     bool circlesAnimated_ = false;
     std::weak_ptr<platform::Label> titleLabel_;

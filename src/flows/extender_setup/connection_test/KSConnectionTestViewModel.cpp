@@ -27,14 +27,13 @@ std::uint64_t KSConnectionTestViewModel::connectionTestStateForSignalQuality(std
 
 void KSConnectionTestViewModel::testConnectionWithCompletion(std::function<void(std::uint64_t state)> completion) {
     cancelConnectionTest();
-    const auto run = ++run_;
     auto request = std::make_shared<KSRequestTopology>(services->gatewayConnector(), KSRequestRetryPolicyNone);
     request_ = request;
     std::weak_ptr<KSConnectionTestViewModel> weakSelf = weak_from_this();
-    request->performRequestWithCompletion([weakSelf, run, request, completion](std::int64_t result) {
+    request->performRequestWithCompletion([weakSelf, request, completion](std::int64_t result) {
         auto self = weakSelf.lock();
-        // Cancelled (by the test's own stop, or because the flow ended) or replaced: no result to show.
-        if (!self || self->run_ != run || request->isCancelled() || result == KSRequestResultCancelled) return;
+        // Cancelled (by the test's own stop or a newer test, or because the flow ended): no result to show.
+        if (!self || request->isCancelled() || result == KSRequestResultCancelled) return;
         self->request_ = nullptr;
         std::uint64_t state = KSConnectionTestStateNoConnection;
         if (result == KSRequestResultSucceeded) {
@@ -50,7 +49,6 @@ void KSConnectionTestViewModel::testConnectionWithCompletion(std::function<void(
 }
 
 void KSConnectionTestViewModel::cancelConnectionTest() {
-    ++run_;
     if (auto request = std::exchange(request_, nullptr)) request->cancelRequest();
 }
 

@@ -6,7 +6,9 @@
 //   model->testConnectionWithCompletion([](std::uint64_t state) { ... 1 to 5, on the main thread ... });
 //   model->cancelConnectionTest();   // the running read's answer is dropped; no completion
 //
-// A read that answers Cancelled (the flow ended under it) gives no completion either.
+// The read is the test's cancel token: a new test and cancelConnectionTest cancel it, and its answer is dropped
+// by a test of its cancelled flag. A read that answers Cancelled (the flow ended under it) gives no completion
+// either.
 //
 // Results: a failed read or no node for the phone's address -> no connection (2); a node without a signal
 // value -> no result (1); quality 1 or 2 -> very good (5), 3 -> good (4), 4 -> poor (3).
@@ -42,8 +44,7 @@ public:
     const std::shared_ptr<KSServicesProvider> services;
 
 private:
-    std::shared_ptr<KSRequestTopology> request_;
-    std::uint64_t run_ = 0;
+    std::shared_ptr<KSRequestTopology> request_;  // the read of the running test, until it has answered
 };
 
 }  // namespace kestrune

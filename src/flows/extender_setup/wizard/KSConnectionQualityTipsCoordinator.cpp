@@ -1,7 +1,7 @@
 #include "flows/extender_setup/wizard/KSConnectionQualityTipsCoordinator.h"
 
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
-#include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
+#include "flows/extender_setup/wizard/KSConnectionQualityTipsViewController.h"
 
 namespace kestrune {
 

@@ -36,10 +36,7 @@ void KSMZRequiredItemsTipsCoordinator::closeWizard() {
     if (!viewPresenter) return;
     auto weak = weakFromThisAs<KSMZRequiredItemsTipsCoordinator>();
     viewPresenter->hideViewControllerAnimated(true, [weak] {
-        auto self = weak.lock();
-        if (!self || !self->finishFlow) return;
-        auto finish = self->finishFlow;
-        finish();
+        if (auto self = weak.lock()) self->finish(KSMZWizardStepResultCloseWizard);
     });
 }
 

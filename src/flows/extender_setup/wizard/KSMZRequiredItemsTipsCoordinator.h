@@ -3,13 +3,13 @@
 // It shows the required items in a swipable container (no swipe back, no Back) inside the wizard's own
 // navigation controller; Next pushes the use case step on that navigation controller, and every later step
 // shares that push presenter. Closing the wizard (Cancel confirmed here, or CloseWizard climbing up from a later
-// step) dismisses the wizard's navigation controller with all its screens and then calls finishFlow(), which
-// carries no value.
+// step) dismisses the wizard's navigation controller with all its screens and then finishes the step with
+// KSMZWizardStepResultCloseWizard through the one finishFlow every step has: the wizard ends only that way (no
+// Back item, no back swipe).
 //
 //   auto wizard = std::make_shared<KSMZRequiredItemsTipsCoordinator>(modalPresenter, services);
-//   wizard->finishFlow = [weakLanding, weakWizard] { ... remove the wizard ... };
+//   wizard->finishFlow = [weakLanding, weakWizard](std::uint64_t) { ... remove the wizard ... };
 //   wizard->start();
-#include <functional>
 #include <memory>
 
 #include "flows/extender_setup/wizard/KSMZRequiredItemsTipsViewController.h"
@@ -27,11 +27,9 @@ public:
     }
     void wizardNavigationNextDidPress() override;
     void wizardNavigationCancelDidPress() override;
-    /// Dismisses the whole wizard, animated, then finishFlow().
+    /// Dismisses the whole wizard, animated, then finishFlow(KSMZWizardStepResultCloseWizard).
     void closeWizard() override;
 
-    /// The first step's finish callback takes no argument (it hides the steps' result callback).
-    std::function<void()> finishFlow;
     std::shared_ptr<KSMZRequiredItemsTipsViewController> requiredItemsTipsViewController;
     /// The push presenter on the wizard's navigation controller, shared by every later step.
     std::shared_ptr<KSViewPresenterProtocol> wizardPresenter;

@@ -22,7 +22,8 @@
 //
 // Results: Back (0) ends only that step: its parent removes it and shows its own screen again. CloseWizard (1)
 // climbs: each parent removes its child and finishes with 1 itself, up to the first step, which dismisses the
-// wizard. Children are held by their parent while they run; callbacks hold parent and child weakly.
+// wizard and then finishes with 1 to whoever started it. Every step, the first included, has this one
+// finishFlow. Children are held by their parent while they run; callbacks hold parent and child weakly.
 //
 // Traps:
 // - Set finishFlow before start (the parent does, in runNextStep).
@@ -32,7 +33,7 @@
 #include <memory>
 
 #include "client/KSServicesProvider.h"
-#include "flows/extender_setup/KSMZWizardStepResult.h"
+#include "flows/shared/KSMZWizardStepResult.h"
 #include "platform/ui/ViewController.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
@@ -103,7 +104,7 @@ protected:
     void confirmCancelInstallation(const std::shared_ptr<platform::ViewController>& presentingScreen);
     /// Removes a finished child; on CloseWizard closes the wizard from this step.
     void childStepDidFinish(const std::shared_ptr<KSCoordinator>& child, std::uint64_t result);
-    /// What CloseWizard does at this step: finishFlow(1), unless the step is the wizard's first.
+    /// What CloseWizard does at this step: finishFlow(1); the wizard's first step dismisses the wizard before.
     virtual void closeWizard() { finish(KSMZWizardStepResultCloseWizard); }
     /// Calls finishFlow (when set) with `result`, keeping this step alive through the call.
     void finish(std::uint64_t result);

@@ -1,41 +1,11 @@
 #pragma once
-// The learn-more steps of the two choices: the usage information (KSUsageInformationCoordinator) and the
-// connection type information (KSConnectionTypeInfoCoordinator). Each shows its screen in a swipable container,
-// in a new KSNavigationController when the presenter is modal; Done hides it, animated, then finishFlow().
-#include <functional>
-#include <memory>
-
-#include "ui/KSBaseCoordinator.h"
-#include "ui/KSContentAction.h"
-#include "ui/KSViewPresenter.h"
+// The learn-more step of the use case choice: the usage information screen (KSUsageInformationViewController) on
+// the information step pattern (KSMZInformationStepCoordinator): Done hides it, then finishFlow().
+#include "flows/extender_setup/wizard/KSMZInformationStepCoordinator.h"
 
 namespace kestrune {
 
-class KSMZInformationStepCoordinator : public KSBaseCoordinator, public KSWizardNavigationDelegate {
-public:
-    explicit KSMZInformationStepCoordinator(std::shared_ptr<KSViewPresenterProtocol> viewPresenter)
-        : viewPresenter(std::move(viewPresenter)) {}
-
-    bool respondsToWizardNavigation(KSWizardNavigationCall call) const override {
-        return call == KSWizardNavigationCall::Done;
-    }
-    void wizardNavigationDoneDidPress() override;
-
-    const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
-    /// Required; set by the parent before start.
-    std::function<void()> finishFlow;
-
-protected:
-    void show(const std::shared_ptr<platform::ViewController>& screen);
-};
-
 class KSUsageInformationCoordinator : public KSMZInformationStepCoordinator {
-public:
-    using KSMZInformationStepCoordinator::KSMZInformationStepCoordinator;
-    void start() override;
-};
-
-class KSConnectionTypeInfoCoordinator : public KSMZInformationStepCoordinator {
 public:
     using KSMZInformationStepCoordinator::KSMZInformationStepCoordinator;
     void start() override;

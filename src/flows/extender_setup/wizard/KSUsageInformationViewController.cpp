@@ -20,16 +20,4 @@ void KSUsageInformationViewController::viewDidLoad() {
     improveConnectionDescriptionLabel()->setText(text("wlanUsageInformationImproveConnectionDescription"));
 }
 
-void KSConnectionTypeInfoViewController::buildContent() {
-    titleLabel_ = addLabel("titleLabel");
-    detailsLabel_ = addLabel("detailsLabel", 160);
-    addDoneItem();
-}
-
-void KSConnectionTypeInfoViewController::viewDidLoad() {
-    setTitle(text("wlanConnectionTypeInfoVCTitle"));
-    titleLabel()->setText(text("wlanConnectionTypeInfoTitle"));
-    detailsLabel()->setText(text("wlanConnectionTypeInfoDetails"));
-}
-
 }  // namespace kestrune

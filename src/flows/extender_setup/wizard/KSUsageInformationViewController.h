@@ -1,8 +1,6 @@
 #pragma once
-// The learn-more screens of the two choices: the difference between the use cases
-// (KSUsageInformationViewController, "MeshelInstallation/UseCase/WhatsTheDifference") and the connection types
-// (KSConnectionTypeInfoViewController, "MeshelInstallation/ConnectionType/ConnectionTypeInfo"). Texts only and a
-// Done item, which reports "Done" and calls wizardNavigationDoneDidPress.
+// The learn-more screen of the use case choice ("MeshelInstallation/UseCase/WhatsTheDifference"): the difference
+// between the use cases. Texts only and a Done item, which reports "Done" and calls wizardNavigationDoneDidPress.
 #include <memory>
 
 #include "flows/extender_setup/wizard/KSMZWizardStepViewController.h"
@@ -38,29 +36,6 @@ private:
     std::weak_ptr<platform::Label> extendRangeDescriptionLabel_;
     std::weak_ptr<platform::Label> improveConnectionTitleLabel_;
     std::weak_ptr<platform::Label> improveConnectionDescriptionLabel_;
-};
-
-class KSConnectionTypeInfoViewController : public KSMZWizardStepViewController {
-public:
-    KSConnectionTypeInfoViewController()
-        : KSMZWizardStepViewController("MeshelInstallation/ConnectionType/ConnectionTypeInfo") {
-        setDebugName("KSConnectionTypeInfoViewController");
-    }
-
-    std::weak_ptr<KSWizardNavigationDelegate> delegate;
-
-    void viewDidLoad() override;
-
-    std::shared_ptr<platform::Label> titleLabel() const { return titleLabel_.lock(); }
-    std::shared_ptr<platform::Label> detailsLabel() const { return detailsLabel_.lock(); }
-
-protected:
-    void buildContent() override;
-    std::shared_ptr<KSWizardNavigationDelegate> wizardDelegate() const override { return delegate.lock(); }
-
-private:
-    std::weak_ptr<platform::Label> titleLabel_;
-    std::weak_ptr<platform::Label> detailsLabel_;
 };
 
 }  // namespace kestrune

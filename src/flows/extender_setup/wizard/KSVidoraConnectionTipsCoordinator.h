@@ -7,8 +7,8 @@
 // hidden and the container sets no swipe callback, so the back swipe does not begin: Next is the only way on.
 #include <memory>
 
-#include "flows/extender_setup/wizard/KSConnectionTestIntroViewController.h"
 #include "flows/extender_setup/wizard/KSMZWizardStepCoordinator.h"
+#include "flows/extender_setup/wizard/KSVidoraConnectionTipsViewController.h"
 #include "ui/KSContainerViewController.h"
 
 namespace kestrune {

@@ -1,4 +1,4 @@
-#include "flows/device_list/details/KSTopologyPollingGate.h"
+#include "flows/shared/KSTopologyPollingGate.h"
 
 #include "services/KSTopologyObserver.h"
 
