@@ -47,8 +47,8 @@ protected:
             if (r.callName == kEventsCall) out.push_back(r);
         return out;
     }
-    /// Starts listening and forgets the states seen so far.
-    std::uint64_t listen() {
+    /// Starts listening and forgets the states seen so far; answers the run.
+    std::shared_ptr<KSCancelableOperationProtocol> listen() {
         listenedAt = platform::Clock::now();
         const auto run = listener->updateState();
         states.clear();
@@ -228,13 +228,13 @@ TEST_F(PairingListenerFixture, RestartingReplacesTheRunAndAnOldRunCannotStopANew
     EXPECT_EQ(sequence(), "Idle 0");
 
     // A late stop of the first run leaves the second one listening.
-    listener->stopListening(first);
+    first->cancel();
     env.fastForwardBy(9);
     EXPECT_EQ(listener->state(), KSMZPairingServiceStatePaired);
     EXPECT_EQ(listener->macAddressOfPairedDevice(), "3C:58:5D:10:20:09");
 
     // Stopping keeps state and address; restarting clears both.
-    listener->stopListening(second);
+    second->cancel();
     EXPECT_EQ(listener->state(), KSMZPairingServiceStatePaired);
     EXPECT_EQ(listener->macAddressOfPairedDevice(), "3C:58:5D:10:20:09");
     listener->updateState();

@@ -110,6 +110,7 @@ bool KSMZPairingListenerOperation::processChannelEvents(const std::vector<std::s
     }
     bool pollAgain = true;
     for (const auto& event : events) {
+        if (isCancelled()) break;  // a handler stopped or replaced this run: the rest is no longer wanted
         switch (event->pairingEventType()) {
             case KSEventSAHPairingTypeStarted:
                 pollAgain = true;

@@ -10,8 +10,9 @@
 //   queue.addOperation(operation);
 //   operation->cancel();   // finishes at once and ends the poll in flight (the gateway is free at once)
 //
-// Handlers run on the main thread. The operation keeps its own ready, executing and finished flags (it is not
-// a KSAsyncOperation); the poll's completion holds it weakly, so a released operation reports nothing.
+// Handlers run on the main thread, and only while the operation is not cancelled: the run is its own cancel
+// token. The operation keeps its own ready, executing and finished flags (it is not a KSAsyncOperation); the
+// poll's completion holds it weakly, so a released operation reports nothing.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSFlaggedOperation.h"
 #include "gateway/KSRequestEventChannel.h"
 #include "gateway/KSRequestResult.h"
@@ -27,7 +29,7 @@ namespace kestrune {
 
 class KSGatewayConnector;
 
-class KSMZPairingListenerOperation : public KSFlaggedOperation {
+class KSMZPairingListenerOperation : public KSFlaggedOperation, public KSCancelableOperationProtocol {
 public:
     using EventsHandler = std::function<void(const std::shared_ptr<KSEventSAHPairing>& event)>;
     using FailureHandler = std::function<void(KSUILayerError error)>;

@@ -67,23 +67,22 @@ void KSMZPairingListenerService::setState(std::uint64_t state) {
     }
 }
 
-std::uint64_t KSMZPairingListenerService::updateState() {
-    operationQueue_.cancelAllOperations();
-    const std::uint64_t listening = ++listening_;
+std::shared_ptr<KSCancelableOperationProtocol> KSMZPairingListenerService::updateState() {
+    operationQueue_.cancelAllOperations();  // an earlier run's late answers are dropped by its cancelled flag
     setState(KSMZPairingServiceStateUnknown);
     macAddressOfPairedDevice_.reset();
     KSLogDebug("pairing: start updating state");
     std::weak_ptr<KSMZPairingListenerService> weakSelf = weak_from_this();
     auto operation = std::make_shared<KSMZPairingListenerOperation>(
         connector_,
-        [weakSelf, listening](const std::shared_ptr<KSEventSAHPairing>& event) {
-            if (auto self = weakSelf.lock()) self->handleEvent(listening, event);
+        [weakSelf](const std::shared_ptr<KSEventSAHPairing>& event) {
+            if (auto self = weakSelf.lock()) self->handleEvent(event);
         },
-        [weakSelf, listening](KSUILayerError error) {
-            if (auto self = weakSelf.lock()) self->handleFailure(listening, error);
+        [weakSelf](KSUILayerError error) {
+            if (auto self = weakSelf.lock()) self->handleFailure(error);
         });
     operationQueue_.addOperation(operation);
-    return listening;
+    return operation;
 }
 
 void KSMZPairingListenerService::stop() {
@@ -91,16 +90,7 @@ void KSMZPairingListenerService::stop() {
     operationQueue_.cancelAllOperations();
 }
 
-void KSMZPairingListenerService::stopListening(std::uint64_t listening) {
-    if (listening != listening_) {
-        KSLogDebug("pairing: a later listening is running, not stopping it");
-        return;
-    }
-    stop();
-}
-
-void KSMZPairingListenerService::handleEvent(std::uint64_t listening, const std::shared_ptr<KSEventSAHPairing>& event) {
-    if (listening != listening_) return;  // an answer of a run that a later updateState replaced
+void KSMZPairingListenerService::handleEvent(const std::shared_ptr<KSEventSAHPairing>& event) {
     const auto newState = pairingServiceStateForPairingEvent(event);
     if (!canMoveToState(newState)) {
         KSLogDebug("pairing: skip moving from state: %@ to state: %@", nameOf(state_), nameOf(newState));
@@ -115,8 +105,7 @@ void KSMZPairingListenerService::handleEvent(std::uint64_t listening, const std:
     setState(newState);
 }
 
-void KSMZPairingListenerService::handleFailure(std::uint64_t listening, KSUILayerError error) {
-    if (listening != listening_) return;
+void KSMZPairingListenerService::handleFailure(KSUILayerError error) {
     setState(error == KSUILayerErrorNotConnectedToWLAN ? KSMZPairingServiceStateErrorWrongWLAN
                                                        : KSMZPairingServiceStateErrorNetwork);
 }

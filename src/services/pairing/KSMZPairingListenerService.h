@@ -4,11 +4,11 @@
 // made by the services provider (`mzPairingListener`); the interactive pairing screen starts, reads and stops it.
 //
 //   auto listener = services->mzPairingListener();
-//   auto listening = listener->updateState();        // (re)start: earlier runs cancelled, state Unknown
+//   auto run = listener->updateState();              // (re)start: earlier runs cancelled, state Unknown
 //   listener->onStateChanged = [](std::uint64_t state) { ... };
 //   listener->state();                                // Pairing once the gateway is ready to pair
 //   listener->macAddressOfPairedDevice();             // set on Paired
-//   listener->stopListening(listening);               // only if no later updateState took over
+//   run->cancel();                                    // stops that run only (a later updateState's goes on)
 //
 // States move only forward within one run (canMoveToState): Unknown -> Idle (an answer without events) ->
 // Pairing ("Started") -> Paired or Timeout (final until the next updateState). A failed poll moves any state
@@ -17,14 +17,18 @@
 // Main thread only (the queue runs the operation's start on its own thread; every answer, state change and
 // callback comes back on the main thread).
 //
+// Each run is its own cancel token: its answers reach the state only while it is not cancelled (a run that a later
+// updateState replaced is cancelled, and its late answers are dropped).
+//
 // Trap: stop() stops whatever run is current; a screen that may be released after a newer screen started
-// listening stops with stopListening(its own run) instead.
+// listening cancels its own run instead.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestEventChannel.h"
 #include "platform/foundation/OperationQueue.h"
 
@@ -53,19 +57,15 @@ public:
     bool canMoveToState(std::uint64_t state) const;
 
     /// Starts (or restarts) listening: cancels every queued run, state Unknown, no MAC address, one new run.
-    /// Answers the run's number, for stopListening.
-    std::uint64_t updateState();
+    /// Answers the run, whose cancel stops it (and only it); keep it weakly.
+    std::shared_ptr<KSCancelableOperationProtocol> updateState();
     /// Cancels every queued run; the state and the MAC address stay.
     void stop();
-    /// stop(), but only while `listening` (an answer of updateState) is still the current run.
-    void stopListening(std::uint64_t listening);
 
     std::uint64_t state() const { return state_; }
     /// Stores a new state and tells onStateChanged; the same state again changes nothing.
     void setState(std::uint64_t state);
     const std::optional<std::string>& macAddressOfPairedDevice() const { return macAddressOfPairedDevice_; }
-    /// The current run's number (0 before the first updateState).
-    std::uint64_t currentListening() const { return listening_; }
 
     const std::shared_ptr<KSGatewayConnector>& connector() const { return connector_; }
     platform::OperationQueue& operationQueue() { return operationQueue_; }
@@ -74,14 +74,13 @@ public:
     std::function<void(std::uint64_t state)> onStateChanged;
 
 private:
-    void handleEvent(std::uint64_t listening, const std::shared_ptr<KSEventSAHPairing>& event);
-    void handleFailure(std::uint64_t listening, KSUILayerError error);
+    void handleEvent(const std::shared_ptr<KSEventSAHPairing>& event);
+    void handleFailure(KSUILayerError error);
 
     const std::shared_ptr<KSGatewayConnector> connector_;
     platform::OperationQueue operationQueue_;
     std::uint64_t state_ = KSMZPairingServiceStateUnknown;
     std::optional<std::string> macAddressOfPairedDevice_;
-    std::uint64_t listening_ = 0;
 };
 
 }  // namespace kestrune

@@ -18,8 +18,8 @@ void KSMZInteractivePairingViewModel::listenForPairingEvents() {
 }
 
 void KSMZInteractivePairingViewModel::stopListening() {
-    if (!services || listening_ == 0) return;
-    services->mzPairingListener()->stopListening(listening_);
+    // This model's own run only: a newer pairing screen's run goes on.
+    if (auto run = listening_.lock()) run->cancel();
 }
 
 void KSMZInteractivePairingViewModel::setPairingProcessRunning(bool running) {

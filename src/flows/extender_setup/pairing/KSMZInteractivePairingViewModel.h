@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "gateway/KSCancelableOperationProtocol.h"
 #include "ui/KSContentAction.h"
 
 namespace kestrune {
@@ -66,7 +67,7 @@ private:
     void setPairingProcessRunning(bool running);
 
     std::int64_t numberOfTimeouts_ = 0;
-    std::uint64_t listening_ = 0;  // the listener's run started by this model, 0 for none
+    std::weak_ptr<KSCancelableOperationProtocol> listening_;  // the listener's run started by this model
     bool pairingProcessIsRunning_ = false;
 };
 
