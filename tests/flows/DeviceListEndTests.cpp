@@ -6,7 +6,7 @@
 
 #include "DetailsTestSupport.h"
 #include "flows/rename/KSRenameViewController.h"
-#include "flows/HostEndScript.h"
+#include "support/HostScript.h"
 
 using namespace kestrune;
 using gatewaysim::Fault;
@@ -226,7 +226,7 @@ class DeviceListHostEndTest : public ::testing::TestWithParam<EndScript> {};
 
 TEST_P(DeviceListHostEndTest, ScriptSendsNothingAfterTheEnd) {
     const auto& c = GetParam();
-    const auto run = hostend::runUntilTheEnd(
+    const auto run = kestrune::testing::runHostScriptUntilTheEnd(
         "typical-home", {"--model", "1", "--firmware", "R4.2.1"}, c.script, "[host] device list ended",
         [&](gatewaysim::GatewaySimulator& sim) {
             if (c.gateway == EndGateway::Failing) sim.injectFault(Fault::httpStatus(500, 1000));

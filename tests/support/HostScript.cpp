@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "HostApp.h"
 #include "HostConsole.h"
@@ -25,7 +26,29 @@ namespace kestrune::testing {
 namespace {
 
 std::string runScript(platform::TaskEnvironment& env, const std::vector<std::string>& arguments,
-                      const std::string& script);
+                      const std::string& script, std::ostream* output = nullptr);
+
+/// The host's output, which notes the gateway's request count when `marker` is first written.
+class MarkingBuffer : public std::stringbuf {
+public:
+    MarkingBuffer(std::string marker, const gatewaysim::GatewaySimulator& sim) : marker_(std::move(marker)), sim_(sim) {}
+    int ends() const { return ends_; }
+    std::size_t requestsAtTheFirstEnd() const { return requestsAtEnd_; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (std::string_view(s, static_cast<std::size_t>(n)).find(marker_) != std::string_view::npos) {
+            if (ends_++ == 0) requestsAtEnd_ = sim_.requestCount();
+        }
+        return std::stringbuf::xsputn(s, n);
+    }
+
+private:
+    const std::string marker_;
+    const gatewaysim::GatewaySimulator& sim_;
+    int ends_ = 0;
+    std::size_t requestsAtEnd_ = 0;
+};
 
 }  // namespace
 
@@ -48,10 +71,33 @@ std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vec
     return transcript;
 }
 
+HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std::string> arguments,
+                                    const std::string& script, const std::string& endLine,
+                                    const std::function<void(gatewaysim::GatewaySimulator&)>& prepare) {
+    platform::TaskEnvironment env;
+    gatewaysim::GatewaySimulator sim;
+    sim.start(scenario);
+    if (prepare) prepare(sim);
+    arguments.insert(arguments.end(), {"--gateway", sim.host() + ":" + std::to_string(sim.port()), "--user",
+                                       sim.credentials().username, "--password", sim.credentials().password});
+    MarkingBuffer buffer(endLine, sim);
+    std::ostream out(&buffer);
+    HostEndRun run;
+    run.transcript = runScript(env, arguments, script, &out);
+    run.ends = buffer.ends();
+    if (run.ends > 0) {
+        const auto log = sim.requestLog();
+        for (std::size_t i = buffer.requestsAtTheFirstEnd(); i < log.size(); ++i)
+            run.callsAfterTheEnd.push_back(log[i].callName);
+    }
+    sim.stop();
+    return run;
+}
+
 namespace {
 
 std::string runScript(platform::TaskEnvironment& env, const std::vector<std::string>& arguments,
-                      const std::string& script) {
+                      const std::string& script, std::ostream* output) {
     platform::ScopedSimulatedNetwork network;
     platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
     const auto defaults =
@@ -59,7 +105,8 @@ std::string runScript(platform::TaskEnvironment& env, const std::vector<std::str
     std::filesystem::remove(defaults);
     platform::UserDefaults::setStandardFilePath(defaults.string());
     std::string error;
-    std::ostringstream out;
+    std::ostringstream own;
+    std::ostream& out = output ? *output : own;
     auto options = host::parseOptions(arguments, &error);
     EXPECT_TRUE(options) << error;
     if (options) {
@@ -73,7 +120,11 @@ std::string runScript(platform::TaskEnvironment& env, const std::vector<std::str
     }
     platform::UserDefaults::setStandardFilePath("");
     std::filesystem::remove(defaults);
-    return std::regex_replace(out.str(), std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
+    std::string said = own.str();
+    if (output) {
+        if (auto* buffer = dynamic_cast<std::stringbuf*>(output->rdbuf())) said = buffer->str();
+    }
+    return std::regex_replace(said, std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
 }
 
 }  // namespace

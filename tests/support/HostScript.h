@@ -30,6 +30,18 @@ std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vec
                                            const std::string& script,
                                            const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
 
+/// A run against a gateway of the test's own that notes what reached the gateway after the host printed a line
+/// (a flow's "ended" line): `ends` counts the line, `callsAfterTheEnd` are the calls logged after its first
+/// print. Mock time moves only while nothing is in flight, so every call sent before the line is logged by then.
+struct HostEndRun {
+    std::string transcript;
+    int ends = 0;
+    std::vector<std::string> callsAfterTheEnd;
+};
+HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std::string> arguments,
+                                    const std::string& script, const std::string& endLine,
+                                    const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
+
 /// The gateway-sim program, built next to the test executables (<build>/tools/gateway-sim/gateway-sim).
 std::string gatewaySimProgram();
 

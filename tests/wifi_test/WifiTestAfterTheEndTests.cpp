@@ -5,7 +5,7 @@
 
 #include "wifi_test/WifiTestSupport.h"
 
-#include "flows/HostEndScript.h"
+#include "support/HostScript.h"
 #include "flows/wifi_test/KSWLANTestState.h"
 
 using namespace kestrune;
@@ -107,7 +107,7 @@ class WifiTestHostAfterTheEndTest : public ::testing::TestWithParam<WifiEndGatew
 
 TEST_P(WifiTestHostAfterTheEndTest, ScriptSendsNothingAfterTheEnd) {
     const auto gateway = GetParam();
-    const auto run = hostend::runUntilTheEnd(
+    const auto run = kestrune::testing::runHostScriptUntilTheEnd(
         "typical-home", {"--model", "1", "--firmware", "R4.2.1"}, "tap Wi-Fi test\ncancel\nwait 15\nquit\n",
         "[host] Wi-Fi test ended", [&](gatewaysim::GatewaySimulator& sim) { turnGateway(sim, gateway); });
     EXPECT_EQ(run.ends, 1) << run.transcript;
