@@ -161,7 +161,7 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
     const FlowTexts texts = textsFor(flow);
     logAs(texts.launchFunction, KSFormat(texts.launch, frameworkVersion()));
     KSAnalytics::sharedInstance()->resume();
-    services_->gatewayConnector()->openFlowRequests();
+    const std::uint64_t requests = services_->gatewayConnector()->openFlowRequests();
     if (texts.resetsSession) services_->session()->reset();
     services_->gatewayConnector()->startWLANMonitoring();
     std::shared_ptr<platform::ViewController> remembered =
@@ -179,7 +179,7 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
         });
     }
 
-    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, navigationController, remembered,
+    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, requests, navigationController, remembered,
                                                      std::move(completionHandler));
     {
         std::lock_guard lock(mutex_);

@@ -10,12 +10,13 @@
 
 namespace kestrune {
 
-KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow,
+KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::uint64_t requests,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       flow_(flow),
+      requests_(requests),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
       completionHandler_(std::move(completionHandler)) {}
@@ -40,7 +41,7 @@ void KSFlowTeardown::stopTheFlow(KSClient& client) {
     client.services()->deviceIconsCache()->resetCache();
     auto connector = client.services()->gatewayConnector();
     connector->stopWLANMonitoring();
-    connector->endFlowReads();
+    connector->endFlowReads(requests_);
     client.takeOutOfSlot(flow_, this);  // the root coordinator goes: nothing of the flow starts again
 }
 
@@ -75,8 +76,8 @@ void KSFlowTeardown::closeTheFlow() {
     auto self = shared_from_this();
     // Changes on their way (and jobs about to send one) are answered, and cancelled reads have ended, first;
     // then nothing more of the flow goes.
-    connector->performWhenFlowRequestsEnd([self, connector] {
-        connector->closeFlowRequests();
+    connector->performWhenFlowRequestsEnd(requests_, [self, connector] {
+        connector->closeFlowRequests(self->requests_);
         self->tellTheHost();
     });
 }

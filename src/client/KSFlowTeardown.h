@@ -18,6 +18,7 @@
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
 // finished) or a second cancel cannot end the flow twice.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,8 @@ namespace kestrune {
 
 class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
-    KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow,
+    /// `requests`: the flow's generation of gateway requests (KSGatewayConnector::openFlowRequests).
+    KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::uint64_t requests,
                    std::weak_ptr<platform::NavigationController> navigation,
                    std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
 
@@ -47,6 +49,7 @@ private:
 
     const std::weak_ptr<KSClient> client_;
     const KSClientFlow flow_;
+    const std::uint64_t requests_;
     const std::weak_ptr<platform::NavigationController> navigation_;
     const std::weak_ptr<platform::ViewController> remembered_;
     std::function<void()> completionHandler_;

@@ -10,7 +10,7 @@ KSAsyncOperation::KSAsyncOperation(const std::string& className) { setName(class
 
 KSAsyncOperation::~KSAsyncOperation() {
     // A job dropped without finishing (its queue gone) must not keep a flow's end waiting.
-    if (heldWriteConnector_) heldWriteConnector_->endFlowWrite();
+    if (heldWriteConnector_) heldWriteConnector_->endFlowWrite(heldWriteGeneration_);
 }
 
 void KSAsyncOperation::start() {
@@ -48,17 +48,21 @@ void KSAsyncOperation::finish() {
     setFinished(true);
     KSLogDebug("%@: operation finished", name());
     std::shared_ptr<KSGatewayConnector> held;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(requestsMutex_);
         held = std::move(heldWriteConnector_);
+        generation = heldWriteGeneration_;
     }
-    if (held) held->endFlowWrite();
+    if (held) held->endFlowWrite(generation);
 }
 
 bool KSAsyncOperation::holdFlowWrite(const std::shared_ptr<KSGatewayConnector>& connector) {
-    if (!connector || !connector->beginFlowWrite()) return false;
+    const std::uint64_t generation = connector ? connector->beginFlowWrite() : 0;
+    if (generation == 0) return false;
     std::lock_guard lock(requestsMutex_);
     heldWriteConnector_ = connector;
+    heldWriteGeneration_ = generation;
     return true;
 }
 

@@ -67,6 +67,7 @@ private:
     std::atomic<bool> hostQuery_{false};
     std::atomic<bool> write_{false};
     std::shared_ptr<class KSGatewayConnector> heldWriteConnector_;  // set while the job counts as a flow write
+    std::uint64_t heldWriteGeneration_ = 0;
     std::mutex requestsMutex_;
     std::vector<std::weak_ptr<KSRequest>> requests_;  // the requests run for the job, cancelled with it
 };

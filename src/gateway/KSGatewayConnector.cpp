@@ -186,19 +186,21 @@ void KSGatewayConnector::addRequestOperation(std::shared_ptr<platform::Operation
     requestQueue_.addOperation(std::move(operation));
 }
 
-void KSGatewayConnector::openFlowRequests() {
+std::uint64_t KSGatewayConnector::openFlowRequests() {
     std::lock_guard lock(flowRequestsMutex_);
     flowRequests_ = FlowRequests::Open;
+    return ++flowGeneration_;
 }
 
-void KSGatewayConnector::endFlowReads() {
+void KSGatewayConnector::endFlowReads(std::uint64_t generation) {
     std::vector<std::shared_ptr<KSRequest>> reads;
     {
         std::lock_guard lock(flowRequestsMutex_);
+        if (generation != flowGeneration_) return;  // a newer flow runs: its requests are its own
         if (flowRequests_ == FlowRequests::Open) flowRequests_ = FlowRequests::WritesOnly;
         // Newest first: a read waiting in the queue is cancelled before the one in flight ends and frees its turn.
         for (auto it = admitted_.rbegin(); it != admitted_.rend(); ++it) {
-            if (it->write) continue;
+            if (it->write || it->generation != generation) continue;
             if (auto request = it->request.lock()) reads.push_back(std::move(request));
         }
     }
@@ -206,29 +208,38 @@ void KSGatewayConnector::endFlowReads() {
     if (!reads.empty()) KSLogDebug("Cancelled %lu reads of the ending flow", reads.size());
 }
 
-void KSGatewayConnector::closeFlowRequests() {
-    endFlowReads();
+void KSGatewayConnector::closeFlowRequests(std::uint64_t generation) {
+    endFlowReads(generation);
     std::lock_guard lock(flowRequestsMutex_);
-    flowRequests_ = FlowRequests::Closed;
+    if (generation == flowGeneration_) flowRequests_ = FlowRequests::Closed;
 }
 
-namespace {
-/// Whether a flow request taken in is still to answer, or a job that will send a change is still to finish.
-template <typename Entries>
-bool requestsLeft(const Entries& admitted, int writeJobs) {
-    if (writeJobs > 0) return true;
-    for (const auto& entry : admitted)
-        if (!entry.request.expired()) return true;
+bool KSGatewayConnector::requestsLeftLocked(std::uint64_t generation) const {
+    if (auto jobs = writeJobs_.find(generation); jobs != writeJobs_.end() && jobs->second > 0) return true;
+    for (const auto& entry : admitted_)
+        if (entry.generation == generation && !entry.request.expired()) return true;
     return false;
 }
-}  // namespace
 
-void KSGatewayConnector::performWhenFlowRequestsEnd(std::function<void()> block) {
+std::vector<std::function<void()>> KSGatewayConnector::takeWaitersLocked() {
+    std::vector<std::function<void()>> ready;
+    for (auto it = waiters_.begin(); it != waiters_.end();) {
+        if (requestsLeftLocked(it->generation)) {
+            ++it;
+        } else {
+            ready.push_back(std::move(it->block));
+            it = waiters_.erase(it);
+        }
+    }
+    return ready;
+}
+
+void KSGatewayConnector::performWhenFlowRequestsEnd(std::uint64_t generation, std::function<void()> block) {
     if (!block) return;
     {
         std::lock_guard lock(flowRequestsMutex_);
-        if (requestsLeft(admitted_, writeJobs_)) {
-            writesEndWaiters_.push_back(std::move(block));
+        if (requestsLeftLocked(generation)) {
+            waiters_.push_back({generation, std::move(block)});
             KSLogDebug("Waiting for the ending flow's requests to answer");
             return;
         }
@@ -236,22 +247,24 @@ void KSGatewayConnector::performWhenFlowRequestsEnd(std::function<void()> block)
     block();
 }
 
-bool KSGatewayConnector::beginFlowWrite() {
+std::uint64_t KSGatewayConnector::beginFlowWrite() {
     std::lock_guard lock(flowRequestsMutex_);
-    if (flowRequests_ == FlowRequests::Closed) return false;
-    ++writeJobs_;
-    return true;
+    if (flowRequests_ == FlowRequests::Closed) return 0;
+    ++writeJobs_[flowGeneration_];
+    return flowGeneration_;
 }
 
-void KSGatewayConnector::endFlowWrite() {
-    std::vector<std::function<void()>> waiters;
+void KSGatewayConnector::endFlowWrite(std::uint64_t generation) {
+    std::vector<std::function<void()>> ready;
     {
         std::lock_guard lock(flowRequestsMutex_);
-        if (writeJobs_ > 0) --writeJobs_;
-        if (!requestsLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
+        if (auto jobs = writeJobs_.find(generation); jobs != writeJobs_.end() && --jobs->second <= 0) {
+            writeJobs_.erase(jobs);
+        }
+        ready = takeWaitersLocked();
     }
     // Jobs finish on any thread; the waiters run on the main one.
-    for (auto& waiter : waiters) platform::DispatchQueue::main()->async(std::move(waiter));
+    for (auto& block : ready) platform::DispatchQueue::main()->async(std::move(block));
 }
 
 bool KSGatewayConnector::admitFlowRequest(const std::shared_ptr<KSRequest>& request) {
@@ -261,20 +274,20 @@ bool KSGatewayConnector::admitFlowRequest(const std::shared_ptr<KSRequest>& requ
     if (flowRequests_ == FlowRequests::Closed || (flowRequests_ == FlowRequests::WritesOnly && !write)) return false;
     // A request is held until its completion has run: one that is gone has answered.
     std::erase_if(admitted_, [](const AdmittedRequest& entry) { return entry.request.expired(); });
-    admitted_.push_back({request, request.get(), write});
+    admitted_.push_back({request, request.get(), write, flowGeneration_});
     return true;
 }
 
 void KSGatewayConnector::flowRequestDidAnswer(const KSRequest* request) {
-    std::vector<std::function<void()>> waiters;
+    std::vector<std::function<void()>> ready;
     {
         std::lock_guard lock(flowRequestsMutex_);
         std::erase_if(admitted_, [request](const AdmittedRequest& entry) {
             return entry.identity == request || entry.request.expired();
         });
-        if (!requestsLeft(admitted_, writeJobs_)) waiters.swap(writesEndWaiters_);
+        ready = takeWaitersLocked();
     }
-    for (auto& waiter : waiters) waiter();
+    for (auto& block : ready) block();
 }
 
 void KSGatewayConnector::checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion) {

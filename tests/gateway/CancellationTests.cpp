@@ -94,7 +94,7 @@ TEST_F(GatewayCancellationTest, ARequestWithoutAConnectorAnswersFailedOtherOnce)
 // the next flow opens; the host's own queries go on.
 TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
-    connector->openFlowRequests();
+    const auto flow = connector->openFlowRequests();
     sim.clearRequestLog();
     sim.injectFault(Fault::hang().on(kTopologyCall));
     auto inFlight = std::make_shared<TestTopologyRequest>(connector);
@@ -106,7 +106,7 @@ TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
     auto hostResult = start(hostQuery);
     ASSERT_TRUE(waitForHeld());
 
-    connector->closeFlowRequests();
+    connector->closeFlowRequests(flow);
     auto late = std::make_shared<TestTopologyRequest>(connector);
     auto lateResult = start(late);
     ASSERT_TRUE(env.runUntil([&] {
@@ -133,7 +133,7 @@ public:
 
 TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
-    connector->openFlowRequests();
+    const auto flow = connector->openFlowRequests();
     sim.clearRequestLog();
     sim.injectFault(Fault::delay(3.0).on(kTopologyCall));
     auto write = std::make_shared<TestWriteRequest>(connector);
@@ -142,15 +142,15 @@ TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
     auto readResult = start(read);
     ASSERT_TRUE(waitForHeld());
 
-    connector->endFlowReads();
+    connector->endFlowReads(flow);
     auto lateRead = std::make_shared<TestTopologyRequest>(connector);
     auto lateWrite = std::make_shared<TestWriteRequest>(connector);
     auto lateReadResult = start(lateRead);
     auto lateWriteResult = start(lateWrite);  // a screen that leaves sends what the user set just before
     bool ended = false;
-    connector->performWhenFlowRequestsEnd([&] {
+    connector->performWhenFlowRequestsEnd(flow, [&] {
         ended = true;
-        connector->closeFlowRequests();
+        connector->closeFlowRequests(flow);
     });
     env.runUntilIdle();
     EXPECT_EQ(*lateReadResult, KSRequestResultCancelled);
@@ -166,6 +166,29 @@ TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
     env.runUntilIdle();
     EXPECT_EQ(*closedResult, KSRequestResultCancelled);
     EXPECT_EQ(calls(kTopologyCall).size(), 2u);
+}
+
+// The host launches a flow while the previous one still ends (waiting for a change to answer): the old flow's
+// end neither waits for the new flow's requests nor closes them.
+TEST_F(GatewayCancellationTest, AnEndingFlowLeavesTheNextFlowsRequestsAlone) {
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
+    const auto old = connector->openFlowRequests();
+    connector->endFlowReads(old);
+    const auto next = connector->openFlowRequests();
+    sim.injectFault(Fault::delay(3.0).on(kTopologyCall));
+    auto read = std::make_shared<TestTopologyRequest>(connector);
+    auto readResult = start(read);
+    ASSERT_TRUE(waitForHeld());
+    bool oldEnded = false;
+    connector->performWhenFlowRequestsEnd(old, [&] {
+        oldEnded = true;
+        connector->closeFlowRequests(old);
+    });
+    EXPECT_TRUE(oldEnded) << "the old flow waited for the new flow's read";
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return readResult->has_value(); }, 10));
+    EXPECT_EQ(*readResult, KSRequestResultSucceeded);
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded) << "closed by the old";
+    connector->closeFlowRequests(next);
 }
 
 }  // namespace
