@@ -39,7 +39,6 @@ public:
                    std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
 
     void run();
-    bool hasRun() const { return started_; }
 
 private:
     void stopTheFlow(KSClient& client);

@@ -13,6 +13,7 @@
 //   ignoring touches at once; its completion is not called, since nothing was shown.
 // - A hide with nothing to dismiss ends ignoring touches and calls the completion at once: what the caller
 //   waits for (no screen shown) already holds.
+#include <functional>
 #include <memory>
 
 #include "ui/KSViewPresenter.h"
@@ -42,6 +43,14 @@ public:
     /// presenting screen's window (until it is dismissed), or the presenting screen is coming or going (until
     /// its change ends). False when the presenting screen is off screen.
     bool canPresentLater() const;
+    /// Calls `present` once a presentation could go now (at once when it can), looking again every
+    /// kPresentationRecheckInterval while one could go later (a question up, the screen still sliding) and
+    /// `owner` lives; calls `gone` instead (when set) once the presenting screen has left the screen for good.
+    /// The phone refuses a presentation over a screen that presents one: ask when the way is free.
+    void performWhenPresentationCanGo(std::weak_ptr<const void> owner, std::function<void()> present,
+                                      std::function<void()> gone = nullptr) const;
+
+    static constexpr double kPresentationRecheckInterval = 0.1;
 
 private:
     const std::shared_ptr<platform::ViewController> presentingViewController_;

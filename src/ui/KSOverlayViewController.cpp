@@ -1,13 +1,10 @@
 #include "ui/KSOverlayViewController.h"
 
-#include "ui/KSViewPresenterFactory.h"
-
-#include "platform/foundation/DispatchQueue.h"
-#include "ui/KSModalViewPresenter.h"
-
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSViewControllerExtensions.h"
+#include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
 
@@ -162,29 +159,30 @@ void KSOverlayErrorCoordinator::start() {
 }
 
 void KSOverlayErrorCoordinator::showWhenTheWayIsFree() {
-    constexpr double kRecheckInterval = 0.1;
     auto weakSelf = weakFromThisAs<KSOverlayErrorCoordinator>();
-    if (auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter); modal && !modal->canPresentNow()) {
-        if (modal->canPresentLater()) {
-            // Another screen is up (a question the user has not answered yet), or the screen below is still
-            // sliding: the phone would refuse this one. Look again shortly; the wait ends with this coordinator.
-            waitingToShow_ = true;
-            platform::DispatchQueue::main()->after(kRecheckInterval, [weakSelf] {
-                if (auto self = weakSelf.lock()) self->showWhenTheWayIsFree();
+    auto show = [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->waitingToShow_ = false;
+        std::weak_ptr<KSErrorScreenViewController> weakScreen = self->errorScreen_;
+        self->viewPresenter->showViewController(
+            self->overlay_, self->errorDescriptor ? self->errorDescriptor->presentErrorScreenAnimated : true,
+            [weakScreen] {
+                if (auto screen = weakScreen.lock()) screen->view()->layoutIfNeeded();
             });
-            return;
-        }
-        // The screen to show it on has gone: nothing will be shown, so nothing will ever end this step.
-        waitingToShow_ = false;
-        finish();
-        return;
-    }
-    waitingToShow_ = false;
-    std::weak_ptr<KSErrorScreenViewController> weakScreen = errorScreen_;
-    viewPresenter->showViewController(overlay_, errorDescriptor ? errorDescriptor->presentErrorScreenAnimated : true,
-                                      [weakScreen] {
-                                          if (auto screen = weakScreen.lock()) screen->view()->layoutIfNeeded();
-                                      });
+    };
+    auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter);
+    if (!modal) return show();
+    // Another screen up (a question the user has not answered yet), or the screen below still sliding: the
+    // overlay waits for it, as long as this coordinator runs. The screen to show it on gone for good: nothing
+    // will be shown, so nothing would ever end this step; it ends now.
+    waitingToShow_ = true;
+    modal->performWhenPresentationCanGo(weakSelf, show, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->waitingToShow_ = false;
+        self->finish();
+    });
 }
 
 void KSOverlayErrorCoordinator::errorScreenWillHandleAction(const std::shared_ptr<KSErrorScreenAction>& action,

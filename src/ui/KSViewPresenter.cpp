@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UIReport.h"
 #include "ui/KSDetailsViewPresenter.h"
@@ -79,6 +80,23 @@ bool KSModalViewPresenter::canPresentLater() const {
     const auto state = presentingViewController_->appearanceState();
     if (state == platform::AppearanceState::Appearing || state == platform::AppearanceState::Disappearing) return true;
     return presentsAnother(*presentingViewController_);
+}
+
+void KSModalViewPresenter::performWhenPresentationCanGo(std::weak_ptr<const void> owner, std::function<void()> present,
+                                                        std::function<void()> gone) const {
+    if (canPresentNow()) {
+        if (present) present();
+        return;
+    }
+    if (!canPresentLater()) {
+        if (gone) gone();
+        return;
+    }
+    auto presenter = std::make_shared<KSModalViewPresenter>(presentingViewController_);
+    platform::DispatchQueue::main()->after(kPresentationRecheckInterval, [presenter, owner, present, gone] {
+        if (owner.expired()) return;  // whoever waited has gone: nothing is shown
+        presenter->performWhenPresentationCanGo(owner, present, gone);
+    });
 }
 
 // --- details ---

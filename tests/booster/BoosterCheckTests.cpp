@@ -70,25 +70,32 @@ struct FailureCase {
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
 
-class BoosterStatusFailureTest : public BoosterFixture, public ::testing::WithParamInterface<FailureCase> {};
+// A failed check: the public query answers 0 after exactly `calls`, and the details check answers Error.
+class BoosterStatusFailureFixture : public BoosterFixture, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void expectAFailedCheck(const Calls& calls) {
+        std::vector<std::int64_t> answers;
+        client->checkBoosterStatusWithCompletion([&](std::int64_t status) { answers.push_back(status); });
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return !answers.empty(); }, 60));
+        env.runUntilIdle();
+        EXPECT_EQ(answers, std::vector<std::int64_t>({0}));
+        EXPECT_EQ(callNames(), calls);
+
+        std::vector<std::uint64_t> details;
+        client->services()->hxConfigurationChecker()->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
+            [&](std::uint64_t status) { details.push_back(status); });
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return !details.empty(); }, 60));
+        env.runUntilIdle();
+        EXPECT_EQ(details, std::vector<std::uint64_t>({KSHXBoosterDetailsStatusError}));
+    }
+};
+
+class BoosterStatusFailureTest : public BoosterStatusFailureFixture {};
 
 // Any failed step ends the chain: the public query answers 0 and the details check Error.
 TEST_P(BoosterStatusFailureTest, AFailedStepGivesZeroAndTheErrorDetailsStatus) {
-    const auto& c = GetParam();
-    sim.injectFault(Fault::notJson(100).on(c.failingCall));
-    std::vector<std::int64_t> answers;
-    client->checkBoosterStatusWithCompletion([&](std::int64_t status) { answers.push_back(status); });
-    ASSERT_TRUE(env.runUntilAdvancing([&] { return !answers.empty(); }, 60));
-    env.runUntilIdle();
-    EXPECT_EQ(answers, std::vector<std::int64_t>({0}));
-    EXPECT_EQ(callNames(), c.calls);
-
-    std::vector<std::uint64_t> details;
-    client->services()->hxConfigurationChecker()->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
-        [&](std::uint64_t status) { details.push_back(status); });
-    ASSERT_TRUE(env.runUntilAdvancing([&] { return !details.empty(); }, 60));
-    env.runUntilIdle();
-    EXPECT_EQ(details, std::vector<std::uint64_t>({KSHXBoosterDetailsStatusError}));
+    sim.injectFault(Fault::notJson(100).on(GetParam().failingCall));
+    expectAFailedCheck(GetParam().calls);
 }
 
 // Each read has the normal retry policy: the failing read is tried three times.
@@ -100,25 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DeviceInfo", kDeviceInfo, {kMode, kPresence, kMPTCP, kDeviceInfo, kDeviceInfo, kDeviceInfo}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class BoosterStatusRefusalTest : public BoosterFixture, public ::testing::WithParamInterface<FailureCase> {};
+class BoosterStatusRefusalTest : public BoosterStatusFailureFixture {};
 
 // The gateway refuses a read with HTTP 200 and {"status":null,"errors":[...]}: that is a failed check, never a
 // booster status read from the refusal ("unknown mode" gave 2, "not enabled" gave 5).
 TEST_P(BoosterStatusRefusalTest, ARefusedReadIsAFailureNotAStatus) {
-    const auto& c = GetParam();
-    sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on(c.failingCall));
-    std::vector<std::int64_t> answers;
-    client->checkBoosterStatusWithCompletion([&](std::int64_t status) { answers.push_back(status); });
-    ASSERT_TRUE(env.runUntilAdvancing([&] { return !answers.empty(); }, 60));
-    env.runUntilIdle();
-    EXPECT_EQ(answers, std::vector<std::int64_t>({0}));
-    EXPECT_EQ(callNames(), c.calls);
-
-    std::vector<std::uint64_t> details;
-    client->services()->hxConfigurationChecker()->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
-        [&](std::uint64_t status) { details.push_back(status); });
-    ASSERT_TRUE(env.runUntilAdvancing([&] { return !details.empty(); }, 60));
-    EXPECT_EQ(details, std::vector<std::uint64_t>({KSHXBoosterDetailsStatusError}));
+    sim.injectFault(Fault::httpStatus(200, 100).withJsonBody().on(GetParam().failingCall));
+    expectAFailedCheck(GetParam().calls);
 }
 
 // An unreadable answer is not retried: the chain stops at the refused read.

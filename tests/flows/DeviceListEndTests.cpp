@@ -55,6 +55,13 @@ public:
         settle();
         return ui.title() == "Printer";
     }
+    /// The printer's rename step, with a new name typed and not yet confirmed.
+    bool typeANewPrinterName() {
+        if (!openPrinter() || !ui.tapRowWithText("Name")) return false;
+        settle();
+        return ui.clearText(KSRenameViewController::kNameFieldId) &&
+               ui.typeText("Office-printer", KSRenameViewController::kNameFieldId);
+    }
     bool cancel() {
         client->cancelDeviceListFlow();
         return true;
@@ -116,22 +123,14 @@ const EndScenario kEndScenarios[] = {
     {"CancelRightAfterARenameIsConfirmed",
      [](DeviceListEndFixture& f, EndGateway g) {
          f.launchRecordingTheEnd();
-         if (!f.openPrinter() || !f.ui.tapRowWithText("Name")) return false;
-         f.settle();
-         if (!f.ui.clearText(KSRenameViewController::kNameFieldId) ||
-             !f.ui.typeText("Office-printer", KSRenameViewController::kNameFieldId))
-             return false;
+         if (!f.typeANewPrinterName()) return false;
          f.gatewayTurns(g);
          return f.ui.tapBarItem("Done") && f.cancel();
      }},
     {"CancelDuringTheRenamesWait",
      [](DeviceListEndFixture& f, EndGateway g) {
          f.launchRecordingTheEnd();
-         if (!f.openPrinter() || !f.ui.tapRowWithText("Name")) return false;
-         f.settle();
-         if (!f.ui.clearText(KSRenameViewController::kNameFieldId) ||
-             !f.ui.typeText("Office-printer", KSRenameViewController::kNameFieldId))
-             return false;
+         if (!f.typeANewPrinterName()) return false;
          f.gatewayTurns(g);
          if (!f.ui.tapBarItem("Done")) return false;
          f.env.fastForwardBy(0.6);  // the activity is up; the name waits its second

@@ -112,14 +112,7 @@ TEST_P(ConnectionTestSignalTest, RatesThePhonesSignalOnEachBand) {
     for (const auto band : {Band::GHz24, Band::GHz5}) {
         const auto state = band == Band::GHz24 ? row.on24GHz : row.on5GHz;
         SCOPED_TRACE(band == Band::GHz24 ? "2.4 GHz" : "5 GHz");
-        if (sim.isRunning()) {
-            step.reset();
-            settle();
-            sim.stop();
-            client.reset();
-        }
-        recorder->events.clear();
-        recorder->times.clear();
+        startOver(step);
         startGateway(homeWithPhone(band, row.strength));
         startStep();
         ASSERT_TRUE(waitForResult());
@@ -184,14 +177,7 @@ TEST_F(ConnectionTestTest, NoConnectionAndNoResult) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        if (sim.isRunning()) {
-            step.reset();
-            settle();
-            sim.stop();
-            client.reset();
-        }
-        recorder->events.clear();
-        recorder->times.clear();
+        startOver(step);
         startGateway(row.scenario());
         sim.clearRequestLog();  // the log outlives a restart of the simulator
         if (row.fault) sim.injectFault(*row.fault);

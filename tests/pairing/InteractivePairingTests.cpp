@@ -219,14 +219,7 @@ TEST_F(InteractivePairingTest, ErrorScreensByListenerState) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        if (sim.isRunning()) {
-            step.reset();
-            settle();
-            sim.stop();
-            client.reset();
-        }
-        recorder->events.clear();
-        recorder->times.clear();
+        startOver(step);
         startGatewayWithEvents({{"longPollSeconds", 10}, {"pairingTimeline", row.timeline}});
         if (row.offTheGatewaysWiFi) {
             services()->gatewayConnector()->setGatewayReachableByWLAN(false);

@@ -104,6 +104,19 @@ public:
                                                      "R4.2.1");
         services()->gatewayConnector()->setGatewayReachableByWLAN(true);
     }
+    /// Before a table's next row: the last row's step (`step`) goes, then its gateway and client, and what was
+    /// recorded is cleared.
+    template <typename Step>
+    void startOver(std::shared_ptr<Step>& step) {
+        if (sim.isRunning()) {
+            step.reset();
+            settle();
+            sim.stop();
+            client.reset();
+        }
+        recorder->events.clear();
+        recorder->times.clear();
+    }
     /// The typical home with its "events" section replaced.
     void startGatewayWithEvents(const nlohmann::json& events) {
         auto scenario = gatewaysim::loadScenario("typical-home");

@@ -28,6 +28,12 @@ namespace {
 std::string runScript(platform::TaskEnvironment& env, const std::vector<std::string>& arguments,
                       const std::string& script, std::ostream* output = nullptr);
 
+/// The host's options that point it at `sim`, with its login.
+void addGatewayArguments(std::vector<std::string>& arguments, const gatewaysim::GatewaySimulator& sim) {
+    arguments.insert(arguments.end(), {"--gateway", sim.host() + ":" + std::to_string(sim.port()), "--user",
+                                       sim.credentials().username, "--password", sim.credentials().password});
+}
+
 /// The host's output, which notes the gateway's request count when `marker` is first written.
 class MarkingBuffer : public std::stringbuf {
 public:
@@ -64,8 +70,7 @@ std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vec
     gatewaysim::GatewaySimulator sim;
     sim.start(scenario);
     if (prepare) prepare(sim);
-    arguments.insert(arguments.end(), {"--gateway", sim.host() + ":" + std::to_string(sim.port()), "--user",
-                                       sim.credentials().username, "--password", sim.credentials().password});
+    addGatewayArguments(arguments, sim);
     std::string transcript = runScript(env, arguments, script);
     sim.stop();
     return transcript;
@@ -78,8 +83,7 @@ HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std
     gatewaysim::GatewaySimulator sim;
     sim.start(scenario);
     if (prepare) prepare(sim);
-    arguments.insert(arguments.end(), {"--gateway", sim.host() + ":" + std::to_string(sim.port()), "--user",
-                                       sim.credentials().username, "--password", sim.credentials().password});
+    addGatewayArguments(arguments, sim);
     MarkingBuffer buffer(endLine, sim);
     std::ostream out(&buffer);
     HostEndRun run;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -308,6 +309,15 @@ void compareWithReference(const ScreenState& expected, const ScreenState& state,
         violations.push_back("left under an overlay with nothing to tap: " + state.key);
 }
 
+/// Runs `attempt` until it works, a short wait between tries, and says whether it did in the end.
+bool tryAgainAWhile(SweepSession& session, const std::function<bool()>& attempt) {
+    for (int tries = 0;; ++tries) {
+        if (attempt()) return true;
+        if (tries == kSwipeTries) return false;
+        session.run(waitCommand(kSwipeRetrySeconds));
+    }
+}
+
 /// The host's cancel (unless the flow ended by itself), time for what the flow would still do, and the checks
 /// of the ending.
 void endAndCheck(SweepSession& session, std::vector<std::string>& violations) {
@@ -362,6 +372,24 @@ CaseOutcome runSweepCase(const SweepCase& c) {
     SweepSession session(screen.flow, screen.scenario);
     auto& violations = outcome.violations;
     std::string refused;
+    // The road to the screen, the gateway's mood, then the case's action; false (with its violation) when any
+    // of it no longer works.
+    auto reachScreenAndAct = [&] {
+        if (!session.runAll(screen.road, &refused)) {
+            violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+            return false;
+        }
+        if (const auto state = session.screen(); state.key != screen.key) {
+            violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
+            return false;
+        }
+        applyMood(session, c.mood);
+        if (!session.runAll(screen.actions[static_cast<std::size_t>(c.action)].commands, &refused)) {
+            violations.push_back("\"" + refused + "\" was refused on the screen");
+            return false;
+        }
+        return true;
+    };
     switch (c.interruption) {
         case Interruption::SwipeOnArrival: {
             const auto split = splitRoad(screen.road);
@@ -373,11 +401,7 @@ CaseOutcome runSweepCase(const SweepCase& c) {
             session.runAll(split.last);
             session.run(waitCommand(c.wait));
             // The first moment the swipe can start (a screen that shows an activity first takes longer).
-            bool swiped = session.run("swipe cancel");
-            for (int tries = 0; !swiped && tries < kSwipeTries; ++tries) {
-                session.run(waitCommand(kSwipeRetrySeconds));
-                swiped = session.run("swipe cancel");
-            }
+            const bool swiped = tryAgainAWhile(session, [&] { return session.run("swipe cancel"); });
             // A screen that never lets the swipe start (a failing gateway leads elsewhere) is compared all the same.
             if (!swiped) session.note("# the swipe could not start");
             session.run(waitCommand(kRunOnSeconds));
@@ -386,20 +410,8 @@ CaseOutcome runSweepCase(const SweepCase& c) {
         }
         case Interruption::CancelAfter:
         case Interruption::DoubleTap: {
-            if (!session.runAll(screen.road, &refused)) {
-                violations.push_back("the road no longer works: \"" + refused + "\" was refused");
-                break;
-            }
-            if (const auto state = session.screen(); state.key != screen.key) {
-                violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
-                break;
-            }
-            applyMood(session, c.mood);
+            if (!reachScreenAndAct()) break;
             const auto& action = screen.actions[static_cast<std::size_t>(c.action)];
-            if (!session.runAll(action.commands, &refused)) {
-                violations.push_back("\"" + refused + "\" was refused on the screen");
-                break;
-            }
             if (c.interruption == Interruption::CancelAfter) {
                 if (c.wait > 0) session.run(waitCommand(c.wait));
                 if (session.completions() == 0) session.run("cancel");
@@ -419,32 +431,14 @@ CaseOutcome runSweepCase(const SweepCase& c) {
             break;
         }
         case Interruption::LeaveWhileWorking: {
-            if (!session.runAll(screen.road, &refused)) {
-                violations.push_back("the road no longer works: \"" + refused + "\" was refused");
-                break;
-            }
-            if (const auto state = session.screen(); state.key != screen.key) {
-                violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
-                break;
-            }
-            applyMood(session, c.mood);
-            const auto& action = screen.actions[static_cast<std::size_t>(c.action)];
-            if (!session.runAll(action.commands, &refused)) {
-                violations.push_back("\"" + refused + "\" was refused on the screen");
-                break;
-            }
+            if (!reachScreenAndAct()) break;
             session.run(waitCommand(c.wait));
             // As soon as the screen can be left (a screen still arriving, or under its activity, takes longer).
             auto leave = [&] {
                 if (c.leave != kLeaveByBack) return session.run(c.leave);
                 return session.ui().find("Back") ? session.run("tap Back") : session.run("back");
             };
-            bool left = leave();
-            for (int tries = 0; !left && tries < kSwipeTries; ++tries) {
-                session.run(waitCommand(kSwipeRetrySeconds));
-                left = leave();
-            }
-            if (!left) break;  // the screen the work runs on cannot be left: nothing to check here
+            if (!tryAgainAWhile(session, leave)) break;  // the screen the work runs on cannot be left: nothing to check here
             session.run(waitCommand(kLeftSeconds));
             const auto after = session.screen();
             const int completions = session.completions();

@@ -28,9 +28,7 @@ public:
     void release();
     void close();
 
-    bool isPolling() const { return polling_; }
     bool isClosed() const { return closed_; }
-    int holdCount() const { return holds_; }
 
 private:
     void update();

@@ -54,8 +54,6 @@ public:
     void releaseTopologyUpdates() { polling_.release(); }
     /// The flow is leaving (a hide under way, or ended): polling stops for good.
     void closeTopologyUpdates() { polling_.close(); }
-    int holdCount() const { return polling_.holdCount(); }
-    bool isPolling() const { return polling_.isPolling(); }
 
     // --- KSTopologyObserverProtocol ---
     void topologyObserverDidUpdateWithTopologyOverview(const std::shared_ptr<KSTopologyOverview>& overview) override;

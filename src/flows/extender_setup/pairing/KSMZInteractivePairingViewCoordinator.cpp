@@ -223,22 +223,18 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
 
 void KSMZInteractivePairingViewCoordinator::presentOnContainerWhenTheWayIsFree(
     const std::shared_ptr<platform::ViewController>& overlay) {
-    if (finished_) return;  // the step was left (the installation stopped) while the overlay waited
     auto presenter = std::dynamic_pointer_cast<KSModalViewPresenter>(
         KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController));
     if (!presenter) return;
-    if (!presenter->canPresentNow()) {
-        // The stop-installation question (or the information screen) is up, or the screen is still sliding: the
-        // phone would refuse the overlay. Look again shortly; a step that has gone, or a screen gone for good
-        // (the installation was stopped), shows nothing.
-        if (!presenter->canPresentLater()) return;
-        auto weak = weakSelf();
-        platform::DispatchQueue::main()->after(kPresentationRecheckInterval, [weak, overlay] {
-            if (auto self = weak.lock()) self->presentOnContainerWhenTheWayIsFree(overlay);
-        });
-        return;
-    }
-    presenter->showViewController(overlay, true, nullptr);
+    // The stop-installation question (or the information screen) may be up, or the screen still sliding: the
+    // overlay waits for it. A step that was left meanwhile (the installation stopped), or a screen gone for
+    // good, shows nothing.
+    auto weak = weakSelf();
+    presenter->performWhenPresentationCanGo(weak, [weak, presenter, overlay] {
+        auto self = weak.lock();
+        if (!self || self->finished_) return;
+        presenter->showViewController(overlay, true, nullptr);
+    });
 }
 
 // No way back to pairing once an extender is paired.

@@ -78,8 +78,6 @@ public:
 
     /// The delay between a filled progress bar and the overlay's hide.
     static constexpr double kForceFinishHideDelay = 1.0;
-    /// How often a presentation that has to wait for another screen to go looks again.
-    static constexpr double kPresentationRecheckInterval = 0.1;
 
 protected:
     /// A confirmed stop, a restart, or the end of a later step.
