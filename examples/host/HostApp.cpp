@@ -7,37 +7,20 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include <fstream>
-#include <iostream>
-#include <mutex>
+#include <unistd.h>
+
+#include <algorithm>
 #include <ostream>
 
 #include "client/KSClient.h"
 #include "gateway/KSGatewaySettings.h"
 #include "gatewaysim/GatewaySimulator.h"
-#include "platform/foundation/NetworkReachability.h"
 #include "support/KSHostProtocols.h"
+
+#include "HostOutput.h"
 
 namespace kestrune::host {
 namespace {
-
-class FileLogger : public KSClientLogger {
-public:
-    explicit FileLogger(const std::optional<std::string>& path) {
-        if (path) file_.open(*path, std::ios::app);
-    }
-    void ks_logDebug(const std::string& line) override { write(line); }
-    void ks_logInfo(const std::string& line) override { write(line); }
-    void ks_logError(const std::string& line) override { write(line); }
-
-private:
-    void write(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        (file_.is_open() ? static_cast<std::ostream&>(file_) : std::cerr) << line << '\n';
-    }
-    std::mutex mutex_;
-    std::ofstream file_;
-};
 
 class ScreenListener : public KSClientListener {
 public:
@@ -64,16 +47,6 @@ public:
 private:
     std::int64_t tunnelPort_;
 };
-
-bool parseInteger(const std::string& text, std::int64_t* value) {
-    try {
-        size_t used = 0;
-        *value = std::stoll(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
 
 // Where the simulated phone is: on the home Wi-Fi at an address, or on the cellular network only.
 struct PhoneNetwork {
@@ -108,96 +81,56 @@ std::string boosterStatusLine(std::int64_t status) {
 
 }  // namespace
 
-std::string usage() {
-    return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
-           "                     [--model 0-3] [--firmware VERSION] [--tunnel-port N] [--log FILE] [--verbose]\n"
-           "                     [--phone-network wifi|cellular] [--phone-name NAME] [--phone-idiom phone|tablet]\n"
-           "                     [--script FILE|-]\n"
-           "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
-           "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
-           "started by hand on that scenario).\n"
-           "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
-           "with --gateway when --scenario names the scenario that gateway runs.\n"
-           "With --script the commands come from FILE (- for standard input) and time is simulated; while an\n"
-           "exchange with a gateway given by --gateway is in flight, it goes no faster than real time.\n";
+// One flow as the host offers it: the home screen's button, the console's name for it, the name in its
+// "[host] ... ended" line, and the library's launch and cancel calls.
+struct HostApp::Flow {
+    const char* title;
+    const char* key;
+    const char* name;
+    void (KSClient::*launch)(const std::shared_ptr<platform::NavigationController>&, std::function<void()>);
+    void (KSClient::*cancel)();
+};
+
+// The launches whose completion has not come yet, numbered from 1 in the order made. Each launch hands the
+// library a completion of its own, and a launch over a running flow takes the one teardown slot (the older
+// flow's completion may never come): once launches overlap, the host says which have not ended yet and names
+// each of them by number in its "ended" line, so the line tells which launch ended.
+struct HostApp::Launches {
+    struct Launch {
+        int number = 0;
+        std::string name;
+        bool numbered = false;  // it overlapped another launch
+        std::string label() const { return numbered ? name + " (launch " + std::to_string(number) + ")" : name; }
+    };
+    std::vector<std::shared_ptr<Launch>> running;
+    int made = 0;
+};
+
+const std::vector<HostApp::Flow>& HostApp::flows() {
+    static const std::vector<Flow> kFlows{
+        {"Device list", "device-list", "device list", &KSClient::launchDeviceListFlowWithNavigationController,
+         &KSClient::cancelDeviceListFlow},
+        {"Extender setup", "extender-setup", "extender setup", &KSClient::launchWLANSetupWithNavigationController,
+         &KSClient::cancelWLANSetup},
+        {"Booster", "booster", "booster flow", &KSClient::launchBoosterSetupWithNavigationController,
+         &KSClient::cancelBoosterSetup},
+        {"Wi-Fi test", "wifi-test", "Wi-Fi test", &KSClient::launchWLANTestFlowWithNavigationController,
+         &KSClient::cancelWLANTestFlow},
+    };
+    return kFlows;
 }
 
-std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
-    HostOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) {
-                *error = "missing value for " + arg;
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
-        std::string text;
-        std::int64_t number = 0;
-        if (arg == "--gateway") {
-            if (!value(&text)) return std::nullopt;
-            options.gateway = text;
-        } else if (arg == "--scenario") {
-            if (!value(&options.scenario)) return std::nullopt;
-            options.scenarioGiven = true;
-        } else if (arg == "--phone-name") {
-            if (!value(&text)) return std::nullopt;
-            options.phoneName = text;
-        } else if (arg == "--phone-idiom") {
-            if (!value(&text)) return std::nullopt;
-            if (text != "phone" && text != "tablet") {
-                *error = "--phone-idiom takes phone or tablet";
-                return std::nullopt;
-            }
-            options.phoneIdiom = text;
-        } else if (arg == "--user") {
-            if (!value(&text)) return std::nullopt;
-            options.user = text;
-        } else if (arg == "--password") {
-            if (!value(&text)) return std::nullopt;
-            options.password = text;
-        } else if (arg == "--model") {
-            if (!value(&text)) return std::nullopt;
-            if (!parseInteger(text, &number) || number < 0) {
-                *error = "--model takes 0 to 3";
-                return std::nullopt;
-            }
-            options.model = static_cast<std::uint64_t>(number);
-        } else if (arg == "--firmware") {
-            if (!value(&options.firmware)) return std::nullopt;
-        } else if (arg == "--tunnel-port") {
-            if (!value(&text)) return std::nullopt;
-            if (!parseInteger(text, &options.tunnelPort)) {
-                *error = "--tunnel-port takes a number";
-                return std::nullopt;
-            }
-        } else if (arg == "--phone-network") {
-            if (!value(&text)) return std::nullopt;
-            if (text != "wifi" && text != "cellular") {
-                *error = "--phone-network takes wifi or cellular";
-                return std::nullopt;
-            }
-            options.phoneNetwork = text;
-        } else if (arg == "--log") {
-            if (!value(&text)) return std::nullopt;
-            options.logFile = text;
-        } else if (arg == "--script") {
-            if (!value(&text)) return std::nullopt;
-            options.script = text;
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else {
-            *error = "unknown option " + arg;
-            return std::nullopt;
-        }
-    }
-    return options;
+const HostApp::Flow* HostApp::flowNamed(const std::string& key) {
+    for (const auto& flow : flows())
+        if (key == flow.key) return &flow;
+    return nullptr;
 }
 
 HostApp::HostApp(HostOptions options, std::ostream& out, std::shared_ptr<KSClient> client)
-    : options_(std::move(options)), client_(client ? std::move(client) : KSClient::sharedInstance()), out_(out) {}
+    : options_(std::move(options)),
+      client_(client ? std::move(client) : KSClient::sharedInstance()),
+      out_(out),
+      launches_(std::make_shared<Launches>()) {}
 
 HostApp::~HostApp() {
     auto client = this->client();
@@ -222,6 +155,13 @@ void HostApp::simulatePhone(const gatewaysim::Scenario& scenario) {
 }
 
 bool HostApp::start(std::string* error) {
+    // The log first: a log that cannot be written stops the host before any gateway starts.
+    TextWriter logWriter = writerToFileDescriptor(STDERR_FILENO);
+    if (options_.logFile) {
+        auto file = writerToFile(*options_.logFile, error);
+        if (!file) return false;
+        logWriter = std::move(*file);
+    }
     std::string user = options_.user.value_or("admin");
     std::string password = options_.password.value_or("");
     // The scenario whose phone the host plays: the simulated gateway's, or with --gateway the one --scenario names.
@@ -275,9 +215,11 @@ bool HostApp::start(std::string* error) {
             out_ << "Simulated phone on the cellular network\n";
         }
         simulatesPhoneNetwork_ = true;
+    } else {
+        out_ << "The phone is this machine, on its own network\n";
     }
     auto client = this->client();
-    auto logger = std::make_shared<FileLogger>(options_.logFile);
+    auto logger = std::make_shared<HostLogger>(std::move(logWriter));
     auto listener = std::make_shared<ScreenListener>(out_);
     auto delegate = std::make_shared<HostDelegate>(options_.tunnelPort);
     logger_ = logger;
@@ -336,43 +278,71 @@ void HostApp::showHomeScreen() {
                                if (auto home = weakHome.lock()) home->setResultLines({boosterStatusLine(status)});
                            });
                        }});
-    actions.push_back({"Device list", [this] {
-                           cancelRunningFlow_ = [this] { client_->cancelDeviceListFlow(); };
-                           client_->launchDeviceListFlowWithNavigationController(
-                               navigation_, [this] { out_ << "[host] device list ended\n"; });
-                       }});
-    actions.push_back({"Extender setup", [this] {
-                           cancelRunningFlow_ = [this] { client_->cancelWLANSetup(); };
-                           client_->launchWLANSetupWithNavigationController(
-                               navigation_, [this] { out_ << "[host] extender setup ended\n"; });
-                       }});
-    actions.push_back({"Booster", [this] {
-                           cancelRunningFlow_ = [this] { client_->cancelBoosterSetup(); };
-                           client_->launchBoosterSetupWithNavigationController(
-                               navigation_, [this] { out_ << "[host] booster flow ended\n"; });
-                       }});
-    actions.push_back({"Wi-Fi test", [this] {
-                           cancelRunningFlow_ = [this] { client_->cancelWLANTestFlow(); };
-                           client_->launchWLANTestFlowWithNavigationController(
-                               navigation_, [this] { out_ << "[host] Wi-Fi test ended\n"; });
-                       }});
+    for (const auto& flow : flows()) actions.push_back({flow.title, [this, &flow] { launch(flow); }});
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
 }
 
-}  // namespace kestrune::host
-
-namespace kestrune::host {
+void HostApp::launch(const Flow& flow) {
+    auto launch = std::make_shared<Launches::Launch>();
+    launch->number = ++launches_->made;
+    launch->name = flow.name;
+    if (!launches_->running.empty()) {
+        std::string notEnded;
+        for (const auto& running : launches_->running) {
+            running->numbered = true;
+            notEnded += (notEnded.empty() ? "" : ", ") + running->label();
+        }
+        launch->numbered = true;
+        out_ << "[host] launch " << launch->number << ": " << flow.name << "; not ended yet: " << notEnded << '\n';
+    }
+    launches_->running.push_back(launch);
+    std::weak_ptr<KSClient> weakClient = client_;
+    cancelRunningFlow_ = [weakClient, cancel = flow.cancel] {
+        if (auto client = weakClient.lock()) (client.get()->*cancel)();
+    };
+    std::weak_ptr<Launches> weakLaunches = launches_;
+    std::ostream& out = out_;
+    (client_.get()->*flow.launch)(navigation_, [weakLaunches, launch, &out] {
+        auto launches = weakLaunches.lock();
+        if (!launches) return;  // the host has gone
+        auto& running = launches->running;
+        running.erase(std::remove(running.begin(), running.end(), launch), running.end());
+        out << "[host] " << launch->label() << " ended\n";
+    });
+}
 
 void HostApp::addCommands(HostConsole& console) {
-    console.addCommand("cancel", "cancel                  the host cancels the flow it launched last", [this](const std::string&) {
-        if (!cancelRunningFlow_) return false;
-        auto cancel = std::move(cancelRunningFlow_);
-        cancelRunningFlow_ = nullptr;
-        cancel();
-        return true;
-    });
+    static const std::string kFlowKeys = "extender-setup|booster|device-list|wifi-test";
+    console.addCommand(
+        "launch", "launch " + kFlowKeys + "   the host launches that flow, whatever runs",
+        [this](const std::string& key) -> std::optional<std::string> {
+            const Flow* flow = flowNamed(key);
+            if (!flow) return "launch takes extender-setup, booster, device-list or wifi-test, not \"" + key + "\"";
+            launch(*flow);
+            return std::nullopt;
+        },
+        "launch " + kFlowKeys);
+    console.addCommand(
+        "cancel",
+        "cancel                  the host cancels the flow it launched last\n"
+        "  cancel " + kFlowKeys + "   the host's cancel call of that flow",
+        [this](const std::string& key) -> std::optional<std::string> {
+            if (key.empty()) {
+                if (!cancelRunningFlow_) return "nothing to cancel";
+                auto cancel = std::move(cancelRunningFlow_);
+                cancelRunningFlow_ = nullptr;
+                cancel();
+                return std::nullopt;
+            }
+            const Flow* flow = flowNamed(key);
+            if (!flow)
+                return "cancel takes extender-setup, booster, device-list or wifi-test (or nothing: the flow "
+                       "launched last), not \"" + key + "\"";
+            (client_.get()->*flow->cancel)();
+            return std::nullopt;
+        });
 }
 
 }  // namespace kestrune::host

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "HostOptions.h"
+
 namespace gatewaysim {
 class GatewaySimulator;
 struct Scenario;
@@ -20,36 +22,13 @@ class NavigationController;
 
 namespace kestrune {
 class KSClient;
+class KSClientLogger;
 }
 
 namespace kestrune::host {
 
 class HostConsole;
 class HostHomeScreen;
-
-struct HostOptions {
-    std::optional<std::string> gateway;  // host[:port]; none: start the simulated gateway in the process
-    std::string scenario = "typical-home";
-    bool scenarioGiven = false;           // --scenario was on the command line
-    std::optional<std::string> phoneName;   // the simulated phone's device name (default: the scenario's)
-    std::optional<std::string> phoneIdiom;  // "phone" or "tablet" (default: the scenario's)
-    std::optional<std::string> user;      // default: the scenario's user when simulated, else "admin"
-    std::optional<std::string> password;  // default: the scenario's password when simulated
-    std::uint64_t model = 0;
-    std::string firmware = "10.01.14";
-    std::int64_t tunnelPort = -1;
-    /// Where the simulated phone is: "wifi" (on the home Wi-Fi, at the scenario's address when it has one) or
-    /// "cellular"; none: where the played scenario's phone is ("phone"."network", else on the Wi-Fi when it has a
-    /// "wifiAddress"), and with no scenario phone, the machine's own network.
-    std::optional<std::string> phoneNetwork;
-    std::optional<std::string> logFile;  // default: standard error
-    bool verbose = false;                // copy the library's log lines to the log
-    std::optional<std::string> script;   // script mode: commands from this file ("-": standard input)
-};
-
-/// Parses the command line; on error answers nullopt and writes the reason to `error`.
-std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
-std::string usage();
 
 class HostApp {
 public:
@@ -65,7 +44,10 @@ public:
     /// Puts the host's navigation controller with its home screen into the key window.
     void showHomeScreen();
     std::shared_ptr<platform::NavigationController> navigationController() const { return navigation_; }
-    /// The host's own console commands: "cancel" makes the host's cancel call of the flow it launched last.
+    /// The host's own console commands, as a host app calls the library: "launch FLOW" makes that flow's launch
+    /// call on the host's navigation controller, whatever runs; "cancel FLOW" makes that flow's cancel call;
+    /// plain "cancel" the cancel call of the flow launched last. FLOW: extender-setup, booster, device-list or
+    /// wifi-test.
     void addCommands(HostConsole& console);
 
 private:
@@ -82,8 +64,16 @@ private:
     bool simulatedPhone_ = false;
     std::shared_ptr<platform::NavigationController> navigation_;
     std::shared_ptr<class HostHomeScreen> home_;
+    struct Flow;
+    struct Launches;
+    static const std::vector<Flow>& flows();
+    /// The flow the console calls `key` ("device-list"), or null.
+    static const Flow* flowNamed(const std::string& key);
+    /// Makes `flow`'s launch call, as the home screen's button and the "launch" command do.
+    void launch(const Flow& flow);
     std::function<void()> cancelRunningFlow_;  // the cancel call of the flow launched last
-    std::shared_ptr<void> logger_;
+    std::shared_ptr<Launches> launches_;       // the launches whose completion has not come yet
+    std::shared_ptr<KSClientLogger> logger_;
     std::shared_ptr<void> listener_;
     std::shared_ptr<void> delegate_;
     bool simulatesPhoneNetwork_ = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -14,6 +15,9 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
+#include "platform/ui/Control.h"
+
+#include "HostNumbers.h"
 
 namespace kestrune::host {
 namespace {
@@ -38,6 +42,24 @@ bool splitLast(const std::string& rest, std::string* element, std::string* value
     return !element->empty() && !value->empty();
 }
 
+constexpr double kLongestWait = 24 * 3600;
+
+// What each command of the console takes, printed when it comes without the argument it needs or with one it
+// does not take.
+const char* usageOf(const std::string& command) {
+    static const std::pair<const char*, const char*> kUsages[] = {
+        {"tap", "tap N | tap TEXT"},       {"back", "back"},
+        {"swipe", "swipe back | swipe cancel"}, {"type", "type TEXT"},
+        {"clear", "clear"},                {"return", "return"},
+        {"search", "search TEXT | cancel search"}, {"switch", "switch N|TEXT"},
+        {"slider", "slider N|TEXT VALUE"}, {"segment", "segment N|TEXT INDEX"},
+        {"wait", "wait SECONDS (0 to 86400)"},
+    };
+    for (const auto& [name, usage] : kUsages)
+        if (command == name) return usage;
+    return "";
+}
+
 }  // namespace
 
 HostConsole::HostConsole(std::ostream& out, platform::TaskEnvironment* env) : out_(out), env_(env) {}
@@ -49,7 +71,7 @@ std::string HostConsole::help() {
            "  type TEXT | clear | return        in the text field being edited (or the first one)\n"
            "  search TEXT | cancel search\n"
            "  switch N|TEXT | slider N|TEXT VALUE | segment N|TEXT INDEX   (TEXT: its own, or its row's)\n"
-           "  wait SECONDS            let time pass\n"
+           "  wait SECONDS            let time pass (0 to 86400)\n"
            "  screen                  draw the screen again;  help;  quit\n";
 }
 
@@ -61,14 +83,16 @@ void HostConsole::settle() {
     }
 }
 
-bool HostConsole::wait(double seconds) {
-    if (seconds < 0 || seconds > 24 * 3600) return false;
+HostConsole::Outcome HostConsole::wait(const std::string& rest) {
+    const auto seconds = parseDecimalNumber(rest, 0, kLongestWait);
+    if (!seconds)
+        return {Outcome::Kind::Refused, "wait takes a number of seconds from 0 to 86400, not \"" + rest + "\""};
     if (env_) {
-        env_->fastForwardBy(seconds);
+        env_->fastForwardBy(*seconds);
     } else {
-        platform::RunLoop::runUntil([] { return false; }, seconds);
+        platform::RunLoop::runUntil([] { return false; }, *seconds);
     }
-    return true;
+    return {};
 }
 
 void HostConsole::render(bool force) {
@@ -82,6 +106,82 @@ void HostConsole::render(bool force) {
     if (renderer_.renderIfChanged(text)) out_ << text;
 }
 
+std::string HostConsole::elementText(const std::string& what) const {
+    if (!isNumber(what)) return what;
+    const int number = std::atoi(what.c_str());
+    for (const auto& e : driver_.elements())
+        if (e.number == number) return e.accessibilityId.empty() ? e.text : e.accessibilityId;
+    return what;
+}
+
+HostConsole::Outcome HostConsole::fromDriver(bool delivered) const {
+    if (delivered) return {};
+    return {Outcome::Kind::Refused, driver_.lastFailure()};
+}
+
+HostConsole::Outcome HostConsole::moveSlider(const std::string& rest) {
+    std::string element, value;
+    if (!splitLast(rest, &element, &value)) return {Outcome::Kind::Usage, usageOf("slider")};
+    const auto number = parseDecimalNumber(value, std::numeric_limits<double>::lowest(),
+                                           std::numeric_limits<double>::max());
+    if (!number) return {Outcome::Kind::Refused, "slider takes a number as its value, not \"" + value + "\""};
+    const std::string name = elementText(element);
+    // A finger cannot take the thumb past either end: a value outside the slider's range is no guess to make.
+    if (const auto found = driver_.findControl(name, platform::UIElement::Kind::Slider)) {
+        if (const auto slider = std::dynamic_pointer_cast<platform::Slider>(found->view);
+            slider && (*number < slider->minimumValue() || *number > slider->maximumValue())) {
+            return {Outcome::Kind::Refused, "the slider \"" + name + "\" takes " +
+                                                formatBound(slider->minimumValue()) + " to " +
+                                                formatBound(slider->maximumValue()) + ", not " + value};
+        }
+    }
+    return fromDriver(driver_.moveSlider(name, static_cast<float>(*number)));
+}
+
+HostConsole::Outcome HostConsole::pickSegment(const std::string& rest) {
+    std::string element, value;
+    if (!splitLast(rest, &element, &value)) return {Outcome::Kind::Usage, usageOf("segment")};
+    const auto index = parseWholeNumber(value, std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max());
+    if (!index) return {Outcome::Kind::Refused, "segment takes a whole number as its index, not \"" + value + "\""};
+    const std::string name = elementText(element);
+    if (const auto found = driver_.findControl(name, platform::UIElement::Kind::SegmentedControl)) {
+        if (const auto segments = std::dynamic_pointer_cast<platform::SegmentedControl>(found->view);
+            segments && segments->numberOfSegments() > 0 &&
+            (*index < 0 || *index >= segments->numberOfSegments())) {
+            return {Outcome::Kind::Refused, "the segmented control \"" + name + "\" takes 0 to " +
+                                                std::to_string(segments->numberOfSegments() - 1) + ", not " + value};
+        }
+    }
+    return fromDriver(driver_.pickSegment(name, *index));
+}
+
+HostConsole::Outcome HostConsole::run(const std::string& command, const std::string& rest, const std::string& line) {
+    const Outcome usage{Outcome::Kind::Usage, usageOf(command)};
+    const bool noArgument = rest.empty();
+    if (line == "cancel search" || line == "search cancel") return fromDriver(driver_.cancelSearch());
+    if (command == "tap") {
+        if (noArgument) return usage;
+        return fromDriver(isNumber(rest) ? driver_.tap(std::atoi(rest.c_str())) : driver_.tapText(rest));
+    }
+    if (command == "back") return noArgument ? fromDriver(driver_.tapBack()) : usage;
+    if (command == "swipe") return rest == "back" || rest == "cancel" ? fromDriver(driver_.swipeBack(rest == "back")) : usage;
+    if (command == "type") return noArgument ? usage : fromDriver(driver_.typeText(rest));
+    if (command == "clear") return noArgument ? fromDriver(driver_.clearText()) : usage;
+    if (command == "return") return noArgument ? fromDriver(driver_.pressReturn()) : usage;
+    if (command == "search") return noArgument ? usage : fromDriver(driver_.search(rest));
+    if (command == "switch") return noArgument ? usage : fromDriver(driver_.toggleSwitch(elementText(rest)));
+    if (command == "slider") return moveSlider(rest);
+    if (command == "segment") return pickSegment(rest);
+    if (command == "wait") return noArgument ? usage : wait(rest);
+    const auto extra = std::find_if(extraCommands_.begin(), extraCommands_.end(),
+                                    [&](const ExtraCommand& c) { return c.name == command; });
+    if (extra == extraCommands_.end()) return {Outcome::Kind::Unknown, {}};
+    if (noArgument && !extra->usage.empty()) return {Outcome::Kind::Usage, extra->usage};
+    if (auto refusal = extra->run(rest)) return {Outcome::Kind::Refused, std::move(*refusal)};
+    return {};
+}
+
 bool HostConsole::execute(const std::string& rawLine) {
     const std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return true;
@@ -90,76 +190,31 @@ bool HostConsole::execute(const std::string& rawLine) {
     const std::string command = isNumber(line) ? "tap" : line.substr(0, blank);
     const std::string rest = isNumber(line) ? line : blank == std::string::npos ? "" : trim(line.substr(blank + 1));
 
-    // An element given by number is found by its number; by text, by its title, row text or bar item.
-    auto elementText = [&](const std::string& what) -> std::string {
-        if (!isNumber(what)) return what;
-        const int number = std::atoi(what.c_str());
-        for (const auto& e : driver_.elements())
-            if (e.number == number) return e.accessibilityId.empty() ? e.text : e.accessibilityId;
-        return what;
-    };
-
-    bool delivered = true;
-    bool known = true;
-    std::string failure;  // why an own command of the host was refused
-    if (command == "quit" || command == "exit") {
-        return false;
-    } else if (command == "help") {
+    if (command == "quit" || command == "exit") return false;
+    if (command == "help") {
         out_ << help();
         for (const auto& extra : extraCommands_) out_ << "  " << extra.helpLine << '\n';
         return true;
-    } else if (command == "screen") {
+    }
+    if (command == "screen") {
         settle();
         render(true);
         return true;
-    } else if (command == "tap" && !rest.empty()) {
-        if (isNumber(rest)) {
-            delivered = driver_.tap(std::atoi(rest.c_str()));
-        } else {
-            delivered = driver_.tapText(rest);
-        }
-    } else if (command == "back" && rest.empty()) {
-        delivered = driver_.tapBack();
-    } else if (command == "swipe" && (rest == "back" || rest == "cancel")) {
-        delivered = driver_.swipeBack(rest == "back");
-    } else if (command == "type") {
-        delivered = driver_.typeText(rest);
-    } else if (command == "clear") {
-        delivered = driver_.clearText();
-    } else if (command == "return") {
-        delivered = driver_.pressReturn();
-    } else if (command == "search" && rest != "cancel") {
-        delivered = driver_.search(rest);
-    } else if (line == "cancel search" || line == "search cancel") {
-        delivered = driver_.cancelSearch();
-    } else if (command == "switch" && !rest.empty()) {
-        delivered = driver_.toggleSwitch(elementText(rest));
-    } else if (command == "slider" || command == "segment") {
-        std::string element, value;
-        if (!splitLast(rest, &element, &value)) {
-            known = false;
-        } else if (command == "slider") {
-            delivered = driver_.moveSlider(elementText(element), std::strtof(value.c_str(), nullptr));
-        } else {
-            delivered = driver_.pickSegment(elementText(element), std::atoll(value.c_str()));
-        }
-    } else if (command == "wait") {
-        char* end = nullptr;
-        const double seconds = std::strtod(rest.c_str(), &end);
-        if (rest.empty() || end == nullptr || *end != '\0' || !wait(seconds)) known = false;
-    } else if (auto extra = std::find_if(extraCommands_.begin(), extraCommands_.end(),
-                                         [&](const ExtraCommand& c) { return c.name == command; });
-               extra != extraCommands_.end()) {
-        delivered = extra->run(rest);
-        if (!delivered) failure = "nothing to " + command;
-    } else {
-        known = false;
     }
-    if (!known) {
-        out_ << "unknown command: " << line << " (help lists the commands)\n";
-        return true;
+    const Outcome outcome = run(command, rest, line);
+    switch (outcome.kind) {
+        case Outcome::Kind::Unknown:
+            out_ << "unknown command: " << line << " (help lists the commands)\n";
+            return true;
+        case Outcome::Kind::Usage:
+            out_ << "usage: " << outcome.text << '\n';
+            return true;
+        case Outcome::Kind::Refused:
+            out_ << "refused: " << outcome.text << '\n';
+            break;
+        case Outcome::Kind::Done:
+            break;
     }
-    if (!delivered) out_ << "refused: " << (failure.empty() ? driver_.lastFailure() : failure) << '\n';
     settle();
     render();
     return true;
@@ -182,8 +237,8 @@ bool HostConsole::executeReporting(const std::string& line) {
     }
 }
 
-void HostConsole::addCommand(std::string name, std::string helpLine, std::function<bool(const std::string&)> run) {
-    extraCommands_.push_back({std::move(name), std::move(helpLine), std::move(run)});
+void HostConsole::addCommand(std::string name, std::string helpLine, CommandRun run, std::string usage) {
+    extraCommands_.push_back({std::move(name), std::move(helpLine), std::move(run), std::move(usage)});
 }
 
 int HostConsole::runScript(std::istream& in) {

@@ -9,8 +9,14 @@
 // nothing is. Interactive mode runs on real time: the main run loop turns while the user types, and whatever
 // changes after a command (the list that arrives after its loader) is drawn once the run loop is idle,
 // followed by a new prompt. A bare number taps the element of that number.
+//
+// Every argument is checked before anything reaches the screens (and so the gateway): a number is written out
+// in decimals, finite and in the range of what it moves (a slider's own range, a segment that exists, a wait of
+// 0 to 24 hours), or the command answers "refused: " and what it takes. A command without the argument it needs
+// prints its usage.
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,19 +52,37 @@ public:
 
     static std::string help();
 
-    /// A command of the host app's own (for example "cancel", the host's cancel call of the running flow):
-    /// `run` gets the rest of the line and answers whether it was delivered. Listed by "help" after the rest.
-    void addCommand(std::string name, std::string helpLine, std::function<bool(const std::string& rest)> run);
+    /// What a command of the host app's own answers: nothing when it was done, else why it was refused.
+    using CommandRun = std::function<std::optional<std::string>(const std::string& rest)>;
+    /// A command of the host app's own (for example "cancel", the host's cancel call of the running flow): `run`
+    /// gets the rest of the line. With a `usage`, the command given without an argument prints "usage: " and
+    /// it instead of running. Listed by "help" after the rest.
+    void addCommand(std::string name, std::string helpLine, CommandRun run, std::string usage = "");
 
 private:
-    bool wait(double seconds);
+    /// What a command came to: done, refused (with the reason), given without the argument it needs or with
+    /// one it does not take (its usage), or not a command at all.
+    struct Outcome {
+        enum class Kind { Done, Refused, Usage, Unknown };
+        Kind kind = Kind::Done;
+        std::string text;  // the reason, or the usage
+    };
+    Outcome run(const std::string& command, const std::string& rest, const std::string& line);
+    /// Done when the driver delivered the action, else refused for the driver's reason.
+    Outcome fromDriver(bool delivered) const;
+    Outcome moveSlider(const std::string& rest);
+    Outcome pickSegment(const std::string& rest);
+    Outcome wait(const std::string& rest);
+    /// The text or id of the element numbered `what`, or `what` itself when it is no number.
+    std::string elementText(const std::string& what) const;
 
     std::ostream& out_;
     platform::TaskEnvironment* env_;
     struct ExtraCommand {
         std::string name;
         std::string helpLine;
-        std::function<bool(const std::string&)> run;
+        CommandRun run;
+        std::string usage;
     };
     std::vector<ExtraCommand> extraCommands_;
     platform::UIDriver driver_;

@@ -1,5 +1,7 @@
 // kestrune-host: the terminal host app. Runs the library against a gateway (by default the simulated one,
 // inside this program) and shows what it offers.
+#include <unistd.h>
+
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -9,45 +11,52 @@
 
 #include "HostApp.h"
 #include "HostConsole.h"
+#include "HostOutput.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
 
 namespace {
 
 int run(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::cout << kestrune::host::usage();
-            return 0;
-        }
-    }
     std::string error;
     auto options = kestrune::host::parseOptions(args, &error);
     if (!options) {
         std::cerr << error << '\n' << kestrune::host::usage();
         return 2;
     }
+    if (options->help) {
+        std::cout << kestrune::host::usage();
+        return 0;
+    }
+    // The script is opened before anything starts: one that cannot be read stops the host with no gateway run.
+    std::ifstream scriptFile;
+    if (options->script && *options->script != "-") {
+        scriptFile.open(*options->script);
+        if (!scriptFile) {
+            std::cerr << "cannot read " << *options->script << '\n';
+            return 2;
+        }
+    }
+    // Every line the host prints goes out whole, never mixed with a log line (which may go to the same terminal).
+    kestrune::host::HostLineBuffer screenBuffer(kestrune::host::writerToFileDescriptor(STDOUT_FILENO));
+    std::ostream screen(&screenBuffer);
     // Script mode runs on the mock clock: "wait 5" takes no real time and runs are repeatable. While an exchange
     // with a gateway outside the program is in flight, the clock goes no faster than real time.
     std::unique_ptr<platform::TaskEnvironment> mockClock;
     if (options->script) mockClock = std::make_unique<platform::TaskEnvironment>();
     platform::RunLoop::adoptCurrentThreadAsMain();
-    kestrune::host::HostApp app(*options, std::cout);
+    kestrune::host::HostApp app(*options, screen);
     if (!app.start(&error)) {
+        screen.flush();
         std::cerr << error << '\n';
         return 1;
     }
     app.showHomeScreen();
-    kestrune::host::HostConsole console(std::cout, mockClock.get());
+    kestrune::host::HostConsole console(screen, mockClock.get());
     app.addCommands(console);
     if (!options->script) return console.runInteractive(std::cin);
     if (*options->script == "-") return console.runScript(std::cin);
-    std::ifstream file(*options->script);
-    if (!file) {
-        std::cerr << "cannot read " << *options->script << '\n';
-        return 2;
-    }
-    return console.runScript(file);
+    return console.runScript(scriptFile);
 }
 
 }  // namespace

@@ -108,4 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "Simulated phone on the home Wi-Fi at 192.168.1.34"}),
     [](const ::testing::TestParamInfo<PhoneCase>& info) { return std::string(info.param.name); });
 
+// With --gateway alone there is no scenario phone to play: the first line says the phone is the machine itself,
+// and the host leaves the network as it is.
+TEST(HostPhoneAloneTest, WithTheGatewayAloneThePhoneIsTheMachine) {
+    platform::TaskEnvironment env;
+    platform::ScopedSimulatedNetwork network;
+    platform::SimulatedNetwork::cellularOnly({"192.168.1.1"});
+    std::string error;
+    auto options = kestrune::host::parseOptions({"--gateway", "127.0.0.1:9"}, &error);
+    ASSERT_TRUE(options) << error;
+    std::ostringstream out;
+    kestrune::host::HostApp app(*options, out, std::make_shared<kestrune::KSClient>());
+    ASSERT_TRUE(app.start(&error)) << error;
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "The phone is this machine, on its own network");
+    const auto state = platform::SimulatedNetwork::state();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->path, platform::NetworkPath::Cellular) << "the host changed the network";
+}
+
 }  // namespace

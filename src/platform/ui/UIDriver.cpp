@@ -437,6 +437,10 @@ std::optional<UIElement> UIDriver::findKind(const std::string& textOrId,
     return std::nullopt;
 }
 
+std::optional<UIElement> UIDriver::findControl(const std::string& textOrId, UIElement::Kind kind) const {
+    return findKind(textOrId, {kind});
+}
+
 bool UIDriver::fail(std::string why) const {
     lastFailure_ = std::move(why);
     return false;

@@ -101,6 +101,10 @@ public:
     std::vector<UIElement> items() const { return elementsOfKind(UIElement::Kind::Item); }
     /// The first touchable element whose text or accessibility id is `textOrId`.
     std::optional<UIElement> find(const std::string& textOrId) const;
+    /// The control of `kind` (a slider, segmented control or switch) that moveSlider, pickSegment or
+    /// toggleSwitch act on for `textOrId`: by its title or id, else by its row's texts. Read it to learn what
+    /// the control takes (a slider's range, the number of segments) before acting.
+    std::optional<UIElement> findControl(const std::string& textOrId, UIElement::Kind kind) const;
     bool touchesIgnored() const;
 
     // --- acting ---

@@ -1,0 +1,71 @@
+#pragma once
+// Whole lines on the terminal. The host's own output (screens, "[host]" lines, analytics) and the library's log
+// lines come from different threads and often reach one terminal (standard output and standard error, or a
+// --log that names the terminal). Each line goes out in one write, and every writer to a file descriptor
+// shares one lock, so no line ever lands inside another: a reader that looks for lines beginning "[host]"
+// finds each of them.
+//
+//   HostLineBuffer screen(writerToFileDescriptor(STDOUT_FILENO));
+//   std::ostream out(&screen);                       // the host's own output, held until its line ends
+//   auto logger = std::make_shared<HostLogger>(writerToFileDescriptor(STDERR_FILENO));
+//
+// Trap: text without a newline stays held until it is flushed (std::flush): the console's prompt is flushed so,
+// and a log line that comes while the prompt waits follows it on the same line.
+#include <functional>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "support/KSHostProtocols.h"
+
+namespace kestrune::host {
+
+/// Takes one piece of text (one or more whole lines, or a prompt) and writes it out in one go.
+using TextWriter = std::function<void(std::string_view text)>;
+
+/// A writer to `fd` (not owned): each piece in one write() (what a short write leaves follows at once), under
+/// the lock that every such writer shares.
+TextWriter writerToFileDescriptor(int fd);
+/// The same to the file at `path`, opened for appending (created when missing) and closed when the last copy of
+/// the writer goes; nothing when it cannot be opened, with the reason in `error`.
+std::optional<TextWriter> writerToFile(const std::string& path, std::string* error);
+
+/// The host's own output stream buffer: holds text until its line ends (or until flushed), then hands the
+/// whole lines to its writer in one piece. Used from one thread at a time, as an ostream is.
+class HostLineBuffer : public std::streambuf {
+public:
+    explicit HostLineBuffer(TextWriter writer);
+    /// Writes what is still held.
+    ~HostLineBuffer() override;
+    HostLineBuffer(const HostLineBuffer&) = delete;
+    HostLineBuffer& operator=(const HostLineBuffer&) = delete;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    /// Hands over every whole line held; with `everything`, what follows the last newline too.
+    void writeHeld(bool everything);
+
+    TextWriter writer_;
+    std::string held_;
+};
+
+/// The library's log lines: each line with its newline in one piece to the writer (standard error, or the
+/// --log file), from whichever thread logs.
+class HostLogger : public KSClientLogger {
+public:
+    explicit HostLogger(TextWriter writer);
+    void ks_logDebug(const std::string& line) override { write(line); }
+    void ks_logInfo(const std::string& line) override { write(line); }
+    void ks_logError(const std::string& line) override { write(line); }
+
+private:
+    void write(const std::string& line);
+    const TextWriter writer_;
+};
+
+}  // namespace kestrune::host

@@ -1,0 +1,233 @@
+// The terminal host refuses what it cannot use, with a reason, and takes what it can: the command line before
+// anything starts, and at the console every argument before anything reaches the screens (and so the gateway).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostConsole.h"
+#include "HostOptions.h"
+#include "gatewaysim/GatewaySimulator.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ViewController.h"
+#include "platform_ui/UITestSupport.h"
+#include "support/HostScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrune::host::HostConsole;
+using kestrune::host::parseOptions;
+
+// --- the command line ---
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "SCRIPT", "FOLDER", "LOG": the fixture's files
+    const char* refusal;                 // the start of the reason; null: accepted
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
+class HostOptionsTest : public ::testing::TestWithParam<OptionCase> {
+protected:
+    HostOptionsTest() {
+        fs::create_directories(folder_);
+        std::ofstream(script_) << "quit\n";
+    }
+    ~HostOptionsTest() override { fs::remove_all(folder_); }
+
+    std::vector<std::string> arguments() const {
+        std::vector<std::string> arguments = GetParam().arguments;
+        for (auto& argument : arguments) {
+            if (argument == "SCRIPT") argument = script_.string();
+            if (argument == "FOLDER") argument = folder_.string();
+            if (argument == "LOG") argument = (folder_ / "host.log").string();
+        }
+        return arguments;
+    }
+
+private:
+    const fs::path folder_ = fs::temp_directory_path() / ("kestrune-host-options-" + std::to_string(::getpid()));
+    const fs::path script_ = folder_ / "walk.txt";
+};
+
+TEST_P(HostOptionsTest, RefusedWithAReasonOrAccepted) {
+    const auto& c = GetParam();
+    std::string error;
+    const auto options = parseOptions(arguments(), &error);
+    if (c.refusal) {
+        EXPECT_FALSE(options) << "accepted";
+        EXPECT_EQ(error.rfind(c.refusal, 0), 0u) << error;
+    } else {
+        EXPECT_TRUE(options) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, HostOptionsTest,
+    ::testing::Values(
+        OptionCase{"ModelAboveThree", {"--model", "7"}, "--model takes 0 to 3"},
+        OptionCase{"ModelNegative", {"--model", "-1"}, "--model takes 0 to 3"},
+        OptionCase{"ModelNoNumber", {"--model", "1x"}, "--model takes 0 to 3"},
+        OptionCase{"ModelZeroToThree", {"--model", "0", "--model", "3"}, nullptr},
+        OptionCase{"TunnelPortNegative", {"--tunnel-port", "-5"}, "--tunnel-port takes a port number"},
+        OptionCase{"TunnelPortHuge", {"--tunnel-port", "99999999999"}, "--tunnel-port takes a port number"},
+        OptionCase{"TunnelPortAboveThePorts", {"--tunnel-port", "65536"}, "--tunnel-port takes a port number"},
+        OptionCase{"TunnelPort", {"--tunnel-port", "65535"}, nullptr},
+        // An option's value is never the next option.
+        OptionCase{"ValueTakenFromTheNextOption", {"--firmware", "--verbose"}, "missing value for --firmware"},
+        OptionCase{"ValueMissingAtTheEnd", {"--user"}, "missing value for --user"},
+        OptionCase{"ValuesThatStartWithADash", {"--password", "-secret", "--firmware", "R4.2.1", "--verbose"}, nullptr},
+        OptionCase{"ScriptFolder", {"--script", "FOLDER"}, "--script"},
+        OptionCase{"ScriptMissing", {"--script", "/no/such/dir/walk.txt"}, "--script"},
+        OptionCase{"ScriptFile", {"--script", "SCRIPT"}, nullptr},
+        OptionCase{"ScriptStandardInput", {"--script", "-"}, nullptr},
+        OptionCase{"LogInAMissingFolder", {"--log", "/no/such/dir/log.txt"}, "--log"},
+        OptionCase{"LogFolder", {"--log", "FOLDER"}, "--log"},
+        OptionCase{"LogFile", {"--log", "LOG"}, nullptr},
+        OptionCase{"GatewayPortAboveThePorts", {"--gateway", "127.0.0.1:99999"}, "--gateway 127.0.0.1:99999: the port"},
+        OptionCase{"GatewayPortNegative", {"--gateway", "127.0.0.1:-1"}, "--gateway 127.0.0.1:-1: the port"},
+        OptionCase{"GatewayPortNoNumber", {"--gateway", "127.0.0.1:abc"}, "--gateway 127.0.0.1:abc: the port"},
+        OptionCase{"GatewayPortEmpty", {"--gateway", "127.0.0.1:"}, "--gateway 127.0.0.1:: the port"},
+        OptionCase{"GatewayNoHost", {"--gateway", ":8080"}, "--gateway :8080: no host"},
+        OptionCase{"GatewayBareIPv6", {"--gateway", "fe80::1"}, "--gateway fe80::1: an IPv6 address goes in brackets"},
+        OptionCase{"GatewayHostAndPort", {"--gateway", "192.168.1.1:8080"}, nullptr},
+        OptionCase{"GatewayHostName", {"--gateway", "harbex.home"}, nullptr},
+        OptionCase{"GatewayIPv6AndPort", {"--gateway", "[fe80::1]:80"}, nullptr}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+// --- the console ---
+
+// A screen with one slider (0 to 100) and one segmented control of three segments, which count what reaches them.
+class ControlsScreen : public platform::ViewController {
+public:
+    std::shared_ptr<platform::Slider> slider = std::make_shared<platform::Slider>();
+    std::shared_ptr<platform::SegmentedControl> segments =
+        std::make_shared<platform::SegmentedControl>(std::vector<std::string>{"Slow", "Fast", "Fastest"});
+    int changes = 0;
+
+protected:
+    void viewDidLoad() override {
+        slider->setMaximumValue(100);
+        slider->setAccessibilityIdentifier("volume");
+        segments->setAccessibilityIdentifier("speed");
+        for (const std::shared_ptr<platform::Control>& control : {std::shared_ptr<platform::Control>(slider),
+                                                                 std::shared_ptr<platform::Control>(segments)}) {
+            control->addAction(platform::ControlEvent::ValueChanged, [this](platform::Control&) { ++changes; });
+            view()->addSubview(control);
+        }
+    }
+};
+
+struct ConsoleCase {
+    const char* command;
+    const char* answer;  // the start of the console's answer; "": taken (and what it moves reaches the control)
+};
+
+class HostConsoleRefusalTest : public uitest::UIFixture {
+protected:
+    HostConsoleRefusalTest() {
+        platform::Window::key().setRootViewController(screen_);
+        env.runUntilIdle();
+    }
+
+    std::shared_ptr<ControlsScreen> screen_ = std::make_shared<ControlsScreen>();
+    std::ostringstream out_;
+    HostConsole console_{out_, &env};
+};
+
+// Each bad argument is refused, saying what the command takes, and reaches no control; the good ones move it.
+TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
+    const ConsoleCase cases[] = {
+        {"wait nan", "refused: wait takes a number of seconds from 0 to 86400"},
+        {"wait inf", "refused: wait takes a number of seconds"},
+        {"wait -1", "refused: wait takes a number of seconds"},
+        {"wait 86401", "refused: wait takes a number of seconds"},
+        {"wait abc", "refused: wait takes a number of seconds"},
+        {"wait 2s", "refused: wait takes a number of seconds"},
+        {"wait 0x10", "refused: wait takes a number of seconds"},
+        {"slider volume abc", "refused: slider takes a number"},
+        {"slider volume nan", "refused: slider takes a number"},
+        {"slider volume -inf", "refused: slider takes a number"},
+        {"slider volume 150", "refused: the slider \"volume\" takes 0 to 100"},
+        {"slider volume -1", "refused: the slider \"volume\" takes 0 to 100"},
+        {"slider 1 101", "refused: the slider \"volume\" takes 0 to 100"},
+        {"segment speed abc", "refused: segment takes a whole number"},
+        {"segment speed 1.5", "refused: segment takes a whole number"},
+        {"segment speed 3", "refused: the segmented control \"speed\" takes 0 to 2"},
+        {"segment speed -1", "refused: the segmented control \"speed\" takes 0 to 2"},
+        // Without the argument it needs, a command says how it goes.
+        {"wait", "usage: wait SECONDS"},
+        {"slider", "usage: slider N|TEXT VALUE"},
+        {"slider volume", "usage: slider N|TEXT VALUE"},
+        {"segment speed", "usage: segment N|TEXT INDEX"},
+        {"tap", "usage: tap N | tap TEXT"},
+        {"switch", "usage: switch N|TEXT"},
+        {"type", "usage: type TEXT"},
+        {"search", "usage: search TEXT"},
+        {"swipe", "usage: swipe back | swipe cancel"},
+        // Still taken.
+        {"wait 0", ""},
+        {"wait 2.5", ""},
+        {"slider volume 100", ""},
+        {"slider volume 0", ""},
+        {"slider 1 42.5", ""},
+        {"segment speed 2", ""},
+        {"segment 2 0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        out_.str("");
+        const int changesBefore = screen_->changes;
+        ASSERT_TRUE(console_.execute(c.command));
+        const std::string said = out_.str();
+        if (*c.answer) {
+            EXPECT_EQ(said.rfind(c.answer, 0), 0u) << said;
+            EXPECT_EQ(screen_->changes, changesBefore) << "a refused value reached the control";
+        } else {
+            for (const char* refusal : {"refused", "usage", "unknown command"})
+                EXPECT_EQ(said.find(refusal), std::string::npos) << said;
+            if (std::string(c.command).rfind("wait", 0) != 0) {
+                EXPECT_EQ(screen_->changes, changesBefore + 1);
+            }
+        }
+    }
+    EXPECT_FLOAT_EQ(screen_->slider->value(), 42.5f);
+    EXPECT_EQ(screen_->segments->selectedSegmentIndex(), 0);
+}
+
+// What the console refuses never reaches the gateway: "abc" is not brightness 0. The good value that follows is
+// the only one sent.
+TEST(HostRefusalTest, ARefusedBrightnessNeverReachesTheGateway) {
+    auto sets = std::make_shared<std::vector<std::string>>();
+    auto mutex = std::make_shared<std::mutex>();
+    const std::string transcript = kestrune::testing::runHostScriptAgainstOwnGateway(
+        "typical-home", {"--model", "1", "--firmware", "10.01.14"},
+        "tap Extender setup\nwait 2\ntap Meshel living room\nwait 2\n"
+        "slider Light brightness abc\nslider Light brightness nan\nslider Light brightness 250\nwait 3\n"
+        "slider Light brightness 30\nwait 3\nquit\n",
+        [sets, mutex](gatewaysim::GatewaySimulator& sim) {
+            sim.setRequestObserver([sets, mutex](const gatewaysim::LoggedRequest& request) {
+                if (request.path.find("SSW/LED/Status:set") == std::string::npos) return;
+                std::lock_guard lock(*mutex);
+                sets->push_back(request.body);
+            });
+        });
+    std::size_t refusals = 0;
+    for (auto at = transcript.find("refused: "); at != std::string::npos; at = transcript.find("refused: ", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 3u) << transcript;
+    std::lock_guard lock(*mutex);
+    ASSERT_EQ(sets->size(), 1u) << transcript;
+    EXPECT_NE(sets->front().find("\"Brightness\":30"), std::string::npos) << sets->front();
+}
+
+}  // namespace
