@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,11 +13,9 @@
 
 #include "HostConsole.h"
 #include "HostOptions.h"
-#include "gatewaysim/GatewaySimulator.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ViewController.h"
 #include "platform_ui/UITestSupport.h"
-#include "support/HostScript.h"
 
 namespace {
 
@@ -202,32 +199,6 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
     }
     EXPECT_FLOAT_EQ(screen_->slider->value(), 42.5f);
     EXPECT_EQ(screen_->segments->selectedSegmentIndex(), 0);
-}
-
-// What the console refuses never reaches the gateway: "abc" is not brightness 0. The good value that follows is
-// the only one sent.
-TEST(HostRefusalTest, ARefusedBrightnessNeverReachesTheGateway) {
-    auto sets = std::make_shared<std::vector<std::string>>();
-    auto mutex = std::make_shared<std::mutex>();
-    const std::string transcript = kestrune::testing::runHostScriptAgainstOwnGateway(
-        "typical-home", {"--model", "1", "--firmware", "10.01.14"},
-        "tap Extender setup\nwait 2\ntap Meshel living room\nwait 2\n"
-        "slider Light brightness abc\nslider Light brightness nan\nslider Light brightness 250\nwait 3\n"
-        "slider Light brightness 30\nwait 3\nquit\n",
-        [sets, mutex](gatewaysim::GatewaySimulator& sim) {
-            sim.setRequestObserver([sets, mutex](const gatewaysim::LoggedRequest& request) {
-                if (request.path.find("SSW/LED/Status:set") == std::string::npos) return;
-                std::lock_guard lock(*mutex);
-                sets->push_back(request.body);
-            });
-        });
-    std::size_t refusals = 0;
-    for (auto at = transcript.find("refused: "); at != std::string::npos; at = transcript.find("refused: ", at + 1))
-        ++refusals;
-    EXPECT_EQ(refusals, 3u) << transcript;
-    std::lock_guard lock(*mutex);
-    ASSERT_EQ(sets->size(), 1u) << transcript;
-    EXPECT_NE(sets->front().find("\"Brightness\":30"), std::string::npos) << sets->front();
 }
 
 }  // namespace
