@@ -295,7 +295,8 @@ void HostApp::launch(const Flow& flow) {
             notEnded += (notEnded.empty() ? "" : ", ") + running->label();
         }
         launch->numbered = true;
-        out_ << "[host] launch " << launch->number << ": " << flow.name << "; not ended yet: " << notEnded << '\n';
+        out_ << "[host] launch " + std::to_string(launch->number) + ": " + flow.name + "; not ended yet: " + notEnded +
+                    '\n';
     }
     launches_->running.push_back(launch);
     std::weak_ptr<KSClient> weakClient = client_;
@@ -309,7 +310,7 @@ void HostApp::launch(const Flow& flow) {
         if (!launches) return;  // the host has gone
         auto& running = launches->running;
         running.erase(std::remove(running.begin(), running.end(), launch), running.end());
-        out << "[host] " << launch->label() << " ended\n";
+        out << "[host] " + launch->label() + " ended\n";  // in one piece, as whoever reads the output may look for it
     });
 }
 
