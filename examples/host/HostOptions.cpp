@@ -125,9 +125,9 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             options.verbose = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--gateway",  "--scenario", "--phone-name",    "--phone-idiom",
-                                                 "--user",     "--password", "--model",         "--firmware",
-                                                 "--tunnel-port", "--phone-network", "--log", "--script"};
+        static const char* const kWithValue[] = {"--gateway", "--scenario", "--phone-name", "--phone-idiom",
+                                                 "--user", "--password", "--model", "--firmware", "--tunnel-port",
+                                                 "--phone-network", "--log", "--script"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
             return refuse("unknown option " + arg);
         if (!value()) return std::nullopt;
