@@ -26,6 +26,11 @@ int portOf(const sockaddr_storage& address) {
 // The peer closed its side, or the connection broke.
 constexpr short kClosedEvents = POLLRDHUP | POLLHUP | POLLERR;
 
+bool hasClosed(int socket) {
+    pollfd now{socket, kClosedEvents, 0};
+    return ::poll(&now, 1, 0) > 0 && (now.revents & kClosedEvents) != 0;
+}
+
 }  // namespace
 
 void forEachConnection(int localPort, int remotePort, const std::function<void(int socket)>& visit) {
@@ -78,16 +83,20 @@ ConnectionWatch::Id ConnectionWatch::watch(int localPort, int remotePort, std::f
     return id;
 }
 
-void ConnectionWatch::forget(Id id) {
-    if (id == 0) return;
-    bool erased = false;
+bool ConnectionWatch::forget(Id id) {
+    if (id == 0) return false;
+    bool closed = false;
     {
         std::lock_guard lock(mutex_);
-        erased = watched_.erase(id) > 0;
+        auto found = watched_.find(id);
+        if (found == watched_.end()) return false;
+        closed = found->second.closed || hasClosed(found->second.socket);
+        watched_.erase(found);
     }
     // The thread may be waiting on this socket, which closes soon and whose number may come back for another
     // connection: it looks again without it.
-    if (erased) wake();
+    wake();
+    return closed;
 }
 
 void ConnectionWatch::wake() {
@@ -106,6 +115,7 @@ void ConnectionWatch::run() {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
             for (const auto& [id, watched] : watched_) {
+                if (watched.closed) continue;
                 fds.push_back(pollfd{watched.socket, kClosedEvents, 0});
                 ids.push_back(id);
             }
@@ -127,8 +137,8 @@ void ConnectionWatch::run() {
                 // its watch is forgotten, and a number used again comes with a new id).
                 auto found = watched_.find(ids[i - 1]);
                 if (found == watched_.end()) continue;
+                found->second.closed = true;
                 closed.push_back(std::move(found->second.onClosed));
-                watched_.erase(found);
             }
         }
         for (auto& onClosed : closed) {

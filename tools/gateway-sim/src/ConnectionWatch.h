@@ -5,11 +5,13 @@
 //
 // One thread per watch object waits on the watched connections' sockets (and nothing else: no period, no cost
 // until something happens) and calls a watch's `onClosed` once, on that thread, when its peer has closed.
+// forget() also looks at the socket itself, so whoever ends a hold otherwise (a deadline on mock time) learns
+// at once whether the client is still there, however far the thread is behind.
 //
 //   ConnectionWatch watch;
 //   auto id = watch.watch(serverPort, req.remote_port, [hold] { hold->release(); });
 //   hold->wait();
-//   watch.forget(id);   // before the handler returns and the server closes the socket
+//   if (watch.forget(id)) return drop();   // before the handler returns and the server closes the socket
 //
 // Traps:
 // - A connection is found by its two ports among the process's sockets, so it must still be open (its handler
@@ -37,13 +39,14 @@ public:
 
     /// Watches the connection accepted on `localPort` from `remotePort`; 0 when there is no such connection.
     Id watch(int localPort, int remotePort, std::function<void()> onClosed);
-    /// Stops watching (idempotent; 0 is ignored).
-    void forget(Id id);
+    /// Stops watching; answers whether the peer has closed by now. 0, or an id already forgotten: false.
+    bool forget(Id id);
 
 private:
     struct Watched {
         int socket;
         std::function<void()> onClosed;
+        bool closed = false;  // onClosed has been taken; no longer polled
     };
 
     void run();

@@ -274,7 +274,6 @@ private:
     struct HoldEntry {
         std::shared_ptr<platform::RequestHold> hold;
         bool releasedOnCommand = false;
-        bool clientGone = false;
     };
 
     void installCalls() {
@@ -324,23 +323,23 @@ private:
         }
         // A client that gives up frees the worker: a hang polled for hours holds no more workers than polls
         // in flight. A client already gone is seen at once, and the hold then never begins.
+        const bool clientInProcess = platform::activity::exchangeInFlightFrom(clientPort);
         std::weak_ptr<HoldEntry> weak = entry;
-        const auto watch = connections_->watch(port_, clientPort, [this, weak] {
-            auto held = weak.lock();
-            if (!held) return;
-            {
-                std::lock_guard lock(mutex_);
-                held->clientGone = true;
-            }
-            held->hold->release();
+        const auto watch = connections_->watch(port_, clientPort, [weak] {
+            if (auto held = weak.lock()) held->hold->release();
         });
         entry->hold->begin(deadline);
         entry->hold->wait();
-        connections_->forget(watch);
+        // However the hold ended, a client gone by now gets nothing and changes nothing. A client of this
+        // process is gone when its exchange has ended, which follows mock time (it gave up before the deadline
+        // or an event, or not), not how soon its socket closed; any other client, when its socket has closed.
+        const bool socketClosed = connections_->forget(watch);
+        const bool clientGone =
+            clientInProcess ? !platform::activity::exchangeInFlightFrom(clientPort) : socketClosed;
         std::lock_guard lock(mutex_);
         holds_.erase(entry);
         if (stopping_) return HoldEnd::Stopped;
-        if (entry->clientGone) return HoldEnd::ClientGone;
+        if (clientGone) return HoldEnd::ClientGone;
         return entry->releasedOnCommand ? HoldEnd::Released : HoldEnd::Deadline;
     }
 
