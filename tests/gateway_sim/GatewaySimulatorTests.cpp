@@ -522,12 +522,10 @@ TEST_F(SimFaultTest, AHeldCallEndsWhenItsClientGivesUp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto body = c.prepare().dump();
-        httplib::Client client(sim.host(), sim.port());
-        auto pending = std::async(std::launch::async, [&] { return client.Post("/ws", headers, body, simtest::kCallType); });
+        const int connection = http().postAndLeaveOpen("/ws", c.prepare(), headers);
+        ASSERT_GE(connection, 0);
         waitUntilHeld(1);
-        client.stop();  // gives up: the connection closes
-        EXPECT_FALSE(pending.get());
+        ::close(connection);  // gives up
         EXPECT_TRUE(env.runUntil([&] { return sim.heldRequestCount() == 0; }, 5.0)) << sim.heldRequestCount();
         EXPECT_TRUE(answersTheTree(topology(), sim));
     }
