@@ -497,6 +497,46 @@ TEST_F(SimFaultTest, ReleasingADelayAnswersAtOnce) {
     EXPECT_TRUE(answersTheTree(pending.get(), sim));
 }
 
+// A client that gives up on a held call (its time-out, a cancel) closes the connection: the hold ends then, its
+// worker is free, and the call takes nothing from the gateway.
+TEST_F(SimFaultTest, AHeldCallEndsWhenItsClientGivesUp) {
+    const auto headers = SimHttp::contextHeaders(context);
+    auto readEvents = [](const std::string& channel) {
+        return json{{"service", "eventmanager"}, {"method", "get_events"}, {"parameters", {{"channelid", channel}}}};
+    };
+    struct Case {
+        const char* name;
+        std::function<json()> prepare;  // answers the body of the call to hold
+    };
+    std::int64_t channel = 0;
+    const Case cases[] = {
+        {"hang", [&] { return sim.injectFault(Fault::hang()), SimHttp::topologyBody(); }},
+        {"delay", [&] { return sim.injectFault(Fault::delay(60.0)), SimHttp::topologyBody(); }},
+        {"long poll",
+         [&] {
+             auto open = readEvents("0");
+             open["parameters"]["events"] = {{{"service", "Home"}, {"event", "changed"}}};
+             channel = parse(http().postJson("/ws", open, headers))["status"].value("channelid", std::int64_t{0});
+             return readEvents(std::to_string(channel));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int connection = http().postAndLeaveOpen("/ws", c.prepare(), headers);
+        ASSERT_GE(connection, 0);
+        waitUntilHeld(1);
+        ::close(connection);  // gives up
+        EXPECT_TRUE(env.runUntil([&] { return sim.heldRequestCount() == 0; }, 5.0)) << sim.heldRequestCount();
+        EXPECT_TRUE(answersTheTree(topology(), sim));
+    }
+
+    // What reaches the channel after its reader gave up waits for the next read.
+    sim.postEvent({{"data", {{"handler", "Home"}, {"object", {{"reason", "changed"}}}}}});
+    const auto next = parse(http().postJson("/ws", readEvents(std::to_string(channel)), headers));
+    ASSERT_EQ(next["status"]["events"].size(), 1u) << next.dump();
+    EXPECT_EQ(next["status"]["events"][0]["data"]["handler"], "Home");
+}
+
 TEST_F(SimFaultTest, StopEndsEveryHeldCallPromptly) {
     sim.injectFault(Fault::hang(2));
     sim.injectFault(Fault::delay(30.0));

@@ -248,6 +248,20 @@ TEST_F(SimScenarioTest, EmptyHomeHasOnlyTheGateway) {
     EXPECT_FALSE(where(nodes, [](const Placed& p) { return p.key() == "lan"; }).empty());
 }
 
+// A scenario whose arrays and objects nest `depth` levels deep (the document itself is level 1).
+std::string scenarioNested(int depth) {
+    return R"({"credentials": {"username": "a", "password": "b"}, "deep": )" + std::string(depth - 1, '[') +
+           std::string(depth - 1, ']') + "}";
+}
+
+// A home whose tree hangs `levels` nodes one below the other.
+std::string scenarioWithTreeDeep(int levels) {
+    std::string tree;
+    for (int i = 0; i < levels; ++i) tree += R"({"Key": "n", "Children": [)";
+    for (int i = 0; i < levels; ++i) tree += "]}";
+    return R"({"credentials": {"username": "a", "password": "b"}, "topology": )" + tree + "}";
+}
+
 TEST_F(SimScenarioTest, BadScenariosAreRefusedWithAReason) {
     const auto dir = std::filesystem::temp_directory_path() / ("ks-sim-scenarios-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -263,6 +277,9 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithAReason) {
         {"no-credentials", R"({"topology": {"Key": "HGW"}})", "credentials"},
         {"no-password", R"({"credentials": {"username": "admin"}})", "credentials"},
         {"tree-not-an-object", R"({"credentials": {"username": "a", "password": "b"}, "topology": [1]})", "topology"},
+        // Deeper than the library reads answers: refused before the simulator copies it or writes it out.
+        {"tree-2000-deep", scenarioWithTreeDeep(2000), "nested deeper than 512 levels"},
+        {"513-levels", scenarioNested(513), "nested deeper than 512 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +302,7 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithAReason) {
     EXPECT_TRUE(scenario.topology.is_null());
     EXPECT_THROW(gatewaysim::loadScenario("no-such-home"), std::runtime_error);
     EXPECT_THROW(gatewaysim::loadScenario(""), std::runtime_error);
+    EXPECT_NO_THROW(gatewaysim::parseScenario(scenarioNested(512), "deepest"));  // the library's limit itself
     std::filesystem::remove_all(dir);
 }
 

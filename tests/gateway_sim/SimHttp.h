@@ -1,8 +1,13 @@
 #pragma once
 // Small HTTP helpers for the simulated gateway's own tests: a plain httplib client that logs in and makes
 // calls the way the library does, so each test reads as the exchange it checks.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +38,30 @@ public:
 
     httplib::Result postJson(const std::string& path, const nlohmann::json& body, const httplib::Headers& headers) const {
         return post(path, body.dump(), headers);
+    }
+
+    /// Sends the call on a connection of its own and does not wait for the answer: answers the connected
+    /// socket (-1 on failure), whose closing is the client giving up.
+    int postAndLeaveOpen(const std::string& path, const nlohmann::json& body, const httplib::Headers& headers) const {
+        const int connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port_));
+        ::inet_pton(AF_INET, host_.c_str(), &address.sin_addr);
+        if (connection < 0 || ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            if (connection >= 0) ::close(connection);
+            return -1;
+        }
+        const auto text = body.dump();
+        std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + host_ + "\r\nContent-Type: " + kCallType +
+                              "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n";
+        for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+        request += "\r\n" + text;
+        if (::send(connection, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+            ::close(connection);
+            return -1;
+        }
+        return connection;
     }
 
     static nlohmann::json loginBody(const std::string& username, const std::string& password) {

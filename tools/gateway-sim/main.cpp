@@ -3,7 +3,9 @@
 //   gateway-sim [--scenario NAME|PATH] [--port N] [--quiet]
 //
 // Serves the scenario on 127.0.0.1 (port 0 or no --port: an ephemeral port) on the real clock until SIGINT or
-// SIGTERM. Each request is printed as one line (method, path, call name); secrets never are.
+// SIGTERM. Each request is printed as one line (method, path, call name); secrets never are. A port that
+// another program listens on is refused with the reason ("address already in use") and exit status 1; bad
+// options exit 2.
 #include <pthread.h>
 
 #include <csignal>

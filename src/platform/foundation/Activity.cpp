@@ -99,6 +99,14 @@ void holdEnded(int clientPort) {
     });
 }
 
+bool exchangeInFlightFrom(int clientPort) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& [id, e] : s.exchanges)
+        if (e.localPort == clientPort) return true;
+    return false;
+}
+
 void serverListening(int port) { change([&](State& s) { ++s.servers[port]; }); }
 
 void serverStopped(int port) {

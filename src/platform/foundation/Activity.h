@@ -28,6 +28,10 @@ void exchangeEnded(std::uint64_t exchange);
 /// A server in this process holds the request that arrived from `clientPort` on purpose / no longer holds it.
 void holdBegan(int clientPort);
 void holdEnded(int clientPort);
+/// Whether an exchange of this process from local port `clientPort` is in flight: how a server of this process
+/// asks whether the client of a request it holds still waits. Exact in mock time (the exchange ends as its
+/// time-out or cancel happens), where the client's socket closes a little later on real time.
+bool exchangeInFlightFrom(int clientPort);
 
 /// A server in this process listens on `port` / no longer does. Exchanges with it keep the process busy until
 /// they end or the server holds them; an exchange with any other peer (a gateway outside the process) only

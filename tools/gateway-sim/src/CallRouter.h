@@ -21,8 +21,9 @@
 
 namespace gatewaysim {
 
-/// How a hold ended.
-enum class HoldEnd { Deadline, Released, Stopped };
+/// How a hold ended. ClientGone: the client closed its connection (it gave up); nothing can reach it, and the
+/// handler should take nothing that a later request would find (answer GatewayAnswer::dropped()).
+enum class HoldEnd { Deadline, Released, Stopped, ClientGone };
 
 struct GatewayCall {
     /// "Devices.Device.HGW:topology" or "NMC/Wifi:get".
@@ -36,7 +37,8 @@ struct GatewayCall {
     nlohmann::json parameters = nlohmann::json::object();
     /// The whole parsed body.
     nlohmann::json body;
-    /// Holds the request on platform::Clock for `seconds` (std::nullopt: until released or stopped).
+    /// Holds the request on platform::Clock for `seconds` (std::nullopt: until released or stopped), and no
+    /// longer than the client waits.
     std::function<HoldEnd(std::optional<double> seconds)> hold;
     /// The same, handing `onHeld` a function that ends this hold early (a long poll that an event wakes up).
     /// `onHeld` runs once the hold is in place, before the request waits.

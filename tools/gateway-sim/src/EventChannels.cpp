@@ -95,7 +95,7 @@ GatewayAnswer EventChannels::getEvents(const GatewayCall& call) {
     auto events = take(&known);
     if (!known) return GatewayAnswer::error(200, errorcode::kNotFound, "Channel not found", std::to_string(id));
     if (events.empty() && call.holdReleasable) {
-        call.holdReleasable(longPollSeconds(), [this, id](std::function<void()> release) {
+        const auto end = call.holdReleasable(longPollSeconds(), [this, id](std::function<void()> release) {
             std::unique_lock lock(mutex_);
             auto found = channels_.find(id);
             if (found == channels_.end() || !found->second.pending.empty()) {
@@ -105,6 +105,8 @@ GatewayAnswer EventChannels::getEvents(const GatewayCall& call) {
             }
             found->second.waiters.push_back(std::move(release));
         });
+        // The reader gave up: what came meanwhile stays queued for the channel's next read.
+        if (end == HoldEnd::ClientGone) return GatewayAnswer::dropped();
         events = take(&known);
         if (!known) return GatewayAnswer::error(200, errorcode::kNotFound, "Channel not found", std::to_string(id));
     }

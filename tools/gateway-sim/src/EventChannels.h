@@ -4,7 +4,8 @@
 //
 // - Opening answers at once {"status":{"channelid":<new id>,"events":[]}}.
 // - Reading a known channel answers the events queued since the last read at once, or holds the request as a
-//   long poll until an event arrives or `longPollSeconds` pass (then an empty list).
+//   long poll until an event arrives or `longPollSeconds` pass (then an empty list). A reader that gives up
+//   (closes its connection) ends the poll at once and takes nothing: the events wait for the next read.
 // - An unknown channel id gets the gateway's error answer.
 //
 // Events come from the scenario's pairing timeline or from post(). Each is delivered as

@@ -1,24 +1,28 @@
 #include "gatewaysim/GatewaySimulator.h"
 
-#include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "CallRouter.h"
+#include "ConnectionWatch.h"
 #include "HomeState.h"
 #include "EventChannels.h"
 #include "BoosterModel.h"
@@ -64,34 +68,40 @@ void ignoreBrokenPipes() {
     });
 }
 
-int portOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
-}
-
 // Shuts down the server side of connections accepted on `localPort` (only the one from `remotePort`, or all
 // when it is -1), so the peer sees the connection closed without an answer. The server's own thread then
 // fails to write and closes the socket as usual.
 void shutdownConnections(int localPort, int remotePort) {
-    DIR* dir = opendir("/proc/self/fd");
-    if (dir == nullptr) return;
-    const int ownFd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        char* end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || fd == ownFd) continue;
-        sockaddr_storage local{};
-        socklen_t length = sizeof(local);
-        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
-        if (portOf(local) != localPort) continue;
-        sockaddr_storage peer{};
-        length = sizeof(peer);
-        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
-        if (remotePort >= 0 && portOf(peer) != remotePort) continue;
-        ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+    forEachConnection(localPort, remotePort, [](int socket) { ::shutdown(socket, SHUT_RDWR); });
+}
+
+// The listening socket's options, in place of cpp-httplib's, which turn on port reuse: with it a second
+// simulator listens on a port that one already serves, and the system shares the clients out between two
+// homes. Address reuse stays: a restarted simulator listens again at once while its old connections close.
+void setListeningSocketOptions(int socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// Why the server cannot listen on 127.0.0.1:`port` ("address already in use"), found by trying once more as it
+// does (with address reuse, a port taken by a listener may still be bound, and then refuses to listen); empty
+// when it can listen there now.
+std::string bindFailure(int port) {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return std::generic_category().message(errno);
+    setListeningSocketOptions(probe);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reason;
+    if (::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(probe, 1) != 0) {
+        reason = std::generic_category().message(errno);
+        if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
     }
-    closedir(dir);
+    ::close(probe);
+    return reason;
 }
 
 std::string stringMember(const nlohmann::json& object, const char* name) {
@@ -141,8 +151,10 @@ public:
                 if (fault.count > 0) faults_.push_back(fault);
         }
         stopping_ = false;
+        connections_ = std::make_unique<ConnectionWatch>();
 
         server_ = std::make_unique<httplib::Server>();
+        server_->set_socket_options(setListeningSocketOptions);
         server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
         const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
         server_->Post(".*", handler);
@@ -160,8 +172,10 @@ public:
         }
         if (bound <= 0) {
             server_.reset();
+            connections_.reset();
+            const auto reason = port == 0 ? std::string() : bindFailure(port);
             throw std::runtime_error("gateway simulator: cannot listen on " + std::string(kHost) + ":" +
-                                     std::to_string(port));
+                                     std::to_string(port) + (reason.empty() ? "" : ": " + reason));
         }
         port_ = bound;
         // Exchanges with this server keep a test's task environment busy until answered or held.
@@ -185,6 +199,7 @@ public:
         shutdownConnections(port_, -1);
         if (listener_.joinable()) listener_.join();
         server_.reset();
+        connections_.reset();  // after the server's threads, which forget their watches, have ended
         platform::activity::serverStopped(port_);
         running_ = false;
     }
@@ -271,7 +286,8 @@ private:
         booster_->startTimeline();
     }
 
-    // Holds the request from `clientPort` on the platform clock; see HoldEnd.
+    // Holds the request from `clientPort` on the platform clock, until its deadline, a release, the stop, or the
+    // client closing its connection (it gave up); see HoldEnd.
     HoldEnd hold(int clientPort, std::optional<double> seconds,
                  const std::function<void(std::function<void()>)>& onHeld = nullptr) {
         auto entry = std::make_shared<HoldEntry>();
@@ -305,11 +321,25 @@ private:
             entry->hold->release();
             return HoldEnd::Stopped;
         }
+        // A client that gives up frees the worker: a hang polled for hours holds no more workers than polls
+        // in flight. A client already gone is seen at once, and the hold then never begins.
+        const bool clientInProcess = platform::activity::exchangeInFlightFrom(clientPort);
+        std::weak_ptr<HoldEntry> weak = entry;
+        const auto watch = connections_->watch(port_, clientPort, [weak] {
+            if (auto held = weak.lock()) held->hold->release();
+        });
         entry->hold->begin(deadline);
         entry->hold->wait();
+        // However the hold ended, a client gone by now gets nothing and changes nothing. A client of this
+        // process is gone when its exchange has ended, which follows mock time (it gave up before the deadline
+        // or an event, or not), not how soon its socket closed; any other client, when its socket has closed.
+        const bool socketClosed = connections_->forget(watch);
+        const bool clientGone =
+            clientInProcess ? !platform::activity::exchangeInFlightFrom(clientPort) : socketClosed;
         std::lock_guard lock(mutex_);
         holds_.erase(entry);
         if (stopping_) return HoldEnd::Stopped;
+        if (clientGone) return HoldEnd::ClientGone;
         return entry->releasedOnCommand ? HoldEnd::Released : HoldEnd::Deadline;
     }
 
@@ -396,7 +426,10 @@ private:
                                     "text/html");
                     return;
                 case Fault::Kind::Delay:
-                    if (hold(req.remote_port, fault->delaySeconds) == HoldEnd::Stopped) return drop(req, res);
+                    if (const auto end = hold(req.remote_port, fault->delaySeconds);
+                        end == HoldEnd::Stopped || end == HoldEnd::ClientGone) {
+                        return drop(req, res);
+                    }
                     answer = respond(req, entry, isLogin);
                     break;
                 case Fault::Kind::NoStatus:
@@ -518,6 +551,7 @@ private:
     CallRouter objects_;
 
     std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<ConnectionWatch> connections_;
     std::thread listener_;
     int port_ = 0;
     std::atomic<bool> running_{false};

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/JSON.h"
 
 namespace gatewaysim {
 namespace {
@@ -41,6 +45,20 @@ Fault parseFault(const nlohmann::json& entry, const std::string& where) {
     if (auto login = entry.find("includeLogin"); login != entry.end() && login->is_boolean())
         fault.includeLogin = login->get<bool>();
     return fault;
+}
+
+// Whether arrays and objects nest deeper than `limit` (the document itself is level 1). A walk of its own: the
+// simulator's recursive steps (copies, the answer's text) must never meet such a document.
+bool nestsDeeperThan(const nlohmann::json& document, int limit) {
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&document, 1}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (!value->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const auto& element : *value) pending.emplace_back(&element, depth + 1);
+    }
+    return false;
 }
 
 bool hasTag(const nlohmann::json& node, const std::string& tag) {
@@ -173,6 +191,12 @@ Scenario parseScenario(const std::string& text, const std::string& name, const s
     auto document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         throw std::runtime_error("scenario " + where + ": not a JSON object");
+    }
+    // The library refuses answers nested deeper than this; a home it cannot read is refused here, by name.
+    constexpr int kDeepest = platform::JSONSerialization::kMaxDepth;
+    if (nestsDeeperThan(document, kDeepest)) {
+        throw std::runtime_error("scenario " + where + ": arrays and objects nested deeper than " +
+                                 std::to_string(kDeepest) + " levels, more than the library reads");
     }
     Scenario scenario;
     scenario.name = name;

@@ -24,11 +24,11 @@ namespace gatewaysim {
 struct Fault {
     enum class Kind {
         HttpStatus,      ///< answer `statusCode` with an empty body, or a gateway-like JSON error when `jsonBody`
-        Delay,           ///< answer normally, `delaySeconds` later
+        Delay,           ///< answer normally, `delaySeconds` later (a client gone by then: closed, call not made)
         NotJson,         ///< status 200 with a body that is not JSON
         NoStatus,        ///< status 200 with the normal answer minus its "status" member
         DropConnection,  ///< close the connection without answering
-        Hang,            ///< never answer; stop() or releaseHeldRequests() closes the connection unanswered
+        Hang,            ///< never answer; the client giving up, stop() or releaseHeldRequests() ends it unanswered
     };
 
     Fault(Kind kind = Kind::HttpStatus, int count = 1, std::string match = {})

@@ -30,6 +30,11 @@
 // Traps:
 // - Delays, hangs and long polls wait on platform::Clock through platform::RequestHold, so under a
 //   TaskEnvironment they end only when the test moves mock time. Wait for heldRequestCount() before moving it.
+// - A held call also ends when its client closes the connection (gives up, is cancelled, ends): it is then
+//   closed unanswered and its worker is free again, so a hang polled for hours keeps no more of the 16 workers
+//   than there are calls in flight. The client's close is seen on real time, shortly after it happens.
+// - The port is the simulator's alone: no port reuse, so a port another server listens on is refused with the
+//   system's reason ("address already in use").
 // - stop() releases every hold (a held call is closed without an answer) and joins the server's threads; it must
 //   not be called from inside a request (the server's own threads).
 // - The request log keeps secrets as sent; never print it.
@@ -58,7 +63,8 @@ public:
     GatewaySimulator& operator=(const GatewaySimulator&) = delete;
 
     /// Starts serving `scenario` on 127.0.0.1:`port` (0: an ephemeral port); returns once listening.
-    /// Throws std::runtime_error when already running or when the port cannot be bound.
+    /// Throws std::runtime_error when already running or when the port cannot be bound (its text ends with the
+    /// reason, such as "address already in use").
     void start(const Scenario& scenario, int port = 0);
     /// The same with a scenario name ("typical-home") or path; throws what loadScenario throws.
     void start(const std::string& scenarioNameOrPath, int port = 0);
