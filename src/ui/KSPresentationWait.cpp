@@ -156,9 +156,13 @@ void KSPresentationWait::hook(const std::shared_ptr<platform::TransitionCoordina
 
 void KSPresentationWait::watch(const std::shared_ptr<platform::ViewController>& screen) {
     if (auto old = watch_.lock()) old->detach();
+    // A navigation controller's children are its stack, and it forwards appearance calls to its top screen only:
+    // that screen carries the watch.
+    auto target = platform::Window::visibleInside(screen);
+    if (!target || !target->isViewLoaded()) return;  // nothing on screen to hear: the wait stays as it is
     auto watch = std::make_shared<KSAppearanceWatch>();
     auto self = shared_from_this();
-    watch->attach(screen, [self] {
+    watch->attach(target, [self] {
         if (!self->done_) self->checkLater();
     });
     watch_ = watch;
