@@ -53,10 +53,6 @@ public:
     KSViewPresenterType type() const override { return KSViewPresenterTypeModal; }
     bool isWaitingToShow() const override;
 
-    /// Whether a presentation could go now: the presenting screen is on screen, its root presents nothing, and
-    /// no presentation, dismissal, push or pop runs over it.
-    bool canPresentNow() const;
-
 private:
     void present(const std::shared_ptr<platform::ViewController>& viewController, bool animated, Completion completion);
     void presentingScreenDidGo();

@@ -1,6 +1,5 @@
 #include <memory>
 
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UIReport.h"
 #include "ui/KSDetailsViewPresenter.h"
@@ -129,10 +128,6 @@ void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion 
         host->dismiss(animated, [end] { end->finish(); });
         if (!end->isDone() && platform::UIReport::count("dismissal") > refusedBefore) end->finish();
     });
-}
-
-bool KSModalViewPresenter::canPresentNow() const {
-    return KSPresentationWait::wayFor(presentingViewController_) == KSPresentationWay::Free;
 }
 
 // --- details ---
