@@ -35,6 +35,17 @@ platform::JSON KSEventListenerSAHPairing::configureListenEvents() {
 void KSEventListenerSAHPairing::clearEvents() {
     std::lock_guard lock(mutex_);
     events_.clear();
+    unreadableFinishPosition_.reset();
+}
+
+std::optional<std::size_t> KSEventListenerSAHPairing::unreadableFinishPosition() const {
+    std::lock_guard lock(mutex_);
+    return unreadableFinishPosition_;
+}
+
+void KSEventListenerSAHPairing::noteUnreadableFinish() {
+    std::lock_guard lock(mutex_);
+    if (!unreadableFinishPosition_) unreadableFinishPosition_ = events_.size();
 }
 
 std::vector<std::shared_ptr<KSEventSAHPairing>> KSEventListenerSAHPairing::events() const {
@@ -92,12 +103,14 @@ bool KSEventListenerSAHPairing::parseEvent(const platform::JSON& event) {
         auto mac = platform::stringValue(platform::objectForKeyList(object, {"attributes", "macAddress"}));
         if (!mac) {
             KSLogInfo("pairingDone event has no macAddress key, skipping");
+            noteUnreadableFinish();
             return false;
         }
         append(std::make_shared<KSEventSAHPairing>(KSEventSAHPairingTypeFinishedPaired, mac));
         return true;
     }
     KSLogInfo("Not sure how to handle SAHPairing event object, skipping: %@", object->dump());
+    if (reason == "pairingDone") noteUnreadableFinish();  // still the end of the attempt
     return false;
 }
 

@@ -7,6 +7,7 @@
 //   auto request = std::make_shared<KSRequestEventChannel>(connector, channelID, listener);
 //   request->performRequestWithCompletion([=](auto result) { request->channelID(); listener->events(); });
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,20 +47,28 @@ private:
     const std::optional<std::string> macAddress_;
 };
 
+/// Reads "SAHPairing" events. A "pairingDone" it cannot read (a paired device without its MAC address, attributes
+/// of the wrong type) is skipped like any unreadable event, but remembered: the gateway said the attempt is over,
+/// and the listener must not wait for an end that has already come.
 class KSEventListenerSAHPairing : public KSEventListener {
 public:
     platform::JSON configureListenEvents() override;
     void clearEvents() override;
     bool parseEvent(const platform::JSON& event) override;
+    /// The first unreadable "pairingDone" since clearEvents, as the number of events kept before it; nullopt
+    /// when there was none.
+    std::optional<std::size_t> unreadableFinishPosition() const;
     /// The event's "data"."object" when "data"."handler" is `handler`, else null.
     const platform::JSON* getObjectForEvent(const platform::JSON& event, const std::string& handler) const;
     std::vector<std::shared_ptr<KSEventSAHPairing>> events() const;
 
 private:
     void append(std::shared_ptr<KSEventSAHPairing> event);
+    void noteUnreadableFinish();
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<KSEventSAHPairing>> events_;
+    std::optional<std::size_t> unreadableFinishPosition_;
 };
 
 class KSRequestEventChannel : public KSRequest {

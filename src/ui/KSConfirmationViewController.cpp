@@ -78,20 +78,29 @@ void KSConfirmationViewCoordinator::start() {
     auto model = std::make_shared<KSConfirmationViewModel>(
         question, topButtonDescriptor, bottomButtonDescriptor, [weakSelf](const KSButtonDescriptor& pressed) {
             auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || self->answered_) return;
             self->viewPresenter->hideViewControllerAnimated(true, [weakSelf, pressed] {
-                auto self = weakSelf.lock();
-                if (self && self->finishFlow) {
-                    auto finish = self->finishFlow;
-                    finish(pressed);
-                }
+                if (auto self = weakSelf.lock()) self->answer(pressed);
             });
         });
     auto screen = KSCommonViewControllersFactory::confirmationViewController();
     if (!screen || !viewPresenter) return;
     screen->setAnalyticsState(analyticsState);
     screen->viewModel = model;
-    viewPresenter->showViewController(KSOverlayViewController::makeInstanceWithChildViewController(screen));
+    // Asked once the way is free; the screen that asks leaving for good (popped, its flow ended) takes the
+    // question with it, and the step ends without an answer.
+    viewPresenter->showViewControllerWhenTheWayIsFree(KSOverlayViewController::makeInstanceWithChildViewController(screen),
+                                                      true, nullptr, [weakSelf] {
+                                                          if (auto self = weakSelf.lock()) self->answer(nullptr);
+                                                      });
+}
+
+void KSConfirmationViewCoordinator::answer(const KSButtonDescriptor& pressed) {
+    if (answered_) return;
+    answered_ = true;
+    if (!finishFlow) return;
+    auto finish = finishFlow;
+    finish(pressed);
 }
 
 void KSConfirmationViewCoordinator::confirmationWithPresenterViewController(
@@ -180,16 +189,22 @@ void KSConfirmationDialogCoordinator::start() {
     auto weakSelf = weakFromThisAs<KSConfirmationDialogCoordinator>();
     dialog->confirmationResultHandler = [weakSelf](bool confirmed) {
         auto self = weakSelf.lock();
-        if (!self) return;
+        if (!self || self->answered_) return;
         self->viewPresenter->hideViewControllerAnimated(true, [weakSelf, confirmed] {
-            auto self = weakSelf.lock();
-            if (self && self->finishFlow) {
-                auto finish = self->finishFlow;
-                finish(confirmed);
-            }
+            if (auto self = weakSelf.lock()) self->answer(confirmed);
         });
     };
-    viewPresenter->showViewController(overlay);
+    viewPresenter->showViewControllerWhenTheWayIsFree(overlay, true, nullptr, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->answer(false);  // its screen left: no answer means no
+    });
+}
+
+void KSConfirmationDialogCoordinator::answer(bool confirmed) {
+    if (answered_) return;
+    answered_ = true;
+    if (!finishFlow) return;
+    auto finish = finishFlow;
+    finish(confirmed);
 }
 
 }  // namespace kestrune

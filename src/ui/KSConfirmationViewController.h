@@ -10,6 +10,9 @@
 //   KSConfirmationViewCoordinator::confirmationWithPresenterViewController(screen, self,
 //       "MeshelInstallation/CancelInstallationConfirmation", [weakSelf] { ... stop the installation ... });
 //
+// Both ask once the way to present is free (another question, a loader or a screen change in the way waits
+// first), and both end with no answer when the screen they ask over leaves for good: the question goes with it.
+//
 // Trap: finishFlow runs after the overlay is gone, so the parent may present something else at once.
 #include <functional>
 #include <memory>
@@ -86,7 +89,13 @@ public:
     const KSButtonDescriptor topButtonDescriptor;
     const KSButtonDescriptor bottomButtonDescriptor;
     const std::optional<std::string> analyticsState;
+    /// Called once: with the pressed button's descriptor after the hide, or with null when the screen that asked
+    /// left for good before an answer (the question goes with it).
     std::function<void(const KSButtonDescriptor&)> finishFlow;
+
+private:
+    void answer(const KSButtonDescriptor& pressed);
+    bool answered_ = false;
 };
 
 class KSConfirmationDialogConfigurator {
@@ -140,7 +149,13 @@ public:
 
     const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
     const std::shared_ptr<KSConfirmationDialogConfigurator> configurator;
+    /// Called once: true for confirm, false for cancel (both after the hide), and false when the screen that
+    /// asked left for good before an answer.
     std::function<void(bool)> finishFlow;
+
+private:
+    void answer(bool confirmed);
+    bool answered_ = false;
 };
 
 }  // namespace kestrune

@@ -7,8 +7,19 @@
 //
 // Touches are ignored from each call until its change has ended, then the completion runs.
 //
+// Flows show their overlays, questions and loaders with showViewControllerWhenTheWayIsFree instead: it waits
+// (KSPresentationWait, no touches ignored meanwhile) until the presenting screen is on screen and its root
+// presents nothing, and ties what it shows to that screen: when the screen leaves for good (popped, its flow
+// ended) before the presentation could go, or while what it showed is still up, that screen is dismissed and
+// `gone` runs instead of any later news.
+//
+//   presenter->showViewControllerWhenTheWayIsFree(overlay, true, [] { /* shown */ }, [] { /* screen gone */ });
+//   presenter->hideViewControllerAnimated(true, [] { /* the overlay is gone, or was never shown */ });
+//
 // Traps:
-// - hide takes no screen: it dismisses the presenting screen's presented screen, whichever it is.
+// - hide dismisses what this presenter showed (with whatever is presented over it) once no presentation or
+//   dismissal runs; a waiting show is dropped instead. A presenter that showed nothing dismisses the presenting
+//   screen's presented screen, whichever it is.
 // - A presentation the platform refuses (the screen already presents one, or is not on screen) still ends
 //   ignoring touches at once; its completion is not called, since nothing was shown.
 // - A hide with nothing to dismiss ends ignoring touches and calls the completion at once: what the caller
@@ -20,12 +31,15 @@
 
 namespace kestrune {
 
-class KSModalViewPresenter : public KSViewPresenter {
+class KSPresentationWait;
+
+class KSModalViewPresenter : public KSViewPresenter, public std::enable_shared_from_this<KSModalViewPresenter> {
 public:
     using KSViewPresenter::showViewController;
 
     explicit KSModalViewPresenter(std::shared_ptr<platform::ViewController> presentingViewController)
         : presentingViewController_(std::move(presentingViewController)) {}
+    ~KSModalViewPresenter() override;
 
     const std::shared_ptr<platform::ViewController>& presentingViewController() const {
         return presentingViewController_;
@@ -33,27 +47,23 @@ public:
 
     void showViewController(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
                             Completion completion) override;
+    void showViewControllerWhenTheWayIsFree(const std::shared_ptr<platform::ViewController>& viewController,
+                                            bool animated, Completion completion, Completion gone) override;
     void hideViewControllerAnimated(bool animated, Completion completion) override;
     KSViewPresenterType type() const override { return KSViewPresenterTypeModal; }
-
-    /// Whether a presentation could go now: the presenting screen is on screen, and nothing is presented over
-    /// its window nor being presented or dismissed there.
-    bool canPresentNow() const;
-    /// Whether a presentation that cannot go now could go later: another screen is presented over the
-    /// presenting screen's window (until it is dismissed), or the presenting screen is coming or going (until
-    /// its change ends). False when the presenting screen is off screen.
-    bool canPresentLater() const;
-    /// Calls `present` once a presentation could go now (at once when it can), looking again every
-    /// kPresentationRecheckInterval while one could go later (a question up, the screen still sliding) and
-    /// `owner` lives; calls `gone` instead (when set) once the presenting screen has left the screen for good.
-    /// The phone refuses a presentation over a screen that presents one: ask when the way is free.
-    void performWhenPresentationCanGo(std::weak_ptr<const void> owner, std::function<void()> present,
-                                      std::function<void()> gone = nullptr) const;
-
-    static constexpr double kPresentationRecheckInterval = 0.1;
+    bool isWaitingToShow() const override;
 
 private:
+    void present(const std::shared_ptr<platform::ViewController>& viewController, bool animated, Completion completion);
+    void presentingScreenDidGo();
+    void stopWaiting();
+
     const std::shared_ptr<platform::ViewController> presentingViewController_;
+    std::weak_ptr<platform::ViewController> shown_;  // what this presenter showed last
+    bool hasShown_ = false;
+    std::shared_ptr<KSPresentationWait> showWait_;   // a show waiting for the way
+    std::shared_ptr<KSPresentationWait> goneWatch_;  // the presenting screen, while a show waits or is up
+    Completion gone_;
 };
 
 }  // namespace kestrune

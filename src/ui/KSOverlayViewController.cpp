@@ -2,7 +2,6 @@
 
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
-#include "ui/KSModalViewPresenter.h"
 #include "ui/KSViewControllerExtensions.h"
 #include "ui/KSViewPresenterFactory.h"
 
@@ -160,29 +159,18 @@ void KSOverlayErrorCoordinator::start() {
 
 void KSOverlayErrorCoordinator::showWhenTheWayIsFree() {
     auto weakSelf = weakFromThisAs<KSOverlayErrorCoordinator>();
-    auto show = [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->waitingToShow_ = false;
-        std::weak_ptr<KSErrorScreenViewController> weakScreen = self->errorScreen_;
-        self->viewPresenter->showViewController(
-            self->overlay_, self->errorDescriptor ? self->errorDescriptor->presentErrorScreenAnimated : true,
-            [weakScreen] {
-                if (auto screen = weakScreen.lock()) screen->view()->layoutIfNeeded();
-            });
-    };
-    auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter);
-    if (!modal) return show();
-    // Another screen up (a question the user has not answered yet), or the screen below still sliding: the
-    // overlay waits for it, as long as this coordinator runs. The screen to show it on gone for good: nothing
-    // will be shown, so nothing would ever end this step; it ends now.
-    waitingToShow_ = true;
-    modal->performWhenPresentationCanGo(weakSelf, show, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->waitingToShow_ = false;
-        self->finish();
-    });
+    std::weak_ptr<KSErrorScreenViewController> weakScreen = errorScreen_;
+    // Another screen up (a question the user has not answered yet), the screen below still sliding or covered by
+    // a push: the overlay waits for it, as long as this coordinator runs. The screen to show it on gone for good
+    // (before or while the overlay is up): nothing would ever end this step; it ends now.
+    viewPresenter->showViewControllerWhenTheWayIsFree(
+        overlay_, errorDescriptor ? errorDescriptor->presentErrorScreenAnimated : true,
+        [weakScreen] {
+            if (auto screen = weakScreen.lock()) screen->view()->layoutIfNeeded();
+        },
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->finish();
+        });
 }
 
 void KSOverlayErrorCoordinator::errorScreenWillHandleAction(const std::shared_ptr<KSErrorScreenAction>& action,

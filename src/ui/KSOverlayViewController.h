@@ -18,11 +18,13 @@
 // handler and keeps screen and coordinator (the parent hides it later). Any other value: the handler runs,
 // nothing hides, finishFlow is called.
 //
-// The error coordinator shows its overlay once the way is free: while another screen is presented over the
-// presenting screen's window (a question, another overlay) it waits until that one has gone, then shows; when
-// its presenting screen has left the screen for good it shows nothing and finishes (leaving its parent's
-// children). An action's handler runs only while the coordinator still runs: a flow that ended meanwhile (its
-// coordinators gone) hears nothing from a button pressed just before.
+// The error coordinator shows its overlay once the way is free (KSViewPresenterProtocol::
+// showViewControllerWhenTheWayIsFree): while another screen is presented over the presenting screen's window (a
+// question, another overlay) or a push covers the presenting screen, it waits until that one has gone, then
+// shows; when its presenting screen leaves for good, before or while the overlay is up, the overlay goes with it
+// and the coordinator finishes (leaving its parent's children). An action's handler runs only while the
+// coordinator still runs: a flow that ended meanwhile (its coordinators gone) hears nothing from a button
+// pressed just before.
 //
 // Trap: the overlay's background tap reaches it only when the touch is not taken by the child's controls;
 // the error coordinator wires it only when the descriptor allows a background tap to dismiss.
@@ -204,15 +206,14 @@ public:
     /// Required; set by the parent before start.
     std::function<void()> finishFlow;
 
-    /// Whether the overlay is waiting for another presented screen to go before it shows.
-    bool isWaitingToShow() const { return waitingToShow_; }
+    /// Whether the overlay is waiting for the way to be free before it shows.
+    bool isWaitingToShow() const { return viewPresenter && viewPresenter->isWaitingToShow(); }
 
 private:
     void showWhenTheWayIsFree();
     void finish();
     std::shared_ptr<KSErrorScreenViewController> errorScreen_;
     std::shared_ptr<platform::ViewController> overlay_;
-    bool waitingToShow_ = false;
 };
 
 }  // namespace kestrune

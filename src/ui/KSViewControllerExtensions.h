@@ -40,6 +40,7 @@ void ks_removeFromParent(const std::shared_ptr<platform::ViewController>& viewCo
 /// at once when none runs, else on the main queue after the running ones have ended. The phone refuses a
 /// dismissal or presentation asked for while another runs, and its completion never comes: ask when the way is
 /// free. (A push or pop may be asked for during another: the navigation controller finishes the running one.)
+/// The same wait as every presentation of the flows (KSPresentationWait::whenChangesEnd).
 void ks_performWhenPresentationsEnd(const std::shared_ptr<platform::ViewController>& screen, std::function<void()> block);
 
 /// Every descendant of `viewController` that is a T, depth first in pre-order.

@@ -1,10 +1,10 @@
 #include <memory>
 
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UIReport.h"
 #include "ui/KSDetailsViewPresenter.h"
 #include "ui/KSModalViewPresenter.h"
+#include "ui/KSPresentationWait.h"
 #include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
@@ -47,55 +47,86 @@ private:
 
 // --- modal ---
 
+KSModalViewPresenter::~KSModalViewPresenter() { stopWaiting(); }
+
+void KSModalViewPresenter::stopWaiting() {
+    if (showWait_) showWait_->cancel();
+    if (goneWatch_) goneWatch_->cancel();
+    showWait_ = nullptr;
+    goneWatch_ = nullptr;
+}
+
 void KSModalViewPresenter::showViewController(const std::shared_ptr<platform::ViewController>& viewController,
                                               bool animated, Completion completion) {
+    present(viewController, animated, std::move(completion));
+}
+
+void KSModalViewPresenter::present(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
+                                   Completion completion) {
     auto end = TransitionEnd::begin(std::move(completion));
     if (!presentingViewController_ || !viewController) return end->abandon();
     const auto refusedBefore = platform::UIReport::count("presentation");
     presentingViewController_->present(viewController, animated, [end] { end->finish(); });
-    if (!end->isDone() && platform::UIReport::count("presentation") > refusedBefore) end->abandon();
+    if (!end->isDone() && platform::UIReport::count("presentation") > refusedBefore) return end->abandon();
+    shown_ = viewController;
+    hasShown_ = true;
+}
+
+void KSModalViewPresenter::showViewControllerWhenTheWayIsFree(const std::shared_ptr<platform::ViewController>& viewController,
+                                                              bool animated, Completion completion, Completion gone) {
+    auto keepAlive = shared_from_this();  // `gone` may run at once and let the owner go
+    stopWaiting();                         // a newer show replaces one still waiting
+    gone_ = std::move(gone);
+    if (!viewController) return present(viewController, animated, std::move(completion));
+    std::weak_ptr<KSModalViewPresenter> weakSelf = keepAlive;
+    auto goneHandler = [weakSelf] {
+        if (auto self = weakSelf.lock()) self->presentingScreenDidGo();
+    };
+    showWait_ = KSPresentationWait::whenFree(
+        presentingViewController_,
+        [weakSelf, viewController, animated, completion, goneHandler] {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->showWait_ = nullptr;
+            self->present(viewController, animated, completion);
+            // What is up now leaves with the screen it was shown on.
+            if (self->shown_.lock() == viewController)
+                self->goneWatch_ = KSPresentationWait::whenGone(self->presentingViewController_, goneHandler);
+        },
+        goneHandler);
+}
+
+bool KSModalViewPresenter::isWaitingToShow() const { return showWait_ && showWait_->isWaiting(); }
+
+void KSModalViewPresenter::presentingScreenDidGo() {
+    stopWaiting();
+    if (auto shown = shown_.lock(); shown && shown->presentingViewController()) {
+        // Nothing is left to answer it: what was shown on the screen goes with it.
+        KSPresentationWait::whenChangesEnd(shown, [shown] {
+            if (auto presenting = shown->presentingViewController()) presenting->dismiss(true);
+        });
+    }
+    auto gone = std::move(gone_);
+    gone_ = nullptr;
+    if (gone) gone();
 }
 
 void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion completion) {
     auto end = TransitionEnd::begin(std::move(completion));
-    if (!presentingViewController_) return end->finish();
-    const auto refusedBefore = platform::UIReport::count("dismissal");
-    presentingViewController_->dismiss(animated, [end] { end->finish(); });
-    if (!end->isDone() && platform::UIReport::count("dismissal") > refusedBefore) end->finish();
-}
-
-namespace {
-bool presentsAnother(const platform::ViewController& presenting) {
-    return const_cast<platform::ViewController&>(presenting).rootAncestor()->presentedViewController() != nullptr;
-}
-}  // namespace
-
-bool KSModalViewPresenter::canPresentNow() const {
-    return presentingViewController_ && presentingViewController_->isAppeared() &&
-           !presentsAnother(*presentingViewController_);
-}
-
-bool KSModalViewPresenter::canPresentLater() const {
-    if (!presentingViewController_ || canPresentNow()) return false;
-    const auto state = presentingViewController_->appearanceState();
-    if (state == platform::AppearanceState::Appearing || state == platform::AppearanceState::Disappearing) return true;
-    return presentsAnother(*presentingViewController_);
-}
-
-void KSModalViewPresenter::performWhenPresentationCanGo(std::weak_ptr<const void> owner, std::function<void()> present,
-                                                        std::function<void()> gone) const {
-    if (canPresentNow()) {
-        if (present) present();
-        return;
-    }
-    if (!canPresentLater()) {
-        if (gone) gone();
-        return;
-    }
-    auto presenter = std::make_shared<KSModalViewPresenter>(presentingViewController_);
-    platform::DispatchQueue::main()->after(kPresentationRecheckInterval, [presenter, owner, present, gone] {
-        if (owner.expired()) return;  // whoever waited has gone: nothing is shown
-        presenter->performWhenPresentationCanGo(owner, present, gone);
+    const bool wasWaiting = isWaitingToShow();
+    stopWaiting();
+    gone_ = nullptr;
+    if (wasWaiting || !presentingViewController_) return end->finish();  // nothing was shown
+    auto shown = shown_.lock();
+    if (hasShown_ && (!shown || !shown->presentingViewController())) return end->finish();  // already gone
+    // What this presenter showed, with whatever is over it; or, when it showed nothing, whatever the presenting
+    // screen's root presents. The phone refuses a dismissal during another change: ask once they have ended.
+    auto host = shown ? shown->presentingViewController() : presentingViewController_;
+    KSPresentationWait::whenChangesEnd(host, [host, shown, animated, end] {
+        if (shown && shown->presentingViewController() != host) return end->finish();  // dismissed meanwhile
+        const auto refusedBefore = platform::UIReport::count("dismissal");
+        host->dismiss(animated, [end] { end->finish(); });
+        if (!end->isDone() && platform::UIReport::count("dismissal") > refusedBefore) end->finish();
     });
 }
 

@@ -40,6 +40,15 @@ public:
     virtual void hideViewControllerAnimated(bool animated, Completion completion) = 0;
     virtual KSViewPresenterType type() const = 0;
     virtual bool isModal() const = 0;
+    /// Shows `viewController` once the way to present is free. Here: at once, as showViewController does;
+    /// `gone` never runs. The modal presenter waits, and runs `gone` instead when its presenting screen leaves
+    /// for good before the screen could be shown or while it is up (then dismissed).
+    virtual void showViewControllerWhenTheWayIsFree(const std::shared_ptr<platform::ViewController>& viewController,
+                                                    bool animated, Completion completion, Completion gone) {
+        showViewController(viewController, animated, std::move(completion));
+    }
+    /// Whether a show is waiting for the way to be free.
+    virtual bool isWaitingToShow() const { return false; }
 
     /// Animated, without completion.
     void showViewController(const std::shared_ptr<platform::ViewController>& viewController) {

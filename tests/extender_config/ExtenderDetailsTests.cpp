@@ -131,6 +131,38 @@ TEST_F(ExtenderDetailsTest, UnpairRefusedKeepsPollingAndConfirmedEndsWithUnpaire
     EXPECT_NEAR(firstTopologyReadAfterTheEnd() - endedAt, 3.0, 0.2);
 }
 
+// The unpair confirmed, then pressed and confirmed again within half a second, on a gateway that answers the
+// unpair slowly (past its time-out): while the first runs the button is not live, so no second question is
+// asked, and when the details end nothing is left over the landing. The same on the offline screen.
+class ExtenderDetailsDoubleUnpairTest : public extenderdetails::ExtenderDetailsFixture,
+                                        public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExtenderDetailsDoubleUnpairTest, EndsWithNoQuestionLeft) {
+    openDetails("Meshel office");
+    if (HasFatalFailure()) return;
+    if (GetParam()) {
+        setNodeActive(kOffice, false);
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return showsOffline(); }, 7.0)) << screen();
+    }
+    recordResults();
+    sim.injectFault(gatewaysim::Fault::delay(2.0).on(std::string("Devices.Device.") + kOffice + ".SSW:unpair"));
+    ASSERT_TRUE(ui.tapButton("Remove this Meshel")) << ui.lastFailure();
+    env.fastForwardBy(1.0);
+    ASSERT_TRUE(ui.tapButton("Remove")) << ui.lastFailure();
+    env.fastForwardBy(0.45);  // the question has gone; the unpair is on its way
+    ui.tapButton("Remove this Meshel");
+    env.fastForwardBy(0.05);
+    ui.tapButton("Remove");
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(results, (std::vector<std::uint64_t>{KSMZTopologyNodeDetailsResultUnpaired}));
+    EXPECT_EQ(nav->presentedViewController(), nullptr) << screen();
+    EXPECT_EQ(ui.visibleScreen(), root()->swipeToBackViewController()) << screen();
+    EXPECT_FALSE(ui.touchesIgnored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ExtenderDetailsDoubleUnpairTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Offline" : "Online"); });
+
 TEST_F(ExtenderDetailsTest, ExtenderLeavingTheTopologyShowsConnectionLostOnce) {
     openDetails("Meshel office");
     if (HasFatalFailure()) return;

@@ -15,6 +15,7 @@
 #include "gatewaysim/Fault.h"
 #include "flows/rename/KSRenameViewController.h"
 #include "platform/ui/Application.h"
+#include "services/KSDeviceIconsCache.h"
 
 using namespace kestrune;
 using Lines = std::vector<std::string>;
@@ -138,6 +139,78 @@ TEST_F(DetailsNodeTest, ConnectionLostWhileRenameIsOnTopReturnsToTheList) {
     EXPECT_EQ(result, std::optional<std::uint64_t>(1));
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_TRUE(step->childCoordinators().empty());
+}
+
+// The details' polls fail while a child step's loader is up ("Renaming...", or the icon change's): the loader
+// goes once the change has answered, the change reached the gateway, and the connection-lost overlay raised
+// meanwhile shows then, with its way out to the list.
+TEST_F(DetailsNodeTest, AChildStepsLoaderGoesOnceItsChangeHasAnsweredWhateverThePollsDid) {
+    struct Case {
+        const char* name;
+        const char* node;
+        std::function<bool(DetailsNodeTest&)> open;    // the child step, ready to confirm
+        std::function<bool(DetailsNodeTest&)> change;  // confirms it
+    };
+    const Case cases[] = {
+        {"rename", "Tablet",
+         [](DetailsNodeTest& t) {
+             if (!t.ui.tapRowWithText("Name")) return false;
+             t.settle();
+             return t.ui.clearText(KSRenameViewController::kNameFieldId) &&
+                    t.ui.typeText("Tablet-2", KSRenameViewController::kNameFieldId);
+         },
+         [](DetailsNodeTest& t) { return t.ui.tapBarItem("Done"); }},
+        {"icon", "Desktop PC",
+         [](DetailsNodeTest& t) {
+             if (!t.ui.tapRowWithText("Icon")) return false;
+             t.settle();
+             return true;
+         },
+         [](DetailsNodeTest& t) {
+             return t.ui.tapItem(0, static_cast<std::int64_t>(
+                                        t.services()->deviceIconsCache()->deviceIndexForDeviceType("printer")));
+         }},
+    };
+    // Drawn anywhere on screen, under another overlay too.
+    const auto loaderShown = [this] { return screen().find("image: loader") != std::string::npos; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        result.reset();
+        auto node = nodeNamed(c.node);
+        ASSERT_TRUE(node);
+        const std::string changeCall = "Devices.Device." + *node->key() + ":set";
+        open(node);
+        ASSERT_TRUE(c.open(*this)) << ui.lastFailure();
+        // The polls fail from now on; the third try (5 s after the second) gives up while the loader is up.
+        auto polls = [this] {
+            std::size_t n = 0;
+            for (const auto& r : sim.requestLog()) n += r.callName == "Devices.Device.HGW:topology";
+            return n;
+        };
+        const auto pollsBefore = polls();
+        sim.injectFault(gatewaysim::Fault::httpStatus(500, 10).on("Devices.Device.HGW:topology"));
+        sim.injectFault(gatewaysim::Fault::delay(2.0).on(changeCall));
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return polls() == pollsBefore + 2; }, 20.0));
+        ASSERT_TRUE(c.change(*this)) << ui.lastFailure();
+        env.fastForwardBy(1.0);
+        ASSERT_TRUE(loaderShown()) << screen();
+        // Nobody touches anything until the change has answered (behind the failing poll's last try) and its
+        // step has ended.
+        env.fastForwardBy(15.0);
+        settle();
+        std::size_t changes = 0;
+        for (const auto& r : sim.requestLog()) changes += r.callName.rfind(changeCall, 0) == 0;
+        EXPECT_EQ(changes, 1u) << "the change reached the gateway";
+        EXPECT_FALSE(loaderShown()) << screen();
+        EXPECT_FALSE(ui.touchesIgnored());
+        ASSERT_TRUE(hasText("Connection lost")) << screen();
+        ASSERT_TRUE(ui.tapButton("OK")) << ui.lastFailure();
+        settle();
+        EXPECT_EQ(result, std::optional<std::uint64_t>(1));
+        EXPECT_EQ(nav->topViewController(), home);
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+    }
 }
 
 TEST_F(DetailsNodeTest, AnObserverErrorAlsoRaisesTheOverlay) {
@@ -313,6 +386,44 @@ TEST_F(DetailsNodeTest, ExternalAddressAndStatusLEDArePolledEveryFiveSeconds) {
     ASSERT_TRUE(ledSwitch()->userToggle());
     settle(12);
     EXPECT_TRUE(ledSwitch()->isOn());
+}
+
+// The status light switch is not live while the change it started is on its way (a second toggle is refused),
+// and comes back once the gateway has answered: with the new setting when it took it, with its own when it
+// refused.
+TEST_F(DetailsNodeTest, TheStatusLightSwitchIsNotLiveWhileItsChangeRuns) {
+    services()->session()->setSetHarbexStatusLED(true);
+    open(nodeNamed("Harbex"));
+    const auto ledSwitch = [&]() -> std::shared_ptr<platform::Switch> {
+        auto table = std::dynamic_pointer_cast<KSDeviceDetailsViewController>(step->currentContentViewController.lock());
+        for (const auto& cell : table->tableView()->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<KSDeviceSwitchTableViewCell>(cell)) return c->keySwitch;
+        return nullptr;
+    };
+    ASSERT_TRUE(ledSwitch() && ledSwitch()->isEnabled());
+    struct Step {
+        const char* name;
+        gatewaysim::Fault fault;
+        bool answersLater;  // the change is still on its way once the screen has settled
+    };
+    // Off to on, taken 2 s later; then on to off, refused at once: on again.
+    for (const auto& step : {Step{"taken", gatewaysim::Fault::delay(2.0), true},
+                             Step{"refused", gatewaysim::Fault::httpStatus(500), false}}) {
+        SCOPED_TRACE(step.name);
+        auto fault = step.fault;
+        sim.injectFault(fault.on("NMC/Led:set"));
+        ASSERT_TRUE(ui.toggleSwitch("Status light")) << ui.lastFailure();
+        env.runUntilIdle();
+        if (step.answersLater) {
+            EXPECT_FALSE(ledSwitch()->isEnabled());
+            EXPECT_FALSE(ui.toggleSwitch("Status light")) << "not live while the change runs";
+        }
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return ledSwitch() && ledSwitch()->isEnabled(); }, 10)) << "back";
+        EXPECT_TRUE(ledSwitch()->isOn());
+    }
+    std::size_t changes = 0;
+    for (const auto& r : sim.requestLog()) changes += r.callName == "NMC/Led:set";
+    EXPECT_EQ(changes, 2u) << "one change per toggle that was live";
 }
 
 // --- handsets, storage, VPN ---

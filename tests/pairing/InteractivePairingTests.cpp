@@ -216,6 +216,12 @@ TEST_F(InteractivePairingTest, ErrorScreensByListenerState) {
          KSMZPairingServiceStateErrorNetwork, "Something went wrong", "PairingFailedHarbex", true},
         {"not on the gateway's Wi-Fi", nlohmann::json::array(), true, false, KSMZPairingServiceStateErrorWrongWLAN,
          "Not connected to your Wi-Fi", "PairingFailedHarbex", true},
+        // The gateway's final event cannot be read: the attempt is over all the same.
+        {"paired without its MAC address", {started(1), pairingStep(6, "pairingDone", "Paired")}, false, true,
+         KSMZPairingServiceStateErrorNetwork, "Something went wrong", "PairingFailedHarbex", true},
+        {"final attributes of the wrong type",
+         {started(1), {{"after", 6}, {"reason", "pairingDone"}, {"attributes", "Paired"}}}, false, true,
+         KSMZPairingServiceStateErrorNetwork, "Something went wrong", "PairingFailedHarbex", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -247,6 +253,9 @@ TEST_F(InteractivePairingTest, ErrorScreensByListenerState) {
         EXPECT_EQ(subscriptions(), subscribed + (row.listensAgain ? 1 : 0));
         EXPECT_TRUE(listening());
         EXPECT_EQ(ui.title(), "Pairing");
+        auto start = ui.find("Start pairing");
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(start->enabled);
         EXPECT_TRUE(results.empty());
     }
 }

@@ -144,7 +144,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{"after", 3}, {"events", {{{"reason", "pairingDone"}, {"attributes", kPaired}},
                                              {{"reason", "pairingReady"}, {"attributes", kStarted}}}}},
                   {{"after", 5}, {"closeChannels", true}}},
-                 30, "Idle 0, Paired 3, ErrorNetwork 5", false, "3C:58:5D:10:20:09"}),
+                 30, "Idle 0, Paired 3, ErrorNetwork 5", false, "3C:58:5D:10:20:09"},
+        // A final event that cannot be read still ends the attempt, as a failed poll would.
+        Timeline{"PairedWithoutItsMacAddress",
+                 {step(2, "pairingReady", kStarted), step(6, "pairingDone", {{"reason", "Paired"}})},
+                 30, "Idle 0, Pairing 2, ErrorNetwork 6", false, std::nullopt},
+        Timeline{"FinalAttributesOfTheWrongType",
+                 {step(2, "pairingReady", kStarted), step(6, "pairingDone", "Paired")},
+                 30, "Idle 0, Pairing 2, ErrorNetwork 6", false, std::nullopt},
+        Timeline{"FinalMacAddressOfTheWrongType",
+                 {step(2, "pairingReady", kStarted), step(6, "pairingDone", {{"reason", "Paired"}, {"macAddress", 7}})},
+                 30, "Idle 0, Pairing 2, ErrorNetwork 6", false, std::nullopt},
+        // A readable end in the same answer comes first and decides.
+        Timeline{"ReadableEndBeforeAnUnreadableOne",
+                 {{{"after", 3}, {"events", {{{"reason", "pairingDone"}, {"attributes", kPaired}},
+                                             {{"reason", "pairingDone"}, {"attributes", {{"reason", "Paired"}}}}}}}},
+                 30, "Idle 0, Paired 3", false, "3C:58:5D:10:20:09"}),
     [](const ::testing::TestParamInfo<Timeline>& info) { return std::string(info.param.name); });
 
 TEST_F(PairingListenerFixture, FailedPollsEndTheRunWithTheirErrorState) {

@@ -21,6 +21,7 @@ const char* interruptionName(Interruption interruption) {
         case Interruption::CancelAfter: return "CancelAfter";
         case Interruption::DoubleTap: return "DoubleTap";
         case Interruption::LeaveWhileWorking: return "LeaveWhileWorking";
+        case Interruption::ConfirmTwice: return "ConfirmTwice";
     }
     return "?";
 }
@@ -122,6 +123,10 @@ std::string waitName(double seconds) {
 
 /// LeaveWhileWorking by the screen's Back: its Back bar item, or the navigation bar's back button.
 constexpr const char* kLeaveByBack = "Back";
+/// ConfirmTwice: the question is up this long after the action, and the action comes again this long after the
+/// answer (its overlay has gone), the second answer 0.05 s later.
+constexpr double kQuestionUpSeconds = 0.5;
+constexpr double kAgainAfterSeconds = 0.45;
 
 std::vector<SweepCase> makeCases() {
     const auto& screens = sweepScreens();
@@ -213,6 +218,20 @@ std::vector<SweepCase> makeCases() {
                         name + "_" + (command == "swipe back" ? "SwipeBack" : "Back"));
                 }
                 leave.clear();
+            }
+            // A question (an overlay the action opens over this screen) answered, and the same again at once.
+            const SweepScreen* question =
+                action.kind == ActionKind::Opens ? screenWithKey(screen.flow, action.outcome) : nullptr;
+            const bool asks = question && question->key.rfind("overlay ", 0) == 0 && screen.key.rfind("overlay ", 0) != 0;
+            if (action.tap && asks) {
+                for (const auto& answer : question->actions) {
+                    if (!answer.tap || answer.kind == ActionKind::Stays || answer.kind == ActionKind::Waits) continue;
+                    for (auto mood : {GatewayMood::Answering, GatewayMood::Slow}) {
+                        add(i, Interruption::ConfirmTwice, index, kQuestionUpSeconds, mood,
+                            name + "_" + actionName(answer));
+                        cases.back().answer = answer.commands;
+                    }
+                }
             }
         }
     }
@@ -367,7 +386,8 @@ CaseOutcome runSweepCase(const SweepCase& c) {
     // The run without the interruption, to compare with. A double tap on a gateway that answers compares with
     // what the crawler saw after one tap (the golden list's outcome, after the settle).
     const bool againstGolden = c.interruption == Interruption::DoubleTap && c.mood == GatewayMood::Answering;
-    const bool compares = c.interruption != Interruption::CancelAfter && !againstGolden;
+    const bool compares =
+        c.interruption != Interruption::CancelAfter && c.interruption != Interruption::ConfirmTwice && !againstGolden;
     const ScreenState expected = compares ? reference(c) : ScreenState{};
     SweepSession session(screen.flow, screen.scenario);
     auto& violations = outcome.violations;
@@ -427,6 +447,31 @@ CaseOutcome runSweepCase(const SweepCase& c) {
                     session.run(waitCommand(kRunOnSeconds));
                     compareWithReference(expected, session.screen(), violations);
                 }
+            }
+            break;
+        }
+        case Interruption::ConfirmTwice: {
+            if (!reachScreenAndAct()) break;
+            const auto& action = screen.actions[static_cast<std::size_t>(c.action)];
+            session.run(waitCommand(c.wait));
+            if (!session.runAll(c.answer, &refused)) {
+                violations.push_back("\"" + refused + "\" was refused on the question");
+                break;
+            }
+            session.run(waitCommand(kAgainAfterSeconds));
+            session.runAll(action.commands);  // both may be refused: that is what the user should meet
+            session.run("wait 0.05");
+            session.runAll(c.answer);
+            session.run(waitCommand(kRunOnSeconds));
+            // A question asked again is fine, as long as it is the screen's own: its answer closes it.
+            const auto state = session.screen();
+            if (state.deadOverlay) {
+                violations.push_back("left under an overlay with nothing to tap: " + state.key);
+            } else if (state.overlay) {
+                session.runAll(c.answer);
+                session.run(waitCommand(kQuestionUpSeconds * 4));
+                if (const auto after = session.screen(); after.overlay && after.key == state.key)
+                    violations.push_back("left with a question its answer does not close: " + state.key);
             }
             break;
         }

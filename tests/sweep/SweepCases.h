@@ -17,6 +17,11 @@
 // - LeaveWhileWorking: on a slow gateway, a button that starts work (in place, or on the screen it opens), then
 //   Back or a completed back swipe 0.5 s later, while the work runs: the screen left to stays, the flow goes on,
 //   and what the work answers later moves nothing (no overlay over the screen left to, no further step back).
+// - ConfirmTwice: on every screen that asks a question (an action that opens an overlay), the question
+//   answered, then within half a second the action again and the same answer (often refused by then: the
+//   question's screen may be gone, or the action not live while its work runs), on a gateway that answers or is
+//   slow: nothing is left on screen that nothing closes (an overlay with nothing to tap, or a question still up
+//   whose answer does not close it: one that outlived the screen that asked).
 // Every case ends with the host's cancel (if the flow has not ended by itself) and checks the ending: the
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
@@ -30,7 +35,7 @@
 
 namespace sweep {
 
-enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap, LeaveWhileWorking };
+enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap, LeaveWhileWorking, ConfirmTwice };
 enum class GatewayMood { Answering, Failing, Slow, Hanging };
 
 const char* interruptionName(Interruption interruption);
@@ -48,6 +53,7 @@ struct SweepCase {
     double wait = 0;         // mock seconds between the action and the cancel, or the tap and the swipe
     GatewayMood mood = GatewayMood::Answering;
     std::string leave;       // LeaveWhileWorking: "Back" (the Back bar item or back button) or "swipe back"
+    std::vector<std::string> answer;  // ConfirmTwice: the commands that answer the question the action asks
     std::string name;        // "DeviceList_DeviceDetailsHarbex_CancelAfter_Back_0_2s_Slow"
 };
 

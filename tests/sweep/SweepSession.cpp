@@ -27,6 +27,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/TextRenderer.h"
 #include "platform/ui/UIReport.h"
+#include "ui/KSPresentationWait.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/KSAnalytics.h"
@@ -104,8 +105,11 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 std::string chainOf(const std::shared_ptr<platform::ViewController>& vc, int depth = 0) {
     if (!vc) return "";
     std::string name = vc->debugName();
-    const auto& children = vc->childViewControllers();
-    if (!children.empty() && depth < 6) name += "/" + chainOf(children.back(), depth + 1);
+    // The last child that shows something: a wait's watch is no part of the screen.
+    std::shared_ptr<platform::ViewController> last;
+    for (const auto& child : vc->childViewControllers())
+        if (!std::dynamic_pointer_cast<kestrune::KSAppearanceWatch>(child)) last = child;
+    if (last && depth < 6) name += "/" + chainOf(last, depth + 1);
     return name;
 }
 

@@ -145,3 +145,102 @@ TEST_F(UIFoundationFixture, UIStopInstallationReportsFirstAndConfirmsBeforeTheRe
         EXPECT_TRUE(base->childCoordinators().empty()) << c.button;
     }
 }
+
+namespace {
+
+/// Asks the stop-installation question, or a confirmation dialog, over `screen` as a child of `base`; the
+/// answers land in `answers` ("stop" for a confirmed stop, "confirmed"/"cancelled" for the dialog).
+void ask(bool dialog, const std::shared_ptr<platform::ViewController>& screen, const std::shared_ptr<KSBaseCoordinator>& base,
+         std::vector<std::string>& answers) {
+    if (!dialog) {
+        KSConfirmationViewCoordinator::confirmationWithPresenterViewController(screen, base, "", [&answers] {
+            answers.push_back("stop");
+        });
+        return;
+    }
+    auto configurator = std::make_shared<KSConfirmationDialogConfigurator>("Delete profile?", "", "Delete", "Keep", "");
+    auto coordinator = std::make_shared<KSConfirmationDialogCoordinator>(
+        KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(screen), configurator);
+    std::weak_ptr<KSBaseCoordinator> weakBase = base;
+    std::weak_ptr<KSConfirmationDialogCoordinator> weakDialog = coordinator;
+    coordinator->finishFlow = [&answers, weakBase, weakDialog](bool confirmed) {
+        answers.push_back(confirmed ? "confirmed" : "cancelled");
+        if (auto owner = weakBase.lock()) owner->removeChildCoordinator(weakDialog.lock());
+    };
+    base->addChildCoordinator(coordinator);
+    coordinator->start();
+}
+
+struct QuestionCase {
+    const char* name;
+    bool dialog;
+    bool duringDismissal;  // else while the other screen is being presented
+};
+
+}  // namespace
+
+// A question asked while another screen comes or goes over the window (which the phone refuses, leaving the flow
+// waiting for an answer that never comes) is asked once that screen has gone, and answers as ever.
+TEST_F(UIFoundationFixture, UIQuestionAskedDuringAnotherChangeIsShownOnceTheWayIsFree) {
+    for (const auto& c : {QuestionCase{"question during a dismissal", false, true},
+                          QuestionCase{"question during a presentation", false, false},
+                          QuestionCase{"dialog during a dismissal", true, true},
+                          QuestionCase{"dialog during a presentation", true, false}}) {
+        SCOPED_TRACE(c.name);
+        platform::UIReport::reset();
+        auto base = std::make_shared<KSBaseCoordinator>();
+        std::vector<std::string> answers;
+        nav->present(KSOverlayViewController::makeInstanceWithChildViewController(nullptr), true);
+        if (c.duringDismissal) {
+            settle();
+            nav->dismiss(true);
+        }
+        ask(c.dialog, nav, base, answers);
+        settle();
+        if (!c.duringDismissal) {
+            EXPECT_FALSE(ui.find(c.dialog ? "Delete" : "Stop installation")) << "not over the other screen";
+            nav->dismiss(true);
+            settle();
+        }
+        ASSERT_TRUE(ui.tapButton(c.dialog ? "Delete" : "Stop installation")) << ui.lastFailure();
+        settle();
+        EXPECT_EQ(answers, std::vector<std::string>{c.dialog ? "confirmed" : "stop"});
+        EXPECT_TRUE(base->childCoordinators().empty());
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+        EXPECT_EQ(platform::UIReport::count("presentation"), 0u) << platform::UIReport::lastMessage("presentation");
+    }
+}
+
+// The screen that asked leaves for good by its own work (a pop), while its question is up or still waiting for
+// the way: the question goes with it, nothing is left over the screen below, and the step ends without an answer
+// (the dialog's is "no").
+TEST_F(UIFoundationFixture, UIQuestionLeavesWithTheScreenThatAsked) {
+    struct Case {
+        const char* name;
+        bool dialog;
+        bool waiting;  // another screen is up when it is asked
+    };
+    for (const auto& c : {Case{"question up", false, false}, Case{"question waiting", false, true},
+                          Case{"dialog up", true, false}, Case{"dialog waiting", true, true}}) {
+        SCOPED_TRACE(c.name);
+        platform::UIReport::reset();
+        auto base = std::make_shared<KSBaseCoordinator>();
+        std::vector<std::string> answers;
+        auto details = std::make_shared<platform::ViewController>();
+        nav->pushViewController(details, false);
+        if (c.waiting) nav->present(KSOverlayViewController::makeInstanceWithChildViewController(nullptr), false);
+        ask(c.dialog, details, base, answers);
+        settle();
+        nav->popViewController(true);
+        settle();
+        if (c.waiting) {
+            nav->dismiss(false);
+            settle();
+        }
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+        EXPECT_EQ(answers, c.dialog ? std::vector<std::string>{"cancelled"} : std::vector<std::string>{});
+        EXPECT_TRUE(base->childCoordinators().empty());
+        EXPECT_EQ(platform::UIReport::count("presentation"), 0u) << platform::UIReport::lastMessage("presentation");
+        EXPECT_FALSE(ui.touchesIgnored());
+    }
+}

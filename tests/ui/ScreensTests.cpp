@@ -307,6 +307,33 @@ TEST_F(UIFoundationFixture, UIErrorOverlayWaitsForAnotherScreenToGoOrFinishesWhe
     EXPECT_EQ(platform::UIReport::count("presentation"), 0u);
 }
 
+// An error raised while its screen is only covered by a push waits for it (the phone refuses a presentation on a
+// screen that is not on screen) and shows once the screen is back on top; it works as ever then.
+TEST_F(UIFoundationFixture, UIErrorOverlayRaisedUnderAPushShowsWhenItsScreenIsBack) {
+    auto parent = std::make_shared<KSBaseCoordinator>();
+    auto below = std::make_shared<platform::ViewController>();
+    nav->pushViewController(below, false);
+    nav->pushViewController(std::make_shared<platform::ViewController>(), false);
+    int handled = 0;
+    auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle("No result", "");
+    descriptor->addAction(KSErrorScreenAction::actionWithTitle("OK", 0, [&] { ++handled; }));
+    auto error = KSOverlayErrorCoordinator::runAsChild(*parent, descriptor, below, std::string("Error"));
+    settle();
+    EXPECT_TRUE(error->isWaitingToShow());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(parent->childCoordinators().size(), 1u) << "kept, not dropped";
+
+    nav->popViewController(true);
+    settle();
+    EXPECT_FALSE(error->isWaitingToShow());
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"No result"});
+    ASSERT_TRUE(ui.tapButton("OK")) << ui.lastFailure();
+    settle();
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(parent->childCoordinators().empty());
+    EXPECT_EQ(platform::UIReport::count("presentation"), 0u);
+}
+
 // A button pressed just before the flow ended (its coordinators gone while the overlay slides away): the
 // handler never runs in the ended flow.
 TEST_F(UIFoundationFixture, UIErrorOverlayRunsNoHandlerOnceItsCoordinatorIsGone) {

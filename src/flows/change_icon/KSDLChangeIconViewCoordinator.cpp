@@ -67,17 +67,16 @@ void KSDLChangeIconViewCoordinator::changeIconViewModelStateWasChangedWithDevice
 }
 
 void KSDLChangeIconViewCoordinator::changeIconViewModelShowActivityWithCompletion(std::function<void()> completion) {
-    activityViewController = ks_presentEditStepActivity(iconViewController, KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"), std::string(kActivityState), std::move(completion));
+    activity_.show(iconViewController, KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"), std::string(kActivityState), std::move(completion));
+    activityViewController = activity_.overlay();
 }
 
 void KSDLChangeIconViewCoordinator::changeIconViewModelHideActivityWithCompletion(std::function<void()> completion) {
     std::weak_ptr<KSDLChangeIconViewCoordinator> weakSelf = weakFromThisAs<KSDLChangeIconViewCoordinator>();
-    ks_dismissEditStepActivity(
-        activityViewController,
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
-        },
-        std::move(completion));
+    activity_.hide([weakSelf, completion] {
+        if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
+        if (completion) completion();
+    });
 }
 
 void KSDLChangeIconViewCoordinator::changeIconViewModelShowError(KSUILayerError error) {

@@ -19,6 +19,7 @@
 
 #include "flows/change_icon/KSDLChangeIconViewController.h"
 #include "flows/change_icon/KSDLChangeIconViewModel.h"
+#include "flows/rename/KSEditStepActivity.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSViewPresenter.h"
 
@@ -58,6 +59,7 @@ public:
     std::shared_ptr<KSDLChangeIconViewController> iconViewController;
 
 private:
+    KSEditStepActivity activity_;  // the loader while the change runs
     void finish(std::optional<std::string> type);
     bool finished_ = false;
 };

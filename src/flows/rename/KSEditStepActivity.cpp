@@ -1,38 +1,42 @@
 #include "flows/rename/KSEditStepActivity.h"
 
 #include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSStatusViewControllers.h"
+#include "ui/KSViewPresenterFactory.h"
 
 namespace kestrune {
 
-std::shared_ptr<platform::ViewController> ks_presentEditStepActivity(const std::shared_ptr<platform::ViewController>& screen,
-                                                                     const std::string& description,
-                                                                     const std::string& analyticsState,
-                                                                     std::function<void()> completion) {
+void KSEditStepActivity::show(const std::shared_ptr<platform::ViewController>& screen, const std::string& description,
+                              const std::string& analyticsState, std::function<void()> shown) {
     auto activity = KSCommonViewControllersFactory::activityViewController();
     if (!activity || !screen) {
-        if (completion) completion();
-        return nullptr;
+        if (shown) shown();
+        return;
     }
     activity->setActivityDescription(description);
     activity->setAnalyticsState(analyticsState);
-    auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    screen->present(overlay, true, [completion] {
-        if (completion) completion();
-    });
-    return overlay;
+    overlay_ = KSOverlayViewController::makeInstanceWithChildViewController(activity);
+    presenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(screen);
+    auto once = std::make_shared<std::function<void()>>(std::move(shown));
+    auto run = [once] {
+        auto shown = std::move(*once);
+        *once = nullptr;
+        if (shown) shown();
+    };
+    presenter_->showViewControllerWhenTheWayIsFree(overlay_, true, run, run);
 }
 
-void ks_dismissEditStepActivity(const std::shared_ptr<platform::ViewController>& overlay, std::function<void()> cleared,
-                                std::function<void()> completion) {
-    if (!overlay || !overlay->presentingViewController()) {  // never shown, or gone with the step under it
-        if (cleared) cleared();
+void KSEditStepActivity::hide(std::function<void()> completion) {
+    auto presenter = std::move(presenter_);
+    presenter_ = nullptr;
+    overlay_ = nullptr;
+    if (!presenter) {
         if (completion) completion();
         return;
     }
-    overlay->dismiss(true, [cleared, completion] {
-        if (cleared) cleared();
+    presenter->hideViewControllerAnimated(true, [presenter, completion] {
         if (completion) completion();
     });
 }

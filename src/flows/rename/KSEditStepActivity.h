@@ -1,8 +1,11 @@
 #pragma once
-// The activity overlay that covers an edit step (rename, icon change) while its change runs on the gateway.
+// The activity overlay (the loader) that covers an edit step (rename, icon change) while its change runs on the
+// gateway. It is shown once the way to present is free and goes when the change has answered, whatever the
+// screen went through meanwhile (another overlay, a failed poll of the screen below).
 //
-//   activityViewController = ks_presentEditStepActivity(screen, text, "DeviceList/.../Renaming", done);
-//   ks_dismissEditStepActivity(activityViewController, [weakSelf] { ... activityViewController = nullptr; }, done);
+//   activity_.show(screen, text, "DeviceList/.../Renaming", [] { ... send the change ... });
+//   activityViewController = activity_.overlay();
+//   activity_.hide([weakSelf] { ... activityViewController = nullptr; ... report the answer ... });
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,16 +14,23 @@
 
 namespace kestrune {
 
-/// Presents the activity screen with `description`, reporting `analyticsState`, in an overlay over `screen`;
-/// answers the overlay, or null when nothing could be shown (the completion then runs at once).
-std::shared_ptr<platform::ViewController> ks_presentEditStepActivity(const std::shared_ptr<platform::ViewController>& screen,
-                                                                     const std::string& description,
-                                                                     const std::string& analyticsState,
-                                                                     std::function<void()> completion);
+class KSModalViewPresenter;
 
-/// Dismisses `overlay` when it is still presented. `cleared` runs once it is gone (at once when it already was),
-/// so that the owner forgets it; then the completion.
-void ks_dismissEditStepActivity(const std::shared_ptr<platform::ViewController>& overlay, std::function<void()> cleared,
-                                std::function<void()> completion);
+class KSEditStepActivity {
+public:
+    /// Shows the activity screen with `description`, reporting `analyticsState`, in an overlay over `screen` once
+    /// the way is free. `shown` runs once it is up, or at once when nothing can be shown there (no screen, or the
+    /// screen left for good first): the change goes either way.
+    void show(const std::shared_ptr<platform::ViewController>& screen, const std::string& description,
+              const std::string& analyticsState, std::function<void()> shown);
+    /// Takes the overlay away (a waiting one is dropped), then runs `completion`; at once when it is not up.
+    void hide(std::function<void()> completion);
+    /// The overlay from show until hide; null when nothing could be shown.
+    const std::shared_ptr<platform::ViewController>& overlay() const { return overlay_; }
+
+private:
+    std::shared_ptr<KSModalViewPresenter> presenter_;
+    std::shared_ptr<platform::ViewController> overlay_;
+};
 
 }  // namespace kestrune

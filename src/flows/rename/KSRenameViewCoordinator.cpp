@@ -70,17 +70,16 @@ void KSRenameViewCoordinator::renameTableViewModelDidUpdateWithName(const std::s
 }
 
 void KSRenameViewCoordinator::renameTableViewModelShowActivityWithCompletion(std::function<void()> completion) {
-    activityViewController = ks_presentEditStepActivity(renameViewController, configurator->renamingActivityTitle, configurator->analyticsStateForActivityView, std::move(completion));
+    activity_.show(renameViewController, configurator->renamingActivityTitle, configurator->analyticsStateForActivityView, std::move(completion));
+    activityViewController = activity_.overlay();
 }
 
 void KSRenameViewCoordinator::renameTableViewModelHideActivityWithCompletion(std::function<void()> completion) {
     std::weak_ptr<KSRenameViewCoordinator> weakSelf = weakFromThisAs<KSRenameViewCoordinator>();
-    ks_dismissEditStepActivity(
-        activityViewController,
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
-        },
-        std::move(completion));
+    activity_.hide([weakSelf, completion] {
+        if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
+        if (completion) completion();
+    });
 }
 
 void KSRenameViewCoordinator::renameTableViewModelShowError(KSUILayerError error, const std::string& name) {

@@ -23,6 +23,7 @@
 #include "flows/rename/KSRenameViewConfigurator.h"
 #include "flows/rename/KSRenameViewController.h"
 #include "flows/rename/KSRenameViewModel.h"
+#include "flows/rename/KSEditStepActivity.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSViewPresenter.h"
 
@@ -60,6 +61,7 @@ public:
     std::shared_ptr<platform::ViewController> activityViewController;
 
 private:
+    KSEditStepActivity activity_;  // the loader while the change runs
     void finish(std::optional<std::string> name);
     bool finished_ = false;
 };

@@ -83,23 +83,34 @@ void KSMZPairingListenerOperation::handleAnswer(std::int64_t result, const std::
         KSLogInfo("%@: channel was not opened", name());
         result = KSRequestResultFailedParseResponse;
     }
-    if (result != KSRequestResultSucceeded) {
-        const auto error = uiLayerErrorFromRequestResult(result);
-        KSLogError("%@: error occurred: %@", name(), stringFromKSUILayerError(error));
-        if (onFailureHandler_) onFailureHandler_(error);
-        finish();
-        return;
-    }
+    if (result != KSRequestResultSucceeded) return fail(result);
     if (channelID_.load() == 0) {
         KSLogDebug("%@: update channel to %ld", name(), request->channelID());
         channelID_ = request->channelID();
     }
-    const bool pollAgain = processChannelEvents(listener->events());
+    auto events = listener->events();
+    const auto unreadableFinish = listener->unreadableFinishPosition();
+    if (unreadableFinish && *unreadableFinish < events.size()) events.resize(*unreadableFinish);
+    // An answer that holds nothing but an unreadable end is not an answer without events (Idle).
+    const bool pollAgain = unreadableFinish && events.empty() ? true : processChannelEvents(events);
+    if (unreadableFinish && pollAgain && !isCancelled()) {
+        // The gateway ended the attempt and no readable end came before: waiting for another would poll for
+        // ever. The answer counts as one that could not be read.
+        KSLogInfo("%@: pairing finished with an event that could not be read", name());
+        return fail(KSRequestResultFailedParseResponse);
+    }
     if (pollAgain && !isCancelled()) {
         performTask();  // at once: the gateway holds the next poll until it has news
     } else {
         finish();  // finished pairing, or a handler stopped the listening
     }
+}
+
+void KSMZPairingListenerOperation::fail(std::int64_t result) {
+    const auto error = uiLayerErrorFromRequestResult(result);
+    KSLogError("%@: error occurred: %@", name(), stringFromKSUILayerError(error));
+    if (onFailureHandler_) onFailureHandler_(error);
+    finish();
 }
 
 bool KSMZPairingListenerOperation::processChannelEvents(const std::vector<std::shared_ptr<KSEventSAHPairing>>& events) {

@@ -2,7 +2,9 @@
 // One listening run on the gateway's event channel: polls "eventmanager" "get_events" again and again (each poll
 // sent as soon as the previous answer is handled, the channel id of the first answer carried in every later
 // one) and hands every pairing event to its events handler, until a pairing-finished event (time-out or paired)
-// has been handed over, a poll fails, or the operation is cancelled.
+// has been handed over, a poll fails, or the operation is cancelled. A pairing-finished event that cannot be
+// read (no MAC address, attributes of the wrong type) ends the run as a failed poll would, unless a readable one
+// in the same answer already ended it: the gateway will send no other end.
 //
 //   auto operation = std::make_shared<KSMZPairingListenerOperation>(connector,
 //       [](std::shared_ptr<KSEventSAHPairing> event) { ... null: an answer without events ... },
@@ -52,6 +54,8 @@ public:
 private:
     void handleAnswer(std::int64_t result, const std::shared_ptr<KSRequestEventChannel>& request,
                       const std::shared_ptr<KSEventListenerSAHPairing>& listener);
+    /// The run ends as a failed poll: the failure handler hears the error of `result`, then the run finishes.
+    void fail(std::int64_t result);
 
     const std::shared_ptr<KSGatewayConnector> connector_;
     const EventsHandler onEventHandler_;

@@ -58,7 +58,8 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::cancelRefreshing() {
     refreshTimer_ = nullptr;
 }
 
-void KSDLDeviceDetailsHXStatusLEDViewModel::changeAutoSwitchOff(bool autoSwitchOff, std::function<void()> onChangeFailed) {
+void KSDLDeviceDetailsHXStatusLEDViewModel::changeAutoSwitchOff(bool autoSwitchOff,
+                                                               std::function<void(bool succeeded)> onChangeEnded) {
     cancelRefreshing();
     if (auto token = operationToken_.lock()) token->cancel();  // a read in flight would undo the new value
     const bool previous = autoSwitchOff_;
@@ -66,16 +67,16 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::changeAutoSwitchOff(bool autoSwitchO
     changing_ = true;
     auto changer = services_ ? services_->harbexStatusLEDChanger() : nullptr;
     std::weak_ptr<KSDLDeviceDetailsHXStatusLEDViewModel> weakSelf = shared_from_this();
-    auto completion = [weakSelf, autoSwitchOff, previous, onChangeFailed](bool succeeded) {
+    auto completion = [weakSelf, autoSwitchOff, previous, onChangeEnded](bool succeeded) {
         auto self = weakSelf.lock();
         if (!self) return;
         self->changing_ = false;
         if (!succeeded) {
             KSLogDebug("Couldn't change Harbex LED auto switch off to status: %@", ks_stringFromBool(autoSwitchOff));
             self->autoSwitchOff_ = previous;
-            if (onChangeFailed) onChangeFailed();
         }
         self->scheduleRefresh();
+        if (onChangeEnded) onChangeEnded(succeeded);
     };
     if (!changer) return completion(false);
     changeToken_ = changer->requestAutoSwitchOff(autoSwitchOff, completion);

@@ -4,11 +4,12 @@
 // makes the model ready (the switch is enabled from then on).
 //
 //   auto poller = KSDLDeviceDetailsHXStatusLEDViewModel::make(services);
-//   poller->changeAutoSwitchOff(true, [] { ... the gateway refused: redraw ... });
+//   poller->changeAutoSwitchOff(true, [](bool succeeded) { ... redraw: the switch is live again ... });
 //
 // A change stops the timer, takes the new value at once, sends it, and schedules the next read 5 s after
-// the answer. When the gateway refuses the change the value goes back to what it was and `onChangeFailed`
-// runs, so the switch never shows a setting the gateway does not have.
+// the answer. While it is on its way isChanging() holds (the switch is drawn disabled); once it has answered
+// `onChangeEnded` runs. When the gateway refuses the change the value goes back to what it was first, so the
+// switch never shows a setting the gateway does not have.
 #include <functional>
 #include <memory>
 
@@ -29,7 +30,7 @@ public:
 
     void performRefresh();
     void cancelRefreshing();
-    void changeAutoSwitchOff(bool autoSwitchOff, std::function<void()> onChangeFailed);
+    void changeAutoSwitchOff(bool autoSwitchOff, std::function<void(bool succeeded)> onChangeEnded);
 
     bool autoSwitchOff() const { return autoSwitchOff_; }
     bool modelReady() const { return modelReady_; }

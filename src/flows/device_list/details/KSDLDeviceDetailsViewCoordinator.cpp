@@ -116,17 +116,16 @@ void KSDLDeviceDetailsViewCoordinator::deviceDetailsRefreshError() {
 }
 
 void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconShowActivityWithCompletion(std::function<void()> completion) {
-    activityViewController = ks_presentEditStepActivity(containerViewController, KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"), std::string(kChangingIconState), std::move(completion));
+    activity_.show(containerViewController, KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconActivityTitle"), std::string(kChangingIconState), std::move(completion));
+    activityViewController = activity_.overlay();
 }
 
 void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconHideActivityWithCompletion(std::function<void()> completion) {
     std::weak_ptr<KSDLDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDLDeviceDetailsViewCoordinator>();
-    ks_dismissEditStepActivity(
-        activityViewController,
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
-        },
-        std::move(completion));
+    activity_.hide([weakSelf, completion] {
+        if (auto self = weakSelf.lock()) self->activityViewController = nullptr;
+        if (completion) completion();
+    });
 }
 
 void KSDLDeviceDetailsViewCoordinator::deviceDetailsChangeIconShowError(KSUILayerError error) {

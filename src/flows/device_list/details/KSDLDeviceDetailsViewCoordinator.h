@@ -24,6 +24,7 @@
 #include <string>
 
 #include "flows/device_list/details/KSDLDeviceDetailsViewModel.h"
+#include "flows/rename/KSEditStepActivity.h"
 #include "ui/KSBaseCoordinator.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSViewPresenter.h"
@@ -72,6 +73,7 @@ public:
     bool isConnectionLostShown() const { return connectionLostShown_; }
 
 private:
+    KSEditStepActivity activity_;  // the loader while the change runs
     void finish(std::int64_t result);
 
     bool connectionLostShown_ = false;

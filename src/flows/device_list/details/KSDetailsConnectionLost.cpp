@@ -48,11 +48,10 @@ void KSDetailsConnectionLost::show(KSBaseCoordinator& owner, const std::shared_p
         KSAnalytics::sharedInstance()->reportAction("OK", std::string(kAnalyticsState));
         closeDetails(weakOwner, weakScreen, presenter, then);
     }));
+    // Over whatever the details have pushed on top, once nothing is presented there (a loader, a question, a
+    // page): a loader under it could no longer go when its work answers.
     std::shared_ptr<platform::ViewController> host = detailsScreen;
     if (auto nav = detailsScreen->navigationController()) host = nav;
-    while (host->presentedViewController() && !host->presentedViewController()->isBeingDismissed()) {
-        host = host->presentedViewController();
-    }
     KSOverlayErrorCoordinator::runAsChild(owner, descriptor, host, std::string(kAnalyticsState));
 }
 

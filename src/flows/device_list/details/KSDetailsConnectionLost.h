@@ -1,7 +1,8 @@
 #pragma once
-// The connection-lost overlay of the details steps: shown above whatever is on top of the details (a child
-// step or an overlay it presents), with one OK that closes those first, then pops the details screen and
-// runs `then` once the pop has ended.
+// The connection-lost overlay of the details steps: shown above whatever is pushed on top of the details (a child
+// step), once nothing is presented there (a child step's loader goes when its change has answered, a question
+// when it is answered), with one OK that closes those first, then pops the details screen and runs `then` once
+// the pop has ended.
 //
 //   KSDetailsConnectionLost::show(*this, container, presenter, [weakSelf] { ... finishFlow ... });
 #include <functional>

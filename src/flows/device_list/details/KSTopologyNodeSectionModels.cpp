@@ -301,10 +301,11 @@ void KSTopologyNodeInformationSectionModel::setupCell(const std::shared_ptr<plat
 void KSTopologyNodeInformationSectionModel::statusLEDSwitchDidChange(bool on) {
     KSAnalytics::sharedInstance()->reportAction(on ? "StatusLEDOn" : "StatusLEDOff", analyticsState_);
     std::weak_ptr<KSTopologyNodeInformationSectionModel> weakSelf = shared_from_this();
-    ledViewModel()->changeAutoSwitchOff(!on, [weakSelf] {
-        // The gateway kept its setting: redraw so the switch shows it again.
+    ledViewModel()->changeAutoSwitchOff(!on, [weakSelf](bool) {
+        // Answered: the switch is live again, and shows the gateway's setting (the old one when it refused).
         if (auto self = weakSelf.lock()) self->forceRefresh();
     });
+    forceRefresh();  // not live while the change is on its way
 }
 
 // --- help ---

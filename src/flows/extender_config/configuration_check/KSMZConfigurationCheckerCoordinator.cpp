@@ -9,6 +9,8 @@
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSDetailsViewPresenter.h"
 #include "ui/KSModalViewPresenter.h"
+#include "ui/KSOverlayViewController.h"
+#include "ui/KSViewPresenterFactory.h"
 #include "ui/KSStatusViewControllers.h"
 #include "ui/KSSystem.h"
 #include "ui/KSViewControllerExtensions.h"
@@ -44,13 +46,16 @@ void KSMZConfigurationCheckerCoordinator::finish(std::uint64_t result) {
 
 void KSMZConfigurationCheckerCoordinator::dismissActivity(std::function<void()> completion) {
     auto overlay = activityViewController;
-    if (!overlay || !overlay->presentingViewController()) {  // never shown, or gone with the screen under it
+    auto presenter = std::move(activityPresenter_);
+    activityPresenter_ = nullptr;
+    if (!overlay || !presenter) {  // never shown
         activityViewController = nullptr;
         if (completion) completion();
         return;
     }
+    // Gone already with the screen under it, or still waiting for the way: the presenter answers at once.
     auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
-    overlay->dismiss(true, [weakSelf, overlay, completion] {
+    presenter->hideViewControllerAnimated(true, [weakSelf, presenter, overlay, completion] {
         auto self = weakSelf.lock();
         if (!self) return;
         if (self->activityViewController == overlay) self->activityViewController = nullptr;
@@ -84,7 +89,8 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
         });
     }
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
-    host->present(activityViewController, true, [weakSelf, check] {
+    activityPresenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(host);
+    activityPresenter_->showViewControllerWhenTheWayIsFree(activityViewController, true, [weakSelf, check] {
         auto self = weakSelf.lock();
         if (!self || check->isCancelled()) return;
         self->services->configurationChecker()->checkForIssuesWithSuccessHandler(
@@ -101,6 +107,13 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
                     if (auto self = weakSelf.lock()) self->showErrorScreenForCheckerError(error);
                 });
             });
+    }, [weakSelf, check] {
+        // The screen under the overlay left for good: nothing is left to show the check on.
+        auto self = weakSelf.lock();
+        if (!self || check->isCancelled()) return;
+        check->cancel();
+        self->activityViewController = nullptr;
+        self->finish(KSMZConfigurationCheckerResultBack);
     });
 }
 

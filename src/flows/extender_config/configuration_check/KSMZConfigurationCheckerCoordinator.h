@@ -34,6 +34,7 @@
 #include "gateway/KSRequestResult.h"
 #include "platform/ui/ViewController.h"
 #include "ui/KSBaseCoordinator.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSViewPresenter.h"
 
@@ -83,6 +84,7 @@ public:
     std::shared_ptr<KSMZConfigurationResolverViewModel> currentViewModel;
 
 private:
+    std::shared_ptr<KSModalViewPresenter> activityPresenter_;  // shows and hides activityViewController
     void finish(std::uint64_t result);
     void dismissActivity(std::function<void()> completion);
     KSMZConfigurationIssuesManager& manager();

@@ -64,22 +64,25 @@ void KSMZConfigurationResolverCoordinator::configurationResolverWillStartResolvi
     activity->setActivityDescription(KSCommonViewControllersFactory::localizedString("txtActivityFixingConfiguration"));
     activity->setAnalyticsState(std::string(kFixingState));  // no cancel: the fix runs to its end
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
+    activityPresenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
     auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
-    containerViewController->present(activityViewController, true, [weakSelf, completion] {
+    activityPresenter_->showViewControllerWhenTheWayIsFree(activityViewController, true, [weakSelf, completion] {
         // A flow that ended while the overlay came up (the host's cancel) sends no fix.
         if (weakSelf.lock() && completion) completion();
-    });
+    }, nullptr);
 }
 
 void KSMZConfigurationResolverCoordinator::configurationResolverDidFinishResolvingIssue() {
-    auto overlay = activityViewController;
-    if (!overlay || !overlay->presentingViewController()) {  // never shown, or already gone
+    auto presenter = std::move(activityPresenter_);
+    activityPresenter_ = nullptr;
+    if (!presenter) {  // never shown
         activityViewController = nullptr;
         finish(KSMZConfigurationResolverResultFixDone);
         return;
     }
+    // Gone already with the screen under it: the presenter answers at once.
     auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
-    overlay->dismiss(true, [weakSelf] {
+    presenter->hideViewControllerAnimated(true, [weakSelf, presenter] {
         auto self = weakSelf.lock();
         if (!self) return;
         self->finish(KSMZConfigurationResolverResultFixDone);

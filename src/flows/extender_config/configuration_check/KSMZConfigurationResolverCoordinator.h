@@ -20,6 +20,7 @@
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewModel.h"
 #include "ui/KSBaseCoordinator.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSViewPresenter.h"
 
@@ -72,6 +73,7 @@ public:
     std::shared_ptr<platform::ViewController> activityViewController;
 
 private:
+    std::shared_ptr<KSModalViewPresenter> activityPresenter_;  // shows and hides activityViewController
     void finish(std::uint64_t result);
 };
 

@@ -90,10 +90,12 @@ std::vector<std::shared_ptr<KSContentAction>> KSMZConfigurationResolverViewContr
     std::weak_ptr<KSMZConfigurationResolverViewController> weakSelf =
         std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
     std::vector<std::shared_ptr<KSContentAction>> out;
-    out.push_back(KSContentAction::actionWithTitle(viewModel ? viewModel->actionButtonTitle().value_or("") : "",
-                                                   KSContentActionTypePrimary, [weakSelf] {
-                                                       if (auto self = weakSelf.lock()) self->fixButtonDidPress();
-                                                   }));
+    auto fix = KSContentAction::actionWithTitle(viewModel ? viewModel->actionButtonTitle().value_or("") : "",
+                                                KSContentActionTypePrimary, [weakSelf] {
+                                                    if (auto self = weakSelf.lock()) self->fixButtonDidPress();
+                                                });
+    fix->enabled = !fixing_;
+    out.push_back(fix);
     if (viewModel && viewModel->hasSkipButton()) {
         out.push_back(KSContentAction::actionWithTitle(KSCommonViewControllersFactory::localizedString("txtSkip"),
                                                        KSContentActionTypeSecondary, [weakSelf] {
@@ -107,30 +109,46 @@ void KSMZConfigurationResolverViewController::reportAction(const std::optional<s
     KSAnalytics::sharedInstance()->reportAction(action, analyticsState());
 }
 
+void KSMZConfigurationResolverViewController::setFixing(bool fixing) {
+    if (fixing_ == fixing) return;
+    fixing_ = fixing;
+    // The container builds the buttons anew.
+    if (auto container = std::dynamic_pointer_cast<KSContentActionsConsumer>(parentViewController()))
+        container->refreshContentActions();
+}
+
 void KSMZConfigurationResolverViewController::fixButtonDidPress() {
-    if (!viewModel) return;
+    if (!viewModel || fixing_) return;  // a fix confirmed is not offered again while it runs
     reportAction(viewModel->actionButtonAnalyticsAction());
     if (!viewModel->needsConfirmation()) return startResolving();
     auto d = delegate.lock();
     if (!d) return;
+    setFixing(true);
     std::weak_ptr<KSMZConfigurationResolverViewController> weakSelf =
         std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
     d->configurationResolverConfirmationRequiredWithCompletion([weakSelf](bool confirmed) {
         auto self = weakSelf.lock();
-        if (self && confirmed) self->startResolving();
+        if (!self) return;
+        if (confirmed) {
+            self->startResolving();
+        } else {
+            self->setFixing(false);
+        }
     });
 }
 
 void KSMZConfigurationResolverViewController::startResolving() {
     auto d = delegate.lock();
-    if (!d || !viewModel) return;
+    if (!d || !viewModel) return setFixing(false);
+    setFixing(true);
     // Held strongly until the wait is over: the delegate hears of the end even if the screen went meanwhile.
     auto self = std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
     d->configurationResolverWillStartResolvingIssueWithCompletion([self] {
         auto model = self->viewModel;
-        if (!model) return;
+        if (!model) return self->setFixing(false);
         model->fixIssueWithCompletionHandler([self] {
             platform::DispatchQueue::main()->after(kSettleDelay, [self] {
+                self->setFixing(false);  // for an issue the check finds again, the screen stays
                 if (auto d = self->delegate.lock()) d->configurationResolverDidFinishResolvingIssue();
             });
         });

@@ -75,9 +75,15 @@ public:
         return hiddenSteeringBandButtonConstraint_;
     }
 
+    /// From the fix button's press until the fix's wait is over (or its question declined): the fix button is
+    /// not live meanwhile, and comes back for an issue the check finds again.
+    bool isFixing() const { return fixing_; }
+
 private:
     void startResolving();
+    void setFixing(bool fixing);
     void reportAction(const std::optional<std::string>& action) const;
+    bool fixing_ = false;
 
     std::weak_ptr<platform::Label> titleLabel_;
     std::weak_ptr<platform::Label> detailsLabel_;

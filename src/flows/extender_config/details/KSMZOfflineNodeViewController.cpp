@@ -37,6 +37,14 @@ void KSMZOfflineNodeViewController::viewDidLoad() {
     titleLabel_ = title;
     detailsLabel_ = details;
     unpairButton_ = unpair;
+    if (!viewModel_) return;
+    // Not live while an unpair is on its way.
+    viewModel_->onUnpairingDidChange = [weak] {
+        auto self = weak.lock();
+        auto button = self ? self->unpairButton() : nullptr;
+        if (button && self->viewModel_) button->setEnabled(!self->viewModel_->isUnpairing());
+    };
+    unpair->setEnabled(!viewModel_->isUnpairing());
 }
 
 void KSMZOfflineNodeViewController::viewDidAppear(bool) { KSAnalytics::sharedInstance()->reportState(analyticsState()); }

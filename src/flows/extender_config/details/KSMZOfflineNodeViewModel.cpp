@@ -5,24 +5,34 @@
 
 namespace kestrune {
 
+void KSMZOfflineNodeViewModel::setUnpairing(bool unpairing) {
+    if (unpairing_ == unpairing) return;
+    unpairing_ = unpairing;
+    if (!onUnpairingDidChange) return;
+    auto callback = onUnpairingDidChange;
+    callback();
+}
+
 void KSMZOfflineNodeViewModel::unapirDidPress() {
     auto owner = delegate.lock();
-    if (!owner) return;
+    if (!owner || unpairing_) return;  // one unpair at a time: its question is up, or it is on its way
     owner->offlineNodeDetailsStopTopologyUpdates();
     if (!node || !ks_isNotEmpty(node->key())) {
         // No extender to address: nothing goes to the gateway.
         owner->offlineNodeDetailsStartTopologyUpdates();
         return;
     }
+    setUnpairing(true);
     std::weak_ptr<KSMZOfflineNodeViewModel> weak = weak_from_this();
     owner->offlineNodeDetailsUnpairConfirmationWithCompletion([weak](bool confirmed) {
         auto self = weak.lock();
         if (!self) return;
         if (confirmed) {
             self->performUnpairing();
-        } else if (auto owner = self->delegate.lock()) {
-            owner->offlineNodeDetailsStartTopologyUpdates();
+            return;
         }
+        self->setUnpairing(false);
+        if (auto owner = self->delegate.lock()) owner->offlineNodeDetailsStartTopologyUpdates();
     });
 }
 
@@ -30,10 +40,12 @@ void KSMZOfflineNodeViewModel::performUnpairing() {
     if (!services || !node) return;
     const auto key = node->key();
     if (!ks_isNotEmpty(key)) return;
+    setUnpairing(true);
     std::weak_ptr<KSMZOfflineNodeViewModel> weak = weak_from_this();
     services->unpairRequester()->requestUnpairWithDeviceKey(*key, [weak] {
         auto self = weak.lock();
         if (!self) return;
+        self->setUnpairing(false);
         if (auto owner = self->delegate.lock()) owner->offlineNodeDetailsIsUnpaired();
     });
 }

@@ -7,6 +7,9 @@
 //   model->delegate = coordinator;
 //   model->unapirDidPress();      // stop updates, confirm, unpair, then offlineNodeDetailsIsUnpaired
 //
+// The Unpair button is not live while an unpair is on its way, from the press (its question up or about to be)
+// until the question is declined or the unpair has answered.
+//
 // Traps:
 // - The unpair request's outcome is not examined: a failed unpair also ends as unpaired.
 // - A node without a key is never sent to the gateway: the press releases the updates and nothing else
@@ -39,10 +42,18 @@ public:
     void unapirDidPress();
     /// Sends the unpair request; its completion tells the delegate the extender is unpaired.
     void performUnpairing();
+    /// From the press until the question is declined or the unpair has answered: the Unpair button is not live.
+    bool isUnpairing() const { return unpairing_; }
 
     std::weak_ptr<KSMZOfflineNodeViewModelDelegate> delegate;
     const std::shared_ptr<KSTopologyNode> node;
     const std::shared_ptr<KSServicesProvider> services;
+    /// Called when isUnpairing changes (the screen draws its button).
+    std::function<void()> onUnpairingDidChange;
+
+private:
+    void setUnpairing(bool unpairing);
+    bool unpairing_ = false;
 };
 
 }  // namespace kestrune

@@ -65,6 +65,13 @@ void KSMZTopologyNodeDetailsViewController::viewDidLoad() {
         if (!self) return;
         if (auto table = self->tableView()) table->reloadData();
     };
+    // Not live while an unpair is on its way.
+    viewModel->onUnpairingDidChange = [weak] {
+        auto self = weak.lock();
+        auto button = self ? self->unpairButton_.lock() : nullptr;
+        if (button && self->viewModel) button->setEnabled(!self->viewModel->isUnpairing());
+    };
+    unpair->setEnabled(!viewModel->isUnpairing());
 }
 
 void KSMZTopologyNodeDetailsViewController::viewDidAppear(bool) {

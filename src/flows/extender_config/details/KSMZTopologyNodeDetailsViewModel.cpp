@@ -301,33 +301,45 @@ void KSMZTopologyNodeDetailsViewModel::userDidSelectRowAtIndexPath(const platfor
 
 // --- unpairing ---
 
+void KSMZTopologyNodeDetailsViewModel::setUnpairing(bool unpairing) {
+    if (unpairing_ == unpairing) return;
+    unpairing_ = unpairing;
+    if (!onUnpairingDidChange) return;
+    auto callback = onUnpairingDidChange;
+    callback();
+}
+
 void KSMZTopologyNodeDetailsViewModel::onUnpairDidPress() {
     auto owner = delegate.lock();
-    if (!owner) return;
+    if (!owner || unpairing_) return;  // one unpair at a time: its question is up, or it is on its way
     owner->topologyNodeDetailsStopTopologyUpdates();
     if (!node_ || !ks_isNotEmpty(node_->key())) {
         // No extender to address: nothing goes to the gateway, and the details keep refreshing.
         owner->topologyNodeDetailsStartTopologyUpdates();
         return;
     }
+    setUnpairing(true);
     std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
     owner->topologyNodeUnpairConfirmationWithCompletion([weak](bool confirmed) {
         auto self = weak.lock();
         if (!self) return;
         if (confirmed) {
             self->performUnpairing();
-        } else if (auto owner = self->delegate.lock()) {
-            owner->topologyNodeDetailsStartTopologyUpdates();
+            return;
         }
+        self->setUnpairing(false);
+        if (auto owner = self->delegate.lock()) owner->topologyNodeDetailsStartTopologyUpdates();
     });
 }
 
 void KSMZTopologyNodeDetailsViewModel::performUnpairing() {
     if (!services_ || !node_ || !ks_isNotEmpty(node_->key())) return;
+    setUnpairing(true);
     std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
     services_->unpairRequester()->requestUnpairWithDeviceKey(*node_->key(), [weak] {
         auto self = weak.lock();
         if (!self) return;
+        self->setUnpairing(false);
         if (auto owner = self->delegate.lock()) owner->topologyNodeIsUnpaired();
     });
 }

@@ -18,8 +18,11 @@
 // set up with, so moving back after a change is sent again instead of being dropped. A change still waiting when
 // the screen goes is sent then (sendPendingLEDBrightness).
 //
+// The Unpair button is not live while an unpair is on its way, from the press (its question up or about to be)
+// until the question is declined or the unpair has answered.
+//
 // Traps:
-// - The four callbacks are set by the screen in viewDidLoad; unset ones are skipped.
+// - The callbacks are set by the screen in viewDidLoad; unset ones are skipped.
 // - A node without a key is never sent to the gateway (neither brightness nor unpair): the hold is released.
 #include <cstdint>
 #include <functional>
@@ -108,6 +111,8 @@ public:
     // --- unpairing ---
     void onUnpairDidPress();
     void performUnpairing();
+    /// From the press until the question is declined or the unpair has answered: the Unpair button is not live.
+    bool isUnpairing() const { return unpairing_; }
 
     // --- brightness ---
     void setupLEDBrightnessCell(const std::shared_ptr<KSMZLEDBrightnessTableViewCell>& cell);
@@ -139,6 +144,8 @@ public:
     std::function<void()> onRenameDidTap;
     std::function<void()> onChangeLEDBrightness;
     std::function<void()> onModelDidChange;
+    /// Called when isUnpairing changes (the screen draws its button).
+    std::function<void()> onUnpairingDidChange;
 
     const std::shared_ptr<KSTopologyNode>& node() const { return node_; }
     const std::string& nodeName() const { return nodeName_; }
@@ -155,6 +162,7 @@ private:
     void setupDeviceCell(const std::shared_ptr<platform::TableViewCell>& cell, const KSTopologyNodeList& devices,
                          std::int64_t row);
     void modelDidChange();
+    void setUnpairing(bool unpairing);
 
     std::shared_ptr<KSTopologyNode> node_;
     std::string nodeName_;
@@ -164,6 +172,7 @@ private:
     const std::shared_ptr<KSServicesProvider> services_;
     KSMZLEDBrightnessDebouncer brightness_;
     std::uint64_t flowWillEndObserver_ = 0;
+    bool unpairing_ = false;
 };
 
 }  // namespace kestrune

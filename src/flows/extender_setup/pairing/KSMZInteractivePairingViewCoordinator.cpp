@@ -47,6 +47,7 @@ void KSMZInteractivePairingViewCoordinator::start() {
 void KSMZInteractivePairingViewCoordinator::leaveStep(std::uint64_t result) {
     if (finished_) return;
     finished_ = true;
+    successPresenter_ = nullptr;  // a success still waiting for the way is not shown
     if (viewModel) viewModel->stopListening();  // leaving the step ends the long poll
     idleTimerHold_.reset();
     finish(result);
@@ -81,9 +82,10 @@ void KSMZInteractivePairingViewCoordinator::showPairingProcessWithCompletion(std
     progress->viewModel = progressViewModel;
     progress->setAnalyticsState(kProgressAnalyticsState);
     progressViewController = KSOverlayViewController::makeInstanceWithChildViewController(progress);
-    containerViewController->present(progressViewController, true, [completion] {
+    progressPresenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
+    progressPresenter_->showViewControllerWhenTheWayIsFree(progressViewController, true, [completion] {
         if (completion) completion();
-    });
+    }, nullptr);
 }
 
 void KSMZInteractivePairingViewCoordinator::hidePairingProgressWithForceFinish(bool forceFinish,
@@ -96,7 +98,6 @@ void KSMZInteractivePairingViewCoordinator::hidePairingProgressWithForceFinish(b
     auto hide = [weak, completion] {
         auto self = weak.lock();
         if (!self) return;
-        auto overlay = self->progressViewController;
         auto cleared = [weak, completion] {
             if (auto self = weak.lock()) {
                 self->progressViewController = nullptr;
@@ -104,11 +105,9 @@ void KSMZInteractivePairingViewCoordinator::hidePairingProgressWithForceFinish(b
             }
             if (completion) completion();
         };
-        if (!overlay || !overlay->presentingViewController()) {  // already gone with the screen under it
-            cleared();
-            return;
-        }
-        overlay->dismiss(true, cleared);
+        // Gone already with the screen under it, or never shown: the presenter answers at once.
+        if (!self->progressPresenter_) return cleared();
+        self->progressPresenter_->hideViewControllerAnimated(true, cleared);
     };
     if (forceFinish) {
         if (progressViewModel) progressViewModel->fillProgress();
@@ -203,12 +202,14 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
     success->setAnalyticsState(kSuccessAnalyticsState);
     auto overlay = KSOverlayViewController::makeInstanceWithChildViewController(success);
     auto weak = weakSelf();
-    std::weak_ptr<platform::ViewController> weakOverlay = overlay;
-    success->actionHandler = [weak, weakOverlay] {
+    auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
+    successPresenter_ = presenter;
+    std::weak_ptr<KSModalViewPresenter> weakPresenter = presenter;
+    success->actionHandler = [weak, weakPresenter] {
         KSAnalytics::sharedInstance()->reportAction("Next", kSuccessAnalyticsState);
-        auto overlay = weakOverlay.lock();
-        if (!overlay) return;
-        overlay->dismiss(true, [weak] {
+        auto presenter = weakPresenter.lock();
+        if (!presenter) return;
+        presenter->hideViewControllerAnimated(true, [weak] {
             auto self = weak.lock();
             if (!self) return;
             if (self->services && self->services->session()->usageMode() == KSMZUsageModeImproveVidora) {
@@ -218,23 +219,10 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
             }
         });
     };
-    presentOnContainerWhenTheWayIsFree(overlay);
-}
-
-void KSMZInteractivePairingViewCoordinator::presentOnContainerWhenTheWayIsFree(
-    const std::shared_ptr<platform::ViewController>& overlay) {
-    auto presenter = std::dynamic_pointer_cast<KSModalViewPresenter>(
-        KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController));
-    if (!presenter) return;
     // The stop-installation question (or the information screen) may be up, or the screen still sliding: the
-    // overlay waits for it. A step that was left meanwhile (the installation stopped), or a screen gone for
-    // good, shows nothing.
-    auto weak = weakSelf();
-    presenter->performWhenPresentationCanGo(weak, [weak, presenter, overlay] {
-        auto self = weak.lock();
-        if (!self || self->finished_) return;
-        presenter->showViewController(overlay, true, nullptr);
-    });
+    // overlay waits for it. A step that was left meanwhile (the installation stopped) drops its presenter and
+    // shows nothing.
+    presenter->showViewControllerWhenTheWayIsFree(overlay, true, nullptr, nullptr);
 }
 
 // No way back to pairing once an extender is paired.

@@ -11,8 +11,8 @@
 //
 // While the step lives the application's idle timer is off; the host's own setting comes back when it goes.
 // Leaving the step (Back, swipe back, a confirmed stop, the end of the wizard, or the flow's teardown) stops
-// the pairing listener's long poll. The success overlay waits for a screen presented over the step (the
-// stop-installation question) to go; the error overlays do the same by themselves.
+// the pairing listener's long poll. Every overlay of the step (progress, errors, success) waits for a screen
+// presented over the step (the stop-installation question) to go.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +26,7 @@
 #include "ui/KSContainerViewController.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSStatusViewControllers.h"
+#include "ui/KSModalViewPresenter.h"
 #include "ui/KSViewPresenter.h"
 
 namespace kestrune {
@@ -86,14 +87,16 @@ protected:
 private:
     /// Ends the step once: the long poll and the idle timer hold end with it.
     void leaveStep(std::uint64_t result);
-    /// Presents `overlay` on the container now, or once no other screen is presented over it (the success that
-    /// arrives while the stop-installation question is up shows after Continue installation).
-    void presentOnContainerWhenTheWayIsFree(const std::shared_ptr<platform::ViewController>& overlay);
     std::weak_ptr<KSMZInteractivePairingViewCoordinator> weakSelf() {
         return weakFromThisAs<KSMZInteractivePairingViewCoordinator>();
     }
 
     std::unique_ptr<KSMZIdleTimerHold> idleTimerHold_;
+    // The progress and the success overlays go through presenters of their own on the container, which show
+    // once the way is free (the success that arrives while the stop-installation question is up shows after
+    // Continue installation).
+    std::shared_ptr<KSModalViewPresenter> progressPresenter_;
+    std::shared_ptr<KSModalViewPresenter> successPresenter_;
     bool finished_ = false;
 };
 
