@@ -23,8 +23,10 @@ struct URLSessionDataTask::Core {
           queue(std::move(queue)),
           completion(std::move(completion)) {}
 
-    /// Queues the completion on the delegate queue, then ends the exchange; false when already completed.
-    bool complete(std::optional<std::string> data, std::shared_ptr<URLResponse> response, std::optional<URLError> error);
+    /// Queues the completion on the delegate queue, then ends the exchange; false when already completed. From the
+    /// network thread (`fromNetworkThread`), the completion runs at once there when the delegate queue is idle.
+    bool complete(std::optional<std::string> data, std::shared_ptr<URLResponse> response, std::optional<URLError> error,
+                  bool fromNetworkThread = false);
 
     const URLRequest request;
     const std::uint64_t identifier;
@@ -267,9 +269,9 @@ private:
             curl_easy_getinfo(owned->easy, CURLINFO_RESPONSE_CODE, &status);
             auto response = std::make_shared<HTTPURLResponse>(owned->core->request.url(), static_cast<int>(status),
                                                               std::move(owned->fields), owned->httpVersion);
-            owned->core->complete(std::move(owned->received), std::move(response), std::nullopt);
+            owned->core->complete(std::move(owned->received), std::move(response), std::nullopt, true);
         } else {
-            owned->core->complete(std::nullopt, nullptr, URLError::make(errorCodeFor(result)));
+            owned->core->complete(std::nullopt, nullptr, URLError::make(errorCodeFor(result)), true);
         }
     }
 
@@ -294,7 +296,7 @@ private:
 }  // namespace
 
 bool URLSessionDataTask::Core::complete(std::optional<std::string> data, std::shared_ptr<URLResponse> response,
-                                        std::optional<URLError> error) {
+                                        std::optional<URLError> error, bool fromNetworkThread) {
     if (completed.exchange(true)) return false;
     state.store(State::Completed);
     URLSession::CompletionHandler handler;
@@ -310,10 +312,14 @@ bool URLSessionDataTask::Core::complete(std::optional<std::string> data, std::sh
     }
     if (pendingDeadline != 0) Clock::cancel(pendingDeadline);
     if (handler) {
-        queue->async([handler = std::move(handler), data = std::move(data), response = std::move(response),
-                      error = std::move(error)]() mutable { handler(std::move(data), std::move(response), std::move(error)); });
+        DispatchQueue::Task task = [handler = std::move(handler), data = std::move(data), response = std::move(response),
+                                    error = std::move(error)]() mutable {
+            handler(std::move(data), std::move(response), std::move(error));
+        };
+        if (!fromNetworkThread || !queue->runNowIfIdle(task)) queue->async(std::move(task));
     }
-    // Only after the completion is queued: the environment must never see the exchange gone and no task queued.
+    // Only after the completion is queued (or has run): the environment must never see the exchange gone and no
+    // task queued.
     if (endedExchange != 0) activity::exchangeEnded(endedExchange);
     return true;
 }
