@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Activity.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/MainQueue.h"
 
 namespace platform {
 
@@ -43,6 +44,8 @@ struct URLSessionDataTask::Core {
 namespace {
 
 using Core = URLSessionDataTask::Core;
+
+thread_local bool tlsIsNetworkThread = false;
 
 std::int64_t errorCodeFor(CURLcode result) {
     switch (result) {
@@ -153,7 +156,11 @@ private:
     NetworkThread() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        std::thread([this] { loop(); }).detach();
+        std::thread([this] {
+            tlsIsNetworkThread = true;
+            MainQueue::deferWakeUpsOnThisThread();
+            loop();
+        }).detach();
     }
 
     void post(Command command) {
@@ -161,7 +168,13 @@ private:
             std::lock_guard lock(mutex_);
             commands_.push_back(std::move(command));
         }
-        curl_multi_wakeup(multi_);
+        // The network thread posts from a completion it runs, and takes its commands before it waits again.
+        if (!tlsIsNetworkThread) curl_multi_wakeup(multi_);
+    }
+
+    bool commandsWaiting() {
+        std::lock_guard lock(mutex_);
+        return !commands_.empty();
     }
 
     void loop() {
@@ -187,6 +200,10 @@ private:
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
                 if (transfer) finish(transfer, message->data.result);
             }
+            if (commandsWaiting()) continue;
+            // The main thread is woken for the completions run above while this thread waits, not before the
+            // exchange they started goes out.
+            MainQueue::flushDeferredWake();
             curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
