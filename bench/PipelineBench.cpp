@@ -6,6 +6,16 @@
 // The call is the event channel's opening call, whose answer is small: the figure measures what the pipeline
 // adds to an exchange, not the parsing of a large answer (a whole topology answer takes as long to parse as a
 // loopback exchange takes).
+//
+// Where the time goes. Most of a call, in both runs, is the exchange itself: a new connection, the simulated
+// gateway's answer (its accept thread and a worker of its own), the close. In a stream of calls the pipeline makes
+// no thread switch of its own: the network thread runs each answer's completion on the session's idle queue, the
+// operation's states follow one another on that thread, and the next call's request goes out from there; the
+// caller's completion runs on the main queue beside the next exchange (the main thread is woken once the network
+// thread waits). What the pipeline adds is CPU on that one thread, some 30 to 40 us a call on a busy machine:
+// reading and classifying the answer (about 8 us), finishing the operation, the queue's hand-over and the next
+// call's steps with its context headers (about 17 us), the data task's deadline on the clock and its bookkeeping
+// (about 8 us), and the curl handle's set-up, which the bare POST does too.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
