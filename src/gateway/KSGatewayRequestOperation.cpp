@@ -24,7 +24,8 @@ class StepLoop {
 public:
     /// Runs `step` and then every step queued meanwhile. Inside a running loop, runs `step` at once and leaves
     /// what it queues to that loop.
-    static void run(const std::function<void()>& step) {
+    template <typename Step>
+    static void run(Step&& step) {
         if (tlsDue != nullptr) return step();
         std::deque<std::function<void()>> due;
         struct Scope {
