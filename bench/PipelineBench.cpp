@@ -8,14 +8,18 @@
 // loopback exchange takes).
 //
 // Where the time goes. Most of a call, in both runs, is the exchange itself: a new connection, the simulated
-// gateway's answer (its accept thread and a worker of its own), the close. In a stream of calls the pipeline makes
-// no thread switch of its own: the network thread runs each answer's completion on the session's idle queue, the
-// operation's states follow one another on that thread, and the next call's request goes out from there; the
-// caller's completion runs on the main queue beside the next exchange (the main thread is woken once the network
-// thread waits). What the pipeline adds is CPU on that one thread, some 30 to 40 us a call on a busy machine:
-// reading and classifying the answer (about 8 us), finishing the operation, the queue's hand-over and the next
-// call's steps with its context headers (about 17 us), the data task's deadline on the clock and its bookkeeping
-// (about 8 us), and the curl handle's set-up, which the bare POST does too.
+// gateway's answer (its accept thread and a worker of its own), the close; libcurl's own work is the same in both.
+// In a stream of calls the pipeline makes no thread switch of its own: the network thread runs each answer's
+// completion on the session's idle queue, the operation's states follow one another on that thread, and the next
+// call's request goes out from there; the caller's completion runs on the main queue beside the next exchange
+// (the main thread is woken once the network thread waits). What the pipeline adds is work on that one thread,
+// about 55,000 instructions a call (callgrind) against the bare POST's 145,000 on the client side, a few tens of
+// microseconds: parsing and classifying the answer and the request's reading of it (10,000), finishing the
+// operation and the queue's hand-over to the next call (12,000), the next call's context headers (9,000), its
+// request copy and data task with the deadline on the clock (8,000), the transfer's bookkeeping beside libcurl
+// (10,000), and small change (the look for a log line nobody wants, the counts the task environment reads). The
+// caller's completion on the main thread (13,000, with the connector's flow bookkeeping and the request's release)
+// is off that path.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
