@@ -6,6 +6,20 @@
 // The call is the event channel's opening call, whose answer is small: the figure measures what the pipeline
 // adds to an exchange, not the parsing of a large answer (a whole topology answer takes as long to parse as a
 // loopback exchange takes).
+//
+// Where the time goes. Most of a call, in both runs, is the exchange itself: a new connection, the simulated
+// gateway's answer (its accept thread and a worker of its own), the close; libcurl's own work is the same in both.
+// In a stream of calls the pipeline makes no thread switch of its own: the network thread runs each answer's
+// completion on the session's idle queue, the operation's states follow one another on that thread, and the next
+// call's request goes out from there; the caller's completion runs on the main queue beside the next exchange
+// (the main thread is woken once the network thread waits). What the pipeline adds is work on that one thread,
+// about 55,000 instructions a call (callgrind) against the bare POST's 145,000 on the client side, a few tens of
+// microseconds: parsing and classifying the answer and the request's reading of it (10,000), finishing the
+// operation and the queue's hand-over to the next call (12,000), the next call's context headers (9,000), its
+// request copy and data task with the deadline on the clock (8,000), the transfer's bookkeeping beside libcurl
+// (10,000), and small change (the look for a log line nobody wants, the counts the task environment reads). The
+// caller's completion on the main thread (13,000, with the connector's flow bookkeeping and the request's release)
+// is off that path.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 

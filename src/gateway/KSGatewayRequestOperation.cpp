@@ -1,5 +1,8 @@
 #include "gateway/KSGatewayRequestOperation.h"
 
+#include <deque>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "gateway/KSGatewayConnector.h"
@@ -9,6 +12,56 @@
 #include "support/KSText.h"
 
 namespace kestrune {
+
+namespace {
+
+// The steps of request operations that run on this thread, one after another. A step that sets the next state
+// while the thread runs steps (a step on the worker queue, or the handling of an answer on the session's queue)
+// queues it here, and it runs once the current step has returned, on the same thread: a call goes from state to
+// state, and from its finish to the start of the next call, without a thread switch and the wait for a thread to
+// wake up. Steps never block, so none waits long behind another.
+class StepLoop {
+public:
+    /// Runs `step` and then every step queued meanwhile. Inside a running loop, runs `step` at once and leaves
+    /// what it queues to that loop.
+    template <typename Step>
+    static void run(Step&& step) {
+        if (tlsDue != nullptr) return step();
+        std::deque<std::function<void()>> due;
+        struct Scope {
+            explicit Scope(std::deque<std::function<void()>>* due) { tlsDue = due; }
+            ~Scope() { tlsDue = nullptr; }
+        } scope(&due);
+        step();
+        while (!due.empty()) {
+            auto next = std::move(due.front());
+            due.pop_front();
+            next();
+        }
+    }
+
+    /// `handler` made to run as a step (see run).
+    template <typename Handler>
+    static auto asStep(Handler handler) {
+        return [handler = std::move(handler)](auto&&... args) mutable {
+            run([&] { handler(std::forward<decltype(args)>(args)...); });
+        };
+    }
+
+    /// Queues `step` behind the running one when this thread runs steps; false when it does not.
+    static bool queueBehindCurrent(std::function<void()> step) {
+        if (tlsDue == nullptr) return false;
+        tlsDue->push_back(std::move(step));
+        return true;
+    }
+
+private:
+    static thread_local std::deque<std::function<void()>>* tlsDue;
+};
+
+thread_local std::deque<std::function<void()>>* StepLoop::tlsDue = nullptr;
+
+}  // namespace
 
 KSGatewayRequestOperation::KSGatewayRequestOperation(std::optional<platform::URLRequest> request,
                                                      std::uint64_t retryCount, double retrySleepTime,
@@ -104,7 +157,8 @@ void KSGatewayRequestOperation::finish() {
 void KSGatewayRequestOperation::setOperationState(std::uint64_t state) {
     operationState_ = state;
     auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
-    worker_->async([self] { self->dispatch(); });
+    if (StepLoop::queueBehindCurrent([self] { self->dispatch(); })) return;
+    worker_->async([self] { StepLoop::run([&self] { self->dispatch(); }); });
 }
 
 void KSGatewayRequestOperation::dispatch() {
@@ -213,14 +267,18 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
         exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
         return;
     }
-    std::string headers;
-    for (const auto& [field, value] : request->allHTTPHeaderFields()) headers += field + ": " + value + "\n";
-    KSLogDebug("\n\n=====Outgoing HTTP request=====\nURL: %@\nHeaders: %@\nPayload: %@\n",
-               request->url() ? request->url()->absoluteString() : std::string("(null)"), headers,
-               request->httpBody());
+    if (KSLogger::sharedInstance()->wantsLevel(KSLogLevelDebug)) {
+        std::string headers;
+        for (const auto& [field, value] : request->allHTTPHeaderFields()) headers += field + ": " + value + "\n";
+        KSLogDebug("\n\n=====Outgoing HTTP request=====\nURL: %@\nHeaders: %@\nPayload: %@\n",
+                   request->url() ? request->url()->absoluteString() : std::string("(null)"), headers,
+                   request->httpBody());
+    }
     auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
-    auto exchange = connector->requestSender()->sendHTTPRequest(*request, inspector, [self](std::uint64_t result,
-                                                                            std::optional<platform::JSON> answer) {
+    // The answer is handled on the session's queue, and the steps it leads to follow on that thread.
+    auto sender = connector->requestSender();
+    auto exchange = sender->sendHTTPRequest(*request, inspector, StepLoop::asStep([self](std::uint64_t result,
+                                                                             std::optional<platform::JSON> answer) {
         {
             std::lock_guard lock(self->exchangeMutex_);
             self->exchange_.reset();
@@ -241,7 +299,7 @@ void KSGatewayRequestOperation::readyToRequestFlow() {
             default:
                 return self->retryWithState(KSOperationStateReadyToRequest, result);
         }
-    });
+    }));
     if (exchange) exchange_ = exchange;  // may have answered already: cancel() looks at its state
 }
 

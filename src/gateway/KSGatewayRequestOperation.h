@@ -5,7 +5,13 @@
 //
 // One state, one flow: Start -> (MissedContext ->) PrepareRequest -> ReadyToRequest -> Finish. A 401 goes back to
 // MissedContext (fresh login), other failures back to ReadyToRequest, each using up one retry; retries wait
-// `retrySleepTime` on the clock, except after a time-out. The state machine steps on the default global queue.
+// `retrySleepTime` on the clock, except after a time-out.
+//
+// Threads: a step that sets the next state while its thread runs steps leaves it to run there right after
+// itself, so a call goes from state to state, and from its finish to the start of the next call on the queue,
+// without a thread switch. A state set from anywhere else (start by the queue, the end of a retry's wait, a login
+// answered on the main queue) is stepped on the default global queue. The answer of an exchange is handled on
+// the URL session's queue, and the steps it leads to follow on that thread. Steps never block.
 //
 // Cancelling stops the call wherever it is: the exchange in flight is ended (the gateway's answer is not
 // waited for), a retry wait is not waited out, and no state after it sends anything. Only a login in flight is

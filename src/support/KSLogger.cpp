@@ -5,10 +5,9 @@
 
 namespace kestrune {
 
-std::shared_ptr<KSLogger> KSLogger::sharedInstance() {
-    static std::once_flag once;
-    static std::shared_ptr<KSLogger>* instance = nullptr;
-    std::call_once(once, [] { instance = new std::shared_ptr<KSLogger>(std::make_shared<KSLogger>()); });
+const std::shared_ptr<KSLogger>& KSLogger::sharedInstance() {
+    // Lives for the process (never destroyed, so late lines at exit find it).
+    static const auto* instance = new std::shared_ptr<KSLogger>(std::make_shared<KSLogger>());
     return *instance;
 }
 
@@ -51,6 +50,7 @@ void KSLogger::logWithLevel(std::int64_t level, const char* functionDescription,
 
 bool KSLogger::wantsLevel(std::int64_t level) const {
     if (level < KSLogLevelDebug || level > KSLogLevelError) return false;
+    if (!mayHaveClientLogger_.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(mutex_);
     return !clientLogger_.expired();
 }
@@ -63,6 +63,7 @@ std::shared_ptr<KSClientLogger> KSLogger::clientLogger() const {
 void KSLogger::setClientLogger(const std::shared_ptr<KSClientLogger>& logger) {
     std::lock_guard lock(mutex_);
     clientLogger_ = logger;
+    mayHaveClientLogger_.store(logger != nullptr, std::memory_order_release);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 //   own (setSecretsOfOwner(this, {})), or they stay masked for the life of the process.
 // - Masking a line costs one search per masked form; the forms are prepared when the secrets change, so a line
 //   costs the same however many secrets were replaced before.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,7 +37,7 @@ enum KSLogLevel : std::int64_t {
 
 class KSLogger {
 public:
-    static std::shared_ptr<KSLogger> sharedInstance();
+    static const std::shared_ptr<KSLogger>& sharedInstance();
 
     void logWithLevel(std::int64_t level, const char* functionDescription, const std::string& message);
     /// Whether a line of `level` would reach a host logger now (the macros skip formatting otherwise).
@@ -78,6 +79,8 @@ private:
 
     mutable std::mutex mutex_;
     std::weak_ptr<KSClientLogger> clientLogger_;
+    /// False while no host logger is set: the macros then skip a line without taking the lock.
+    std::atomic<bool> mayHaveClientLogger_{false};
     std::set<std::string> secrets_;
     std::map<const void*, std::vector<std::string>> ownedSecrets_;
     /// Every form of every secret, longest first; replaced as a whole when the secrets change.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
@@ -83,6 +87,59 @@ TEST_F(PlatformRunLoopTest, DelayedTasksRunInDeadlineOrderAcrossQueues) {
     EXPECT_EQ(seen, (std::vector<std::string>{"main0.5", "global1"}));
     env.fastForwardBy(1.0);
     EXPECT_EQ(seen.back(), "main3");
+}
+
+// The network thread hands an answer's completion to the session's serial queue this way: it must run there and
+// then only when the queue has nothing queued or running, as that queue's task, ahead of what it queues itself.
+TEST_F(PlatformRunLoopTest, HandOverRunsAtOnceOnlyOnAnIdleSerialQueue) {
+    auto queue = DispatchQueue::serial("test.handOver");
+    std::vector<std::string> order;  // written by the queue's tasks, one at a time
+    const auto caller = std::this_thread::get_id();
+    bool ranHereAsTheQueue = false;
+    DispatchQueue::Task handedOver = [&] {
+        ranHereAsTheQueue = std::this_thread::get_id() == caller && queue->isCurrent();
+        queue->async([&] { order.push_back("queued by it"); });
+        order.push_back("handed over");
+    };
+    EXPECT_TRUE(queue->runNowIfIdle(handedOver));
+    EXPECT_TRUE(ranHereAsTheQueue);
+    env.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"handed over", "queued by it"}));
+
+    // A queue running a task refuses, and the task stays with the caller.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> blocking{false};
+    queue->async([&, released] {
+        blocking = true;
+        released.wait();
+        order.push_back("running");
+    });
+    while (!blocking) std::this_thread::yield();
+    bool ran = false;
+    DispatchQueue::Task refused = [&] { ran = true; };
+    EXPECT_FALSE(queue->runNowIfIdle(refused));
+    release.set_value();
+    env.runUntilIdle();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(refused);
+
+    // The main queue and the global queues never take one.
+    EXPECT_FALSE(DispatchQueue::main()->runNowIfIdle(refused));
+    EXPECT_FALSE(DispatchQueue::global()->runNowIfIdle(refused));
+    env.runUntilIdle();
+    EXPECT_FALSE(ran);
+}
+
+// On real time the clock's driver sleeps until the earliest deadline and is woken only for an earlier one.
+TEST(PlatformRealClock, EarlierDeadlineWakesTheDriverSleepingUntilALaterOne) {
+    const auto late = Clock::scheduleAfter(600.0, [] {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the driver now sleeps until the late deadline
+    auto early = std::make_shared<std::promise<void>>();
+    auto fired = early->get_future();
+    Clock::scheduleAfter(0.01, [early] { early->set_value(); });
+    EXPECT_EQ(fired.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    Clock::cancel(late);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -49,7 +50,9 @@ public:
         const Key key{deadline, id};
         entries_.emplace(key, std::move(callback));
         index_.emplace(id, key);
-        cv_.notify_all();
+        // The driver wakes only for a deadline earlier than the one it sleeps until: an HTTP deadline set and
+        // cancelled at each call does not wake a thread each time.
+        if (!mock_ && deadline < driverWakesAt_) cv_.notify_all();
         return id;
     }
 
@@ -113,12 +116,14 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             if (mock_ || entries_.empty()) {
+                driverWakesAt_ = kNever;
                 cv_.wait(lock);
                 continue;
             }
             auto first = entries_.begin();
             const TimeInterval wait = first->first.first - realMonotonic();
             if (wait > 0) {
+                driverWakesAt_ = first->first.first;
                 cv_.wait_for(lock, std::chrono::duration<double>(wait));
                 continue;
             }
@@ -137,6 +142,8 @@ private:
     std::map<Key, std::function<void()>> entries_;
     std::unordered_map<Clock::ScheduleId, Key> index_;
     Clock::ScheduleId lastId_ = 0;
+    static constexpr TimeInterval kNever = std::numeric_limits<TimeInterval>::infinity();
+    TimeInterval driverWakesAt_ = kNever;  // the deadline the real-time driver sleeps until
     bool mock_ = false;
     TimeInterval mockNow_ = 0;
     TimeInterval mockWallStart_ = 0;

@@ -102,6 +102,28 @@ public:
         }
     }
 
+    bool runNowIfIdle(Task& task) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (draining_) return false;  // not draining: nothing is queued either
+            draining_ = true;
+        }
+        activity::taskQueued();
+        {
+            CurrentQueueScope scope(this);
+            task();
+            task = nullptr;
+        }
+        activity::taskFinished();
+        std::lock_guard lock(mutex_);
+        if (tasks_.empty()) {
+            draining_ = false;
+        } else {
+            ThreadPool::shared().submit([self = shared_from_this()] { static_cast<SerialQueue&>(*self).drain(); });
+        }
+        return true;
+    }
+
 private:
     void drain() {
         CurrentQueueScope scope(this);

@@ -41,6 +41,12 @@ public:
     const std::string& label() const { return label_; }
     bool isCurrent() const { return current() == this; }
 
+    /// For the platform's own hand-overs (the network thread delivering an answer): when this is a serial queue
+    /// with nothing queued or running, runs `task` at once on the calling thread as this queue's task (no thread
+    /// switch, no wait for a thread to wake up) and answers true; otherwise leaves `task` alone and answers
+    /// false. What is queued meanwhile runs after it, as usual.
+    virtual bool runNowIfIdle(Task& task) { return false; }
+
 protected:
     explicit DispatchQueue(std::string label) : label_(std::move(label)) {}
 

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+namespace {
+thread_local bool tlsDefersWakeUps = false;
+thread_local bool tlsWakeUpDeferred = false;
+}  // namespace
+
 MainQueue& MainQueue::shared() {
     static MainQueue* queue = new MainQueue();
     return *queue;
@@ -16,7 +21,19 @@ void MainQueue::post(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
     }
+    if (tlsDefersWakeUps) {
+        tlsWakeUpDeferred = true;
+        return;
+    }
     cv_.notify_all();
+}
+
+void MainQueue::deferWakeUpsOnThisThread() { tlsDefersWakeUps = true; }
+
+void MainQueue::flushDeferredWake() {
+    if (!tlsWakeUpDeferred) return;
+    tlsWakeUpDeferred = false;
+    shared().cv_.notify_all();
 }
 
 bool MainQueue::runOne() {

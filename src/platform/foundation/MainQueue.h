@@ -12,7 +12,14 @@ class MainQueue {
 public:
     static MainQueue& shared();
 
+    /// Queues `task` and wakes the main thread, or, on a thread that defers its wake-ups, leaves the wake-up to
+    /// that thread's next flushDeferredWake().
     void post(std::function<void()> task);
+    /// For the network thread: the main-queue tasks it posts (the completions it runs) wake the main thread only
+    /// when it flushes, just before it waits for the network itself, so that waking the main thread never delays
+    /// the exchange it starts next.
+    static void deferWakeUpsOnThisThread();
+    static void flushDeferredWake();
     /// Runs one task if there is one; must be called on the main thread.
     bool runOne();
     /// Waits up to `realSeconds` for a task to arrive.

@@ -100,6 +100,7 @@ public:
                 lookAgain_ = false;
                 maxConcurrent = maxConcurrent_;
                 running = running_;
+                snapshot.reserve(std::min(entries_.size(), static_cast<std::size_t>(running_) + window));
                 int startedSeen = 0;
                 std::size_t waitingSeen = 0;
                 for (const auto& entry : entries_) {

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Activity.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/MainQueue.h"
 
 namespace platform {
 
@@ -23,8 +24,10 @@ struct URLSessionDataTask::Core {
           queue(std::move(queue)),
           completion(std::move(completion)) {}
 
-    /// Queues the completion on the delegate queue, then ends the exchange; false when already completed.
-    bool complete(std::optional<std::string> data, std::shared_ptr<URLResponse> response, std::optional<URLError> error);
+    /// Queues the completion on the delegate queue, then ends the exchange; false when already completed. From the
+    /// network thread (`fromNetworkThread`), the completion runs at once there when the delegate queue is idle.
+    bool complete(std::optional<std::string> data, std::shared_ptr<URLResponse> response, std::optional<URLError> error,
+                  bool fromNetworkThread = false);
 
     const URLRequest request;
     const std::uint64_t identifier;
@@ -41,6 +44,8 @@ struct URLSessionDataTask::Core {
 namespace {
 
 using Core = URLSessionDataTask::Core;
+
+thread_local bool tlsIsNetworkThread = false;
 
 std::int64_t errorCodeFor(CURLcode result) {
     switch (result) {
@@ -151,7 +156,11 @@ private:
     NetworkThread() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        std::thread([this] { loop(); }).detach();
+        std::thread([this] {
+            tlsIsNetworkThread = true;
+            MainQueue::deferWakeUpsOnThisThread();
+            loop();
+        }).detach();
     }
 
     void post(Command command) {
@@ -159,7 +168,13 @@ private:
             std::lock_guard lock(mutex_);
             commands_.push_back(std::move(command));
         }
-        curl_multi_wakeup(multi_);
+        // The network thread posts from a completion it runs, and takes its commands before it waits again.
+        if (!tlsIsNetworkThread) curl_multi_wakeup(multi_);
+    }
+
+    bool commandsWaiting() {
+        std::lock_guard lock(mutex_);
+        return !commands_.empty();
     }
 
     void loop() {
@@ -185,6 +200,10 @@ private:
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
                 if (transfer) finish(transfer, message->data.result);
             }
+            if (commandsWaiting()) continue;
+            // The main thread is woken for the completions run above while this thread waits, not before the
+            // exchange they started goes out.
+            MainQueue::flushDeferredWake();
             curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
@@ -267,9 +286,9 @@ private:
             curl_easy_getinfo(owned->easy, CURLINFO_RESPONSE_CODE, &status);
             auto response = std::make_shared<HTTPURLResponse>(owned->core->request.url(), static_cast<int>(status),
                                                               std::move(owned->fields), owned->httpVersion);
-            owned->core->complete(std::move(owned->received), std::move(response), std::nullopt);
+            owned->core->complete(std::move(owned->received), std::move(response), std::nullopt, true);
         } else {
-            owned->core->complete(std::nullopt, nullptr, URLError::make(errorCodeFor(result)));
+            owned->core->complete(std::nullopt, nullptr, URLError::make(errorCodeFor(result)), true);
         }
     }
 
@@ -294,7 +313,7 @@ private:
 }  // namespace
 
 bool URLSessionDataTask::Core::complete(std::optional<std::string> data, std::shared_ptr<URLResponse> response,
-                                        std::optional<URLError> error) {
+                                        std::optional<URLError> error, bool fromNetworkThread) {
     if (completed.exchange(true)) return false;
     state.store(State::Completed);
     URLSession::CompletionHandler handler;
@@ -310,10 +329,14 @@ bool URLSessionDataTask::Core::complete(std::optional<std::string> data, std::sh
     }
     if (pendingDeadline != 0) Clock::cancel(pendingDeadline);
     if (handler) {
-        queue->async([handler = std::move(handler), data = std::move(data), response = std::move(response),
-                      error = std::move(error)]() mutable { handler(std::move(data), std::move(response), std::move(error)); });
+        DispatchQueue::Task task = [handler = std::move(handler), data = std::move(data), response = std::move(response),
+                                    error = std::move(error)]() mutable {
+            handler(std::move(data), std::move(response), std::move(error));
+        };
+        if (!fromNetworkThread || !queue->runNowIfIdle(task)) queue->async(std::move(task));
     }
-    // Only after the completion is queued: the environment must never see the exchange gone and no task queued.
+    // Only after the completion is queued (or has run): the environment must never see the exchange gone and no
+    // task queued.
     if (endedExchange != 0) activity::exchangeEnded(endedExchange);
     return true;
 }

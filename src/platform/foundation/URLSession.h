@@ -26,6 +26,9 @@
 //
 // Traps:
 // - The completion runs on the delegate queue, never on the main queue; hop there yourself.
+// - A completion must not block. When the delegate queue is idle, the network thread runs the answer's completion
+//   itself, as a task of that queue (no thread switch, no wait for a thread to wake up); while it runs, no other
+//   exchange of the process moves.
 // - A task does nothing until resume(). A task that is never resumed never completes (unless cancelled).
 // - A running task keeps itself alive until it completes; dropping the pointer does not cancel it.
 // - Connections are not reused between tasks: each exchange opens its own and closes it at the end.
