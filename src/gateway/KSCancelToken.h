@@ -39,7 +39,7 @@ class KSCancelToken final : public KSCancelableOperationProtocol {
 public:
     /// Sets the flag and cancels the tracked job, if it still runs.
     void cancel() override;
-    bool isCancelled() const { return cancelled_.load(); }
+    bool isCancelled() const override { return cancelled_.load(); }
 
     /// The service job that the work runs now (held weakly): cancelled with the token, at once when the token
     /// already is. Replaces the job tracked before.
