@@ -87,6 +87,10 @@ public:
     const KSButtonDescriptor bottomButtonDescriptor;
     const std::optional<std::string> analyticsState;
     std::function<void(const KSButtonDescriptor&)> finishFlow;
+    /// Set for a question whose answer starts a change (an unpair): when the flow begins to end while the question
+    /// hides after a press, finishFlow runs at once rather than after the hide, so that what the user confirmed
+    /// is still sent (KSConfirmedChange). Other questions keep their answer until the hide has ended.
+    bool answerSentWhenTheFlowEnds = false;
 };
 
 class KSConfirmationDialogConfigurator {

@@ -83,6 +83,28 @@ TEST_F(GatewayCancellationTest, CancellingDuringARetryWaitAnswersAtOnceAndSendsN
     }
 }
 
+// A call cancelled while its login is in flight answers at once: the login goes on without it and keeps its
+// context for the next call, which joins it rather than logging in beside it.
+TEST_F(GatewayCancellationTest, CancellingDuringALoginAnswersAtOnceAndTheNextCallJoinsTheLogin) {
+    sim.injectFault(Fault::delay(8.0).on(kLoginCall).includingLogin());
+    auto first = std::make_shared<TestTopologyRequest>(connector);
+    auto firstResult = start(first);
+    ASSERT_TRUE(waitForHeld());  // the login
+    const double cancelledAt = platform::Clock::now();
+    first->cancelRequest();
+    env.runUntilIdle();  // no time passes
+    EXPECT_EQ(*firstResult, KSRequestResultCancelled) << "the cancelled call waited for the login";
+    EXPECT_TRUE(first->requestOperation()->isFinished());
+
+    auto next = std::make_shared<TestTopologyRequest>(connector);
+    auto nextResult = start(next);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return nextResult->has_value(); }, 30));
+    EXPECT_EQ(*nextResult, KSRequestResultSucceeded);
+    EXPECT_LT(platform::Clock::now() - cancelledAt, 9.0) << "the next call waited for a second login";
+    EXPECT_EQ(calls(kLoginCall).size(), 1u) << "a second login beside the one in flight";
+    EXPECT_EQ(calls(kTopologyCall).size(), 1u) << "the cancelled call was sent after all";
+}
+
 TEST_F(GatewayCancellationTest, ARequestWithoutAConnectorAnswersFailedOtherOnce) {
     auto request = std::make_shared<TestTopologyRequest>(nullptr);
     auto result = start(request);
