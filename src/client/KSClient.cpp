@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/KSFlowTeardown.h"
+#include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
 #include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
@@ -183,11 +184,9 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
     auto presenter = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(navigationController);
     KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
     std::weak_ptr<KSClient> weakClient = weak_from_this();
-    if (root.setFinishFlow) {
-        root.setFinishFlow([weakClient] {
-            if (auto client = weakClient.lock()) client->runTeardown();
-        });
-    }
+    // Bound in the flow's scope: a late finishFlow of a flow that has ended (the completion of a Back pop the
+    // teardown's own pop finished) runs no teardown of a flow launched since.
+    if (root.setFinishFlow) root.setFinishFlow(ks_bindWeak(weakClient, [](KSClient& client) { client.runTeardown(); }));
     auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, scope, navigationController, remembered,
                                                      std::move(completionHandler));
     RunningFlow replaced;  // released outside the lock

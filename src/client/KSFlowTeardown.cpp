@@ -1,5 +1,6 @@
 #include "client/KSFlowTeardown.h"
 
+#include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -57,27 +58,23 @@ void KSFlowTeardown::stopTheFlow(KSClient& client) {
 void KSFlowTeardown::leaveTheScreens() {
     auto navigation = navigation_.lock();
     if (!navigation) return closeTheFlow();
-    // A running screen change holds this wait until it ends: the wait holds the teardown weakly, and the client
-    // keeps it alive meanwhile.
-    std::weak_ptr<KSFlowTeardown> weak = shared_from_this();
-    ks_performWhenPresentationsEnd(navigation, [weak] {
-        if (auto self = weak.lock()) self->dismissAndPop();
-    });
+    // A running screen change holds this wait until it ends: the wait holds the teardown weakly (the client keeps
+    // it alive meanwhile), and runs in the ending scope, which only this teardown closes.
+    KSFlowScope::Entered entered(scope_);
+    ks_performWhenPresentationsEnd(navigation, ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
+        self.dismissAndPop();
+    }));
 }
 
 void KSFlowTeardown::dismissAndPop() {
-    KSFlowScope::Entered entered(scope_);  // what the flow's screens do as they leave belongs to the ending flow
+    // Entered in the ending scope: what the flow's screens do as they leave belongs to the ending flow.
     auto navigation = navigation_.lock();
-    std::weak_ptr<KSFlowTeardown> weak = shared_from_this();
-    auto popBack = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        KSFlowScope::Entered entered(self->scope_);
-        auto navigation = self->navigation_.lock();
-        auto remembered = self->remembered_.lock();
+    auto popBack = ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
+        auto navigation = self.navigation_.lock();
+        auto remembered = self.remembered_.lock();
         if (navigation && remembered) navigation->popToViewController(remembered, false);
-        self->closeTheFlow();
-    };
+        self.closeTheFlow();
+    });
     auto presented = navigation ? navigation->presentedViewController() : nullptr;
     if (!presented) return popBack();
     auto done = std::make_shared<bool>(false);
@@ -92,13 +89,11 @@ void KSFlowTeardown::dismissAndPop() {
 void KSFlowTeardown::closeTheFlow() {
     // Changes on their way (and jobs about to send one) are answered, and cancelled reads have ended, first;
     // then nothing more of the flow goes.
-    std::weak_ptr<KSFlowTeardown> weak = shared_from_this();
-    scope_->performWhenRequestsEnd([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->scope_->close();
-        self->tellTheHost();
-    });
+    KSFlowScope::Entered entered(scope_);
+    scope_->performWhenRequestsEnd(ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
+        self.scope_->close();
+        self.tellTheHost();
+    }));
 }
 
 void KSFlowTeardown::tellTheHost() {
