@@ -8,20 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "client/KSClient.h"
+#include "client/ClientOnTheSimulatorSupport.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/wifi_test/KSWTMainViewCoordinator.h"
-#include "gateway/KSGatewaySettings.h"
-#include "gatewaysim/GatewaySimulator.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/NetworkReachability.h"
-#include "platform/foundation/TaskEnvironment.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/UIDriver.h"
-#include "platform/ui/UIReport.h"
-#include "platform/ui/Window.h"
-#include "support/KSAnalytics.h"
 #include "support/UILines.h"
 
 using namespace kestrune;
@@ -36,34 +26,13 @@ struct AnalyticsLog : KSClientListener {
 };
 
 // The real flows on the simulated gateway, launched by the host on its navigation controller.
-class LaunchOverFixture : public ::testing::Test {
+class LaunchOverFixture : public clientflows::ClientOnTheSimulatorFixture {
 public:
-    LaunchOverFixture() {
-        platform::Window::key().resetForTesting();
-        platform::Application::shared().resetForTesting();
-        platform::UIReport::reset();
-        platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
-        sim.start("typical-home");
-        KSGatewaySettings::setGatewayHost(sim.host() + ":" + std::to_string(sim.port()));
-        client->setClientListener(analytics);
-        client->updateGatewayCredentialsWithUserName(sim.credentials().username, sim.credentials().password, 1,
-                                                     "R4.2.1");
-        home->setTitle("Host home");
-        navigation = platform::NavigationController::make(home);
-        platform::Window::key().setRootViewController(navigation);
-        env.runUntilIdle();
-    }
+    LaunchOverFixture() { client->setClientListener(analytics); }
     ~LaunchOverFixture() override {
         client->cancelDeviceListFlow();
         env.runUntilIdle();
         client->setClientListener(nullptr);
-        platform::Window::key().setRootViewController(nullptr);
-        env.runUntilIdle();
-        KSGatewaySettings::reset();
-        sim.stop();
-        KSAnalytics::sharedInstance()->reset();
-        platform::Window::key().resetForTesting();
-        platform::Application::shared().resetForTesting();
     }
 
     void launchDeviceList() {
@@ -84,14 +53,7 @@ public:
         return env.runUntilAdvancing([&] { return listShows("Printer") && !ui.touchesIgnored(); }, 30);
     }
 
-    platform::TaskEnvironment env;
-    platform::ScopedSimulatedNetwork network;
-    gatewaysim::GatewaySimulator sim;
-    std::shared_ptr<KSClient> client = std::make_shared<KSClient>();
     std::shared_ptr<AnalyticsLog> analytics = std::make_shared<AnalyticsLog>();
-    std::shared_ptr<platform::ViewController> home = std::make_shared<platform::ViewController>();
-    std::shared_ptr<platform::NavigationController> navigation;
-    platform::UIDriver ui;
     int deviceListEnds = 0;
     int wifiTestEnds = 0;
     double endedAt = -1;
