@@ -165,11 +165,6 @@ std::shared_ptr<KSCoordinator> KSClient::rootCoordinator(KSClientFlow flow) cons
     return found == flows_.end() ? nullptr : found->second.coordinator;
 }
 
-std::shared_ptr<KSFlowScope> KSClient::flowScope(KSClientFlow flow) const {
-    std::lock_guard lock(mutex_);
-    auto found = flows_.find(flow);
-    return found == flows_.end() ? nullptr : found->second.scope;
-}
 
 void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
                           std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot) {

@@ -115,8 +115,6 @@ public:
     std::shared_ptr<KSVersionManager> versionManager() const;
     /// The root coordinator of a running flow, or null.
     std::shared_ptr<KSCoordinator> rootCoordinator(KSClientFlow flow) const;
-    /// The scope of a running flow (kept as long as its root coordinator), or null.
-    std::shared_ptr<KSFlowScope> flowScope(KSClientFlow flow) const;
 
     /// The launch steps every flow shares: log, a new flow scope (KSFlowScope::launch), session reset (extender
     /// setup and device list), Wi-Fi monitoring, remember the visible screen, a push presenter on the host's

@@ -47,7 +47,6 @@ public:
                    std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
 
     void run();
-    const std::shared_ptr<KSFlowScope>& scope() const { return scope_; }
 
 private:
     void stopTheFlow(KSClient& client);

@@ -192,11 +192,6 @@ void KSGatewayConnector::updateContextWithCompletion(std::function<void(bool)> c
         });
 }
 
-bool KSGatewayConnector::loggingIn() const {
-    std::lock_guard lock(mutex_);
-    return login_ != nullptr;
-}
-
 bool KSGatewayConnector::configureHeadersForRequest(platform::URLRequest* request) const {
     if (request == nullptr) {
         KSLogInfo("Can't configure request because request is nil");

@@ -77,8 +77,6 @@ public:
     /// when the login failed. A call made while a login is in flight joins it instead of starting a second one
     /// beside it: one context at a time, the one the gateway knows.
     void updateContextWithCompletion(std::function<void(bool)> completion);
-    /// Whether a login is in flight.
-    bool loggingIn() const;
     /// Adds the context headers; false (and nothing set) without a request or a context.
     bool configureHeadersForRequest(platform::URLRequest* request) const;
     void addRequestOperation(std::shared_ptr<platform::Operation> operation);

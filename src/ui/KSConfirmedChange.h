@@ -33,7 +33,6 @@ public:
 
     /// Sends the change now, unless it has left already.
     void send();
-    bool hasLeft() const { return left_; }
 
 private:
     void stopListening();
