@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "gateway/KSRequest.h"
 #include "platform/foundation/DispatchQueue.h"

@@ -2,6 +2,11 @@
 // ends the flow: the host's cancel, or that cancel followed by a new launch that the host cancels too (the newer
 // flow's end leaves the older flow's change alone). The host hears of each end once, and nothing reaches the
 // gateway after the last one.
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "extender_config/ExtenderDetailsSupport.h"
 
 using namespace kestrune;
@@ -62,7 +67,8 @@ class ConfirmedBeforeTheEndTest : public extenderdetails::ExtenderDetailsFixture
                                   public ::testing::WithParamInterface<std::tuple<ConfirmedChange, FlowEnd>> {};
 
 TEST_P(ConfirmedBeforeTheEndTest, ReachesTheGatewayBeforeTheHostIsTold) {
-    const auto& [change, end] = GetParam();
+    const ConfirmedChange& change = std::get<0>(GetParam());
+    const FlowEnd& end = std::get<1>(GetParam());
     openDetails("Meshel office");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(change.confirm(*this)) << ui.lastFailure() << "\n" << screen();

@@ -2,6 +2,8 @@
 // scope is current, and what a bound callback checks before it runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

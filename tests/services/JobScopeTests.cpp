@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gateway/GatewayTestSupport.h"
 #include "gateway/KSFlowScope.h"
