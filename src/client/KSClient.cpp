@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "client/KSFlowTeardown.h"
+#include "gateway/KSBind.h"
+#include "gateway/KSFlowScope.h"
 #include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/extender_setup/KSMZSetupLandingViewCoordinator.h"
@@ -33,7 +35,14 @@ std::optional<std::string> KSClient::frameworkVersion() {
     return platform::Bundle::framework().objectForInfoDictionaryKey("KSFrameworkVersion");
 }
 
-KSClient::KSClient() : services_(std::make_shared<KSServicesProvider>()) {}
+KSClient::KSClient() : services_(std::make_shared<KSServicesProvider>()) {
+    // What a flow reports reaches the host while its scope is open, not once it has begun to end; with no scope at
+    // all (before any launch) reports go through.
+    KSAnalytics::sharedInstance()->setReportGate([] {
+        auto scope = KSFlowScope::current();
+        return !scope || scope->isOpen();
+    });
+}
 
 void KSClient::updateGatewayCredentialsWithUserName(const std::optional<std::string>& userName,
                                                     const std::optional<std::string>& password,
@@ -152,59 +161,75 @@ void logAs(const char* function, const std::string& text) {
 
 std::shared_ptr<KSCoordinator> KSClient::rootCoordinator(KSClientFlow flow) const {
     std::lock_guard lock(mutex_);
-    auto found = rootCoordinators_.find(flow);
-    return found == rootCoordinators_.end() ? nullptr : found->second;
+    auto found = flows_.find(flow);
+    return found == flows_.end() ? nullptr : found->second.coordinator;
 }
+
 
 void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
                           std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot) {
     const FlowTexts texts = textsFor(flow);
     logAs(texts.launchFunction, KSFormat(texts.launch, frameworkVersion()));
-    KSAnalytics::sharedInstance()->resume();
-    const std::uint64_t requests = services_->gatewayConnector()->openFlowRequests();
+    auto scope = KSFlowScope::launch();
+    KSFlowScope::Entered entered(scope);  // what the root makes and starts belongs to this launch
     if (texts.resetsSession) services_->session()->reset();
     services_->gatewayConnector()->startWLANMonitoring();
     std::shared_ptr<platform::ViewController> remembered =
         navigationController ? navigationController->visibleViewController() : nullptr;
     auto presenter = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(navigationController);
     KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
-    {
-        std::lock_guard lock(mutex_);
-        rootCoordinators_[flow] = root.coordinator;
-    }
     std::weak_ptr<KSClient> weakClient = weak_from_this();
-    if (root.setFinishFlow) {
-        root.setFinishFlow([weakClient] {
-            if (auto client = weakClient.lock()) client->runTeardown();
-        });
-    }
-
-    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, requests, navigationController, remembered,
+    // Bound in the flow's scope: a late finishFlow of a flow that has ended (the completion of a Back pop the
+    // teardown's own pop finished) runs no teardown of a flow launched since.
+    if (root.setFinishFlow) root.setFinishFlow(ks_bindWeak(weakClient, [](KSClient& client) { client.runTeardown(); }));
+    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, scope, navigationController, remembered,
                                                      std::move(completionHandler));
+    RunningFlow replaced;  // released outside the lock
     {
         std::lock_guard lock(mutex_);
+        replaced = std::exchange(flows_[flow], RunningFlow{root.coordinator, scope});
         teardown_ = teardown;
+        newestScope_ = scope;
     }
-    services_->teardownService()->setTeardownAction([teardown] { teardown->run(); });
+    std::weak_ptr<KSFlowTeardown> weakTeardown = teardown;
+    services_->teardownService()->setTeardownAction([weakTeardown] {
+        if (auto teardown = weakTeardown.lock()) teardown->run();
+    });
 
     if (root.coordinator) root.coordinator->start();
     if (navigationController) KSAppearance::setupNavigationBarAppearance(navigationController->navigationBar());
 }
 
 void KSClient::takeOutOfSlot(KSClientFlow flow, const KSFlowTeardown* teardown) {
-    std::shared_ptr<KSCoordinator> droppedRoot;  // both released outside the lock
+    RunningFlow dropped;  // both released outside the lock
     std::shared_ptr<KSFlowTeardown> droppedTeardown;
     {
         std::lock_guard lock(mutex_);
-        auto found = rootCoordinators_.find(flow);
-        if (found != rootCoordinators_.end()) {
-            droppedRoot = std::move(found->second);
-            rootCoordinators_.erase(found);
+        auto found = flows_.find(flow);
+        if (found != flows_.end()) {
+            dropped = std::move(found->second);
+            flows_.erase(found);
         }
         if (teardown_.get() == teardown) droppedTeardown = std::move(teardown_);
     }
     // A launch since has put its own teardown in the slot: that one stays.
     if (droppedTeardown) services_->teardownService()->setTeardownAction(nullptr);
+}
+
+void KSClient::keepEnding(const std::shared_ptr<KSFlowTeardown>& teardown) {
+    std::lock_guard lock(mutex_);
+    ending_.push_back(teardown);
+}
+
+void KSClient::endedTeardown(const KSFlowTeardown* teardown) {
+    std::shared_ptr<KSFlowTeardown> done;  // released outside the lock
+    std::lock_guard lock(mutex_);
+    for (auto it = ending_.begin(); it != ending_.end(); ++it) {
+        if (it->get() != teardown) continue;
+        done = std::move(*it);
+        ending_.erase(it);
+        break;
+    }
 }
 
 void KSClient::runTeardown() {
@@ -277,6 +302,7 @@ void KSClient::launchBoosterSetupWithNavigationController(
 }
 
 void KSClient::checkBoosterStatusWithCompletion(std::function<void(std::int64_t)> completion) {
+    KSFlowScope::Entered noFlow(nullptr);  // the host's own question: no flow's end touches it
     auto shared = std::make_shared<std::function<void(std::int64_t)>>(std::move(completion));
     // The token is dropped: the check runs to its end.
     services_->boosterStatusQueryChecker()->checkForIssuesWithSuccessHandler(
@@ -291,6 +317,7 @@ void KSClient::checkBoosterStatusWithCompletion(std::function<void(std::int64_t)
 
 void KSClient::checkMeshelInfoWithCompletionHandler(
     std::function<void(const std::vector<KSMeshelInfo>&)> completionHandler) {
+    KSFlowScope::Entered noFlow(nullptr);  // the host's own question: no flow's end touches it
     services_->meshelInfoProvider()->requestInfoWithCompletionHandler(std::move(completionHandler));
 }
 

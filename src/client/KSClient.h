@@ -31,6 +31,7 @@ class ViewController;
 namespace kestrune {
 
 class KSCoordinator;
+class KSFlowScope;
 class KSFlowTeardown;
 class KSViewPresenterProtocol;
 
@@ -99,7 +100,9 @@ public:
         const std::shared_ptr<platform::NavigationController>& navigationController,
         std::function<void()> completionHandler);
 
-    /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's).
+    /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's): the teardown of the
+    /// last launch, whichever flow it is. A flow launched over another ends that way; the older flow, back on
+    /// screen, keeps working (its scope stays open), though no cancel or finishFlow ends it any more.
     void cancelWLANSetup();
     void cancelBoosterSetup();
     void cancelDeviceListFlow();
@@ -113,17 +116,21 @@ public:
     /// The root coordinator of a running flow, or null.
     std::shared_ptr<KSCoordinator> rootCoordinator(KSClientFlow flow) const;
 
-    /// The launch steps every flow shares: log, session reset (extender setup and device list), Wi-Fi
-    /// monitoring, remember the visible screen, a push presenter on the host's navigation controller, the root
-    /// coordinator from `makeRoot`, its finishFlow, the teardown in the slot, start, the navigation bar's look.
-    /// The public launch calls use it with their flow's root coordinator.
+    /// The launch steps every flow shares: log, a new flow scope (KSFlowScope::launch), session reset (extender
+    /// setup and device list), Wi-Fi monitoring, remember the visible screen, a push presenter on the host's
+    /// navigation controller, the root coordinator from `makeRoot`, its finishFlow, the teardown in the slot,
+    /// start, the navigation bar's look. The root coordinator is made and started entered in the new scope. The
+    /// public launch calls use it with their flow's root coordinator.
     void launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
                     std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot);
 
 private:
     friend class KSFlowTeardown;
-    /// Drops the flow's root coordinator and empties the teardown slot when it holds `teardown`'s run.
+    /// Drops the flow's root coordinator and empties the teardown slot when it holds `teardown`.
     void takeOutOfSlot(KSClientFlow flow, const KSFlowTeardown* teardown);
+    /// Keeps an ending teardown alive until it has told the host (its waits hold it weakly).
+    void keepEnding(const std::shared_ptr<KSFlowTeardown>& teardown);
+    void endedTeardown(const KSFlowTeardown* teardown);
     void cancelFlow(KSClientFlow flow);
     void runTeardown();
     bool supported(bool (KSVersionManager::*flag)() const) const;
@@ -131,8 +138,14 @@ private:
     mutable std::recursive_mutex mutex_;  // the client's own lock, around the delegate
     std::weak_ptr<KSClientDelegate> clientDelegate_;
     std::shared_ptr<KSVersionManager> versionManager_;
-    std::map<KSClientFlow, std::shared_ptr<KSCoordinator>> rootCoordinators_;
-    std::shared_ptr<KSFlowTeardown> teardown_;  // the run that the teardown slot holds
+    struct RunningFlow {
+        std::shared_ptr<KSCoordinator> coordinator;
+        std::shared_ptr<KSFlowScope> scope;
+    };
+    std::map<KSClientFlow, RunningFlow> flows_;
+    std::shared_ptr<KSFlowTeardown> teardown_;  // the teardown of the last launch, run through the slot
+    std::vector<std::shared_ptr<KSFlowTeardown>> ending_;  // run, and not done telling the host
+    std::shared_ptr<KSFlowScope> newestScope_;  // the last launch's, kept so that its end refuses what comes late
     const std::shared_ptr<KSServicesProvider> services_;
 };
 

@@ -1,5 +1,7 @@
 #include "client/KSFlowTeardown.h"
 
+#include "gateway/KSBind.h"
+#include "gateway/KSFlowScope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "services/KSDeviceIconsCache.h"
@@ -10,13 +12,13 @@
 
 namespace kestrune {
 
-KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::uint64_t requests,
+KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::shared_ptr<KSFlowScope> scope,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       flow_(flow),
-      requests_(requests),
+      scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
       completionHandler_(std::move(completionHandler)) {}
@@ -28,64 +30,78 @@ void KSFlowTeardown::run() {
     }
     started_ = true;
     auto self = shared_from_this();  // the slot that holds us is emptied below
-    // A change the user made just before (a brightness still in its wait) leaves now, while flow requests
-    // are open; the host hears of the end once it has answered.
-    platform::NotificationCenter::defaultCenter().post(kKSFlowWillEndNotification);
-    KSAnalytics::sharedInstance()->reset();
-    KSAnalytics::sharedInstance()->suspend();
-    if (auto client = client_.lock()) stopTheFlow(*client);
+    auto client = client_.lock();
+    {
+        KSFlowScope::Entered entered(scope_);
+        // A change the user confirmed just before (a brightness or a name still in its wait) leaves now, while the
+        // scope is open; the host hears of the end once it has answered.
+        platform::NotificationCenter::defaultCenter().post(kKSFlowWillEndNotification, scope_.get());
+        KSAnalytics::sharedInstance()->reset();
+        scope_->endReads();
+        if (!client) {
+            // Nothing is left to tear down, nor to keep this teardown alive while it would wait.
+            scope_->close();
+            return tellTheHost();
+        }
+        client->keepEnding(self);
+        stopTheFlow(*client);
+    }
     leaveTheScreens();
 }
 
 void KSFlowTeardown::stopTheFlow(KSClient& client) {
     client.services()->deviceIconsCache()->resetCache();
-    auto connector = client.services()->gatewayConnector();
-    connector->stopWLANMonitoring();
-    connector->endFlowReads(requests_);
+    client.services()->gatewayConnector()->stopWLANMonitoring();
     client.takeOutOfSlot(flow_, this);  // the root coordinator goes: nothing of the flow starts again
 }
 
 void KSFlowTeardown::leaveTheScreens() {
     auto navigation = navigation_.lock();
     if (!navigation) return closeTheFlow();
-    auto self = shared_from_this();
-    ks_performWhenPresentationsEnd(navigation, [self] {
-        auto navigation = self->navigation_.lock();
-        auto popBack = [self] {
-            auto navigation = self->navigation_.lock();
-            auto remembered = self->remembered_.lock();
-            if (navigation && remembered) navigation->popToViewController(remembered, false);
-            self->closeTheFlow();
-        };
-        auto presented = navigation ? navigation->presentedViewController() : nullptr;
-        if (!presented) return popBack();
-        auto done = std::make_shared<bool>(false);
-        navigation->dismiss(false, [done, popBack] {
-            *done = true;
-            popBack();
-        });
-        // Refused after all (nothing is being dismissed): the host still hears that the flow ended.
-        if (!*done && !presented->isBeingDismissed()) popBack();
+    // A running screen change holds this wait until it ends: the wait holds the teardown weakly (the client keeps
+    // it alive meanwhile), and runs in the ending scope, which only this teardown closes.
+    KSFlowScope::Entered entered(scope_);
+    ks_performWhenPresentationsEnd(navigation, ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
+        self.dismissAndPop();
+    }));
+}
+
+void KSFlowTeardown::dismissAndPop() {
+    // Entered in the ending scope: what the flow's screens do as they leave belongs to the ending flow.
+    auto navigation = navigation_.lock();
+    auto popBack = ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
+        auto navigation = self.navigation_.lock();
+        auto remembered = self.remembered_.lock();
+        if (navigation && remembered) navigation->popToViewController(remembered, false);
+        self.closeTheFlow();
     });
+    auto presented = navigation ? navigation->presentedViewController() : nullptr;
+    if (!presented) return popBack();
+    auto done = std::make_shared<bool>(false);
+    navigation->dismiss(false, [done, popBack] {
+        *done = true;
+        popBack();
+    });
+    // Refused after all (nothing is being dismissed): the host still hears that the flow ended.
+    if (!*done && !presented->isBeingDismissed()) popBack();
 }
 
 void KSFlowTeardown::closeTheFlow() {
-    auto client = client_.lock();
-    if (!client) return tellTheHost();
-    auto connector = client->services()->gatewayConnector();
-    auto self = shared_from_this();
     // Changes on their way (and jobs about to send one) are answered, and cancelled reads have ended, first;
     // then nothing more of the flow goes.
-    connector->performWhenFlowRequestsEnd(requests_, [self, connector] {
-        connector->closeFlowRequests(self->requests_);
-        self->tellTheHost();
-    });
+    KSFlowScope::Entered entered(scope_);
+    scope_->performWhenRequestsEnd(ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
+        self.scope_->close();
+        self.tellTheHost();
+    }));
 }
 
 void KSFlowTeardown::tellTheHost() {
+    auto self = shared_from_this();
     auto completion = std::move(completionHandler_);
     completionHandler_ = nullptr;
     if (completion) completion();
+    if (auto client = client_.lock()) client->endedTeardown(this);
 }
 
 }  // namespace kestrune

@@ -2,22 +2,28 @@
 // The end of one launched flow: run once, whichever way the flow ends (its own finishFlow when the user leaves
 // it, or the host's cancel), and the host's completion is called exactly once.
 //
-//   auto teardown = std::make_shared<KSFlowTeardown>(client, KSClientFlow::DeviceList, navigation, remembered,
-//                                                    completionHandler);
-//   services->teardownService()->setTeardownAction([teardown] { teardown->run(); });
+//   auto teardown = std::make_shared<KSFlowTeardown>(client, KSClientFlow::DeviceList, scope, navigation,
+//                                                    remembered, completionHandler);
+//   services->teardownService()->setTeardownAction([weak = std::weak_ptr(teardown)] { ... ->run(); });
 //
-// In order, at once: tell the flow it ends (kKSFlowWillEndNotification: a change the user made just before, such
-// as a brightness still in its wait, is sent now), reset analytics (nothing the flow reports afterwards reaches
-// the host), clear the icon cache, stop reachability monitoring, end the flow's gateway reads (cancelled, and none
-// goes out afterwards), and take the flow out of its slot (the root coordinator is dropped, the teardown slot
+// The teardown acts on its own flow's scope (KSFlowScope) and nothing else: another flow left on screen by a
+// launch over it keeps its requests, waits and analytics. In order, at once and entered in its scope: tell the
+// flow it ends (kKSFlowWillEndNotification, posted with the scope as its object: whatever holds a change the user
+// confirmed but has not sent yet, such as a brightness or a name still in its wait, sends it now), reset analytics
+// (the repeated-state filter), clear the icon cache, stop reachability monitoring, end the scope's reads (cancelled
+// at once, queued or in flight; from now on neither its reads nor its analytics go through), and take the flow
+// out of its slot (the root coordinator and the flow's scope are dropped by the client, the teardown slot
 // emptied). Then, once no presentation or dismissal runs over the host's screens (the phone refuses a dismissal
-// during another, and its completion never comes), dismiss what the flow presented and pop back to the screen the
-// host showed, neither animated (a push or pop still running is finished by that pop). Then refuse every further
-// flow request and, once the changes already on their way have answered, tell the host: nothing reaches the
-// gateway after the host is told.
+// during another, and its completion never comes), dismiss what the flow presented and pop back to the screen
+// the host showed, neither animated, entered in the scope (a push or pop still running is finished by that pop).
+// Then, once the scope's changes on their way have answered (at once when none is), close the scope (nothing of
+// it reaches the gateway any more) and tell the host.
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
 // finished) or a second cancel cannot end the flow twice.
+//
+// Traps: the waits of a running teardown hold it weakly (a running screen change holds its wait until it ends,
+// and must not hold the flow with it): the client keeps a teardown alive from run() until it has told the host.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,10 +37,12 @@ class ViewController;
 
 namespace kestrune {
 
+class KSFlowScope;
+
 class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
-    /// `requests`: the flow's generation of gateway requests (KSGatewayConnector::openFlowRequests).
-    KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::uint64_t requests,
+    /// `scope`: the flow's scope, made at its launch.
+    KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::shared_ptr<KSFlowScope> scope,
                    std::weak_ptr<platform::NavigationController> navigation,
                    std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
 
@@ -43,12 +51,13 @@ public:
 private:
     void stopTheFlow(KSClient& client);
     void leaveTheScreens();
+    void dismissAndPop();
     void closeTheFlow();
     void tellTheHost();
 
     const std::weak_ptr<KSClient> client_;
     const KSClientFlow flow_;
-    const std::uint64_t requests_;
+    const std::shared_ptr<KSFlowScope> scope_;
     const std::weak_ptr<platform::NavigationController> navigation_;
     const std::weak_ptr<platform::ViewController> remembered_;
     std::function<void()> completionHandler_;

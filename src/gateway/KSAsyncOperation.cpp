@@ -1,16 +1,28 @@
 #include "gateway/KSAsyncOperation.h"
 
-#include "gateway/KSGatewayConnector.h"
 #include "gateway/KSRequest.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
 
-KSAsyncOperation::KSAsyncOperation(const std::string& className) { setName(className); }
+KSAsyncOperation::KSAsyncOperation(const std::string& className) : scope_(KSFlowScope::current()) {
+    setName(className);
+}
 
 KSAsyncOperation::~KSAsyncOperation() {
     // A job dropped without finishing (its queue gone) must not keep a flow's end waiting.
-    if (heldWriteConnector_) heldWriteConnector_->endFlowWrite(heldWriteGeneration_);
+    if (heldWrite_) heldWrite_->endWrite();
+}
+
+std::shared_ptr<KSFlowScope> KSAsyncOperation::flowScope() const {
+    if (isHostQuery()) return nullptr;
+    std::lock_guard lock(requestsMutex_);
+    return scope_;
+}
+
+void KSAsyncOperation::setFlowScope(std::shared_ptr<KSFlowScope> scope) {
+    std::lock_guard lock(requestsMutex_);
+    scope_ = std::move(scope);
 }
 
 void KSAsyncOperation::start() {
@@ -26,6 +38,7 @@ void KSAsyncOperation::start() {
         setExecuting(true);
         setFinished(false);
     }
+    KSFlowScope::Entered entered(flowScope());
     main();
 }
 
@@ -47,22 +60,23 @@ void KSAsyncOperation::finish() {
     if (isExecuting()) setExecuting(false);
     setFinished(true);
     KSLogDebug("%@: operation finished", name());
-    std::shared_ptr<KSGatewayConnector> held;
-    std::uint64_t generation = 0;
+    std::shared_ptr<KSFlowScope> held;
     {
         std::lock_guard lock(requestsMutex_);
-        held = std::move(heldWriteConnector_);
-        generation = heldWriteGeneration_;
+        held = std::move(heldWrite_);
     }
-    if (held) held->endFlowWrite(generation);
+    if (held) held->endWrite();
 }
 
-bool KSAsyncOperation::holdFlowWrite(const std::shared_ptr<KSGatewayConnector>& connector) {
-    const std::uint64_t generation = connector ? connector->beginFlowWrite() : 0;
-    if (generation == 0) return false;
+bool KSAsyncOperation::holdFlowWrite() {
+    auto scope = flowScope();
+    if (!scope || !scope->beginWrite()) return false;
     std::lock_guard lock(requestsMutex_);
-    heldWriteConnector_ = connector;
-    heldWriteGeneration_ = generation;
+    if (heldWrite_) {  // held already: one count per job
+        scope->endWrite();
+        return true;
+    }
+    heldWrite_ = std::move(scope);
     return true;
 }
 
@@ -70,6 +84,7 @@ void KSAsyncOperation::performRequest(const std::shared_ptr<KSRequest>& request,
                                       std::function<void(std::int64_t result)> completion) {
     if (!request) return;
     request->setHostQuery(isHostQuery());
+    request->setFlowScope(flowScope());
     bool cancelled = false;
     {
         std::lock_guard lock(requestsMutex_);

@@ -17,6 +17,11 @@
 // hearing it). A job marked as the host's own query (setHostQuery) marks its requests so, and the end of a flow
 // does not cancel them.
 //
+// Flow scope: a job belongs to the scope current when it is made (KSFlowScope::current()), whatever is current
+// later. Its main() runs entered in that scope, its requests take it, and their completions run in it. A job
+// that will send a change (setWrite) counts on its scope from when it is queued (holdFlowWrite, done by
+// KSQueuedService) until it finishes, so that the end of its flow waits for it rather than refusing the change.
+//
 // Traps: a request run without performRequest is not cancelled with the job, and its completion still
 // arrives after a cancel: check isCancelled() before calling handlers.
 #include <atomic>
@@ -29,6 +34,7 @@
 
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSFlaggedOperation.h"
+#include "gateway/KSFlowScope.h"
 
 namespace kestrune {
 
@@ -44,6 +50,7 @@ public:
     void main() override {}
     /// Marks the job cancelled and cancels the requests it runs; with finishOnCancel the job finishes at once.
     void cancel() override;
+    bool isCancelled() const override { return platform::Operation::isCancelled(); }
     /// Ends the job: executing off, finished on. Call once, after the last request's completion.
     void finish();
 
@@ -55,8 +62,12 @@ public:
     /// the flow's end waits for it to finish rather than refuse its change on the way (see KSQueuedService).
     bool isWrite() const { return write_.load(); }
     void setWrite(bool value) { write_ = value; }
-    /// Counts the job as a flow write until it finishes (false when the connector refuses flow writes now).
-    bool holdFlowWrite(const std::shared_ptr<class KSGatewayConnector>& connector);
+    /// Counts the job as a write of its scope until it finishes (false when it has no scope or the scope is
+    /// closed).
+    bool holdFlowWrite();
+    /// The scope the job belongs to (null: none, or a host query).
+    std::shared_ptr<KSFlowScope> flowScope() const;
+    void setFlowScope(std::shared_ptr<KSFlowScope> scope);
 
     /// Runs `request` for this job. `completion` gets the result on the main thread, unless the job was
     /// cancelled (or released) by then: the answer is dropped and a cancelled job finishes.
@@ -66,9 +77,9 @@ private:
     std::atomic<bool> finishOnCancel_{false};
     std::atomic<bool> hostQuery_{false};
     std::atomic<bool> write_{false};
-    std::shared_ptr<class KSGatewayConnector> heldWriteConnector_;  // set while the job counts as a flow write
-    std::uint64_t heldWriteGeneration_ = 0;
-    std::mutex requestsMutex_;
+    mutable std::mutex requestsMutex_;  // guards scope_, heldWrite_ and requests_
+    std::shared_ptr<KSFlowScope> scope_;
+    std::shared_ptr<KSFlowScope> heldWrite_;  // set while the job counts as a write of its scope
     std::vector<std::weak_ptr<KSRequest>> requests_;  // the requests run for the job, cancelled with it
 };
 

@@ -133,28 +133,62 @@ bool KSGatewayConnector::contextAvailable() const {
     return ks_isNotEmpty(id) && ks_isNotEmpty(c);
 }
 
+// The callers waiting for one login; each is called once, with its outcome.
+struct KSGatewayConnector::Login {
+    std::mutex mutex;
+    std::vector<std::function<void(bool)>> waiters;
+
+    void end(bool success) {
+        std::vector<std::function<void(bool)>> ready;
+        {
+            std::lock_guard lock(mutex);
+            ready.swap(waiters);
+        }
+        for (auto& waiter : ready)
+            if (waiter) waiter(success);
+    }
+};
+
 void KSGatewayConnector::updateContextWithCompletion(std::function<void(bool)> completion) {
+    auto login = std::make_shared<Login>();
+    {
+        std::lock_guard lock(mutex_);
+        if (login_) {
+            std::lock_guard joining(login_->mutex);
+            login_->waiters.push_back(std::move(completion));
+            KSLogDebug("Joining the login in flight");
+            return;
+        }
+        login->waiters.push_back(std::move(completion));
+        login_ = login;
+    }
     KSLogDebug("Retrieving context ID and cookie from gateway");
     resetContext();
     auto requester = std::make_shared<KSContextRequester>(urlSession(), username(), password(), urlFormatter_);
     requester->setRequestTimeout(timeoutSeconds_);
     std::weak_ptr<KSGatewayConnector> weak = weak_from_this();
+    // The login is no longer in flight once its answer is in: a caller after that logs in again if it must.
+    auto answered = [weak, login] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->mutex_);
+        if (self->login_ == login) self->login_.reset();
+    };
     requester->requestContextWithSuccessHandler(
-        [weak, completion](const std::string& contextID, const std::string& cookie) {
+        [weak, login, answered](const std::string& contextID, const std::string& cookie) {
             auto self = weak.lock();
-            if (!self) {
-                if (completion) completion(false);
-                return;
-            }
+            if (!self) return login->end(false);
             self->storeContext(contextID, cookie);
             KSLogDebug("New contextID: %@", contextID);
             KSLogDebug("New cookie: %@", cookie);
-            platform::DispatchQueue::main()->after(kDelayAfterLogin, [completion] {
-                if (completion) completion(true);
+            platform::DispatchQueue::main()->after(kDelayAfterLogin, [login, answered] {
+                answered();
+                login->end(true);
             });
         },
-        [completion] {
-            if (completion) completion(false);
+        [login, answered] {
+            answered();
+            login->end(false);
         });
 }
 
@@ -184,110 +218,6 @@ bool KSGatewayConnector::configureHeadersForRequest(platform::URLRequest* reques
 
 void KSGatewayConnector::addRequestOperation(std::shared_ptr<platform::Operation> operation) {
     requestQueue_.addOperation(std::move(operation));
-}
-
-std::uint64_t KSGatewayConnector::openFlowRequests() {
-    std::lock_guard lock(flowRequestsMutex_);
-    flowRequests_ = FlowRequests::Open;
-    return ++flowGeneration_;
-}
-
-void KSGatewayConnector::endFlowReads(std::uint64_t generation) {
-    std::vector<std::shared_ptr<KSRequest>> reads;
-    {
-        std::lock_guard lock(flowRequestsMutex_);
-        if (generation != flowGeneration_) return;  // a newer flow runs: its requests are its own
-        if (flowRequests_ == FlowRequests::Open) flowRequests_ = FlowRequests::WritesOnly;
-        // Newest first: a read waiting in the queue is cancelled before the one in flight ends and frees its turn.
-        for (auto it = admitted_.rbegin(); it != admitted_.rend(); ++it) {
-            if (it->write || it->generation != generation) continue;
-            if (auto request = it->request.lock()) reads.push_back(std::move(request));
-        }
-    }
-    for (const auto& request : reads) request->cancelRequest();
-    if (!reads.empty()) KSLogDebug("Cancelled %lu reads of the ending flow", reads.size());
-}
-
-void KSGatewayConnector::closeFlowRequests(std::uint64_t generation) {
-    endFlowReads(generation);
-    std::lock_guard lock(flowRequestsMutex_);
-    if (generation == flowGeneration_) flowRequests_ = FlowRequests::Closed;
-}
-
-bool KSGatewayConnector::requestsLeftLocked(std::uint64_t generation) const {
-    if (auto jobs = writeJobs_.find(generation); jobs != writeJobs_.end() && jobs->second > 0) return true;
-    for (const auto& entry : admitted_)
-        if (entry.generation == generation && !entry.request.expired()) return true;
-    return false;
-}
-
-std::vector<std::function<void()>> KSGatewayConnector::takeWaitersLocked() {
-    std::vector<std::function<void()>> ready;
-    for (auto it = waiters_.begin(); it != waiters_.end();) {
-        if (requestsLeftLocked(it->generation)) {
-            ++it;
-        } else {
-            ready.push_back(std::move(it->block));
-            it = waiters_.erase(it);
-        }
-    }
-    return ready;
-}
-
-void KSGatewayConnector::performWhenFlowRequestsEnd(std::uint64_t generation, std::function<void()> block) {
-    if (!block) return;
-    {
-        std::lock_guard lock(flowRequestsMutex_);
-        if (requestsLeftLocked(generation)) {
-            waiters_.push_back({generation, std::move(block)});
-            KSLogDebug("Waiting for the ending flow's requests to answer");
-            return;
-        }
-    }
-    block();
-}
-
-std::uint64_t KSGatewayConnector::beginFlowWrite() {
-    std::lock_guard lock(flowRequestsMutex_);
-    if (flowRequests_ == FlowRequests::Closed) return 0;
-    ++writeJobs_[flowGeneration_];
-    return flowGeneration_;
-}
-
-void KSGatewayConnector::endFlowWrite(std::uint64_t generation) {
-    std::vector<std::function<void()>> ready;
-    {
-        std::lock_guard lock(flowRequestsMutex_);
-        if (auto jobs = writeJobs_.find(generation); jobs != writeJobs_.end() && --jobs->second <= 0) {
-            writeJobs_.erase(jobs);
-        }
-        ready = takeWaitersLocked();
-    }
-    // Jobs finish on any thread; the waiters run on the main one.
-    for (auto& block : ready) platform::DispatchQueue::main()->async(std::move(block));
-}
-
-bool KSGatewayConnector::admitFlowRequest(const std::shared_ptr<KSRequest>& request) {
-    if (!request) return false;
-    std::lock_guard lock(flowRequestsMutex_);
-    const bool write = request->isWrite();
-    if (flowRequests_ == FlowRequests::Closed || (flowRequests_ == FlowRequests::WritesOnly && !write)) return false;
-    // A request is held until its completion has run: one that is gone has answered.
-    std::erase_if(admitted_, [](const AdmittedRequest& entry) { return entry.request.expired(); });
-    admitted_.push_back({request, request.get(), write, flowGeneration_});
-    return true;
-}
-
-void KSGatewayConnector::flowRequestDidAnswer(const KSRequest* request) {
-    std::vector<std::function<void()>> ready;
-    {
-        std::lock_guard lock(flowRequestsMutex_);
-        std::erase_if(admitted_, [request](const AdmittedRequest& entry) {
-            return entry.identity == request || entry.request.expired();
-        });
-        ready = takeWaitersLocked();
-    }
-    for (auto& block : ready) block();
 }
 
 void KSGatewayConnector::checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion) {

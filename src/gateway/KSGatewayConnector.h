@@ -9,13 +9,14 @@
 //   connector->storeCredentialsWithUserName("admin", "secret");
 //   request->performRequestWithCompletion(...);   // requests log in through the connector when needed
 //
+// Which flow a request belongs to, and what the end of a flow does to it, is the business of KSFlowScope.
+//
 // Traps: secrets (password, context id, cookie value) are registered with the logger, which masks them in every
 // line; the login answer arrives on the URL session's queue, success reaches the caller 0.5 s later on the main
 // queue.
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,39 +73,14 @@ public:
     void storeGatewayType(std::uint64_t type);
     void resetContext();
     bool contextAvailable() const;
-    /// Logs in; the completion receives true once a context is stored.
+    /// Logs in; the completion receives true once a context is stored (0.5 s later, on the main queue), false
+    /// when the login failed. A call made while a login is in flight joins it instead of starting a second one
+    /// beside it: one context at a time, the one the gateway knows.
     void updateContextWithCompletion(std::function<void(bool)> completion);
     /// Adds the context headers; false (and nothing set) without a request or a context.
     bool configureHeadersForRequest(platform::URLRequest* request) const;
     void addRequestOperation(std::shared_ptr<platform::Operation> operation);
 
-    // --- flow requests ---
-    // Every request belongs to the running flow unless it is the host's own query (KSRequest::setHostQuery).
-    // The client opens the flow's requests when it launches a flow (each launch a new generation) and closes
-    // them in two steps as the flow ends. endFlowReads() cancels every read of that flow still waiting or in
-    // flight (its exchange ends at once) and refuses later ones, while writes (KSRequest::isWrite: changes the
-    // user confirmed) still go out: the screens that leave may send what the user set just before.
-    // performWhenFlowRequestsEnd() runs its block once every request of that flow taken in has answered (the
-    // cancelled reads end at once) and no job of it that will send a change is left; closeFlowRequests() then
-    // refuses every flow request, so nothing reaches the gateway after the host is told. A refused request
-    // answers Cancelled without being sent. Ending or closing a generation that a newer launch has replaced
-    // changes nothing of the newer flow. Flow requests are open until a flow first ends them (tools and tests
-    // that use the services alone).
-    std::uint64_t openFlowRequests();
-    void endFlowReads(std::uint64_t generation);
-    void closeFlowRequests(std::uint64_t generation);
-    /// Runs `block` (on the main thread) once no request of the generation taken in is still to answer and no
-    /// job of it that will send a change is still to finish: at once when none is.
-    void performWhenFlowRequestsEnd(std::uint64_t generation, std::function<void()> block);
-    /// A service job that will send a change was queued: answers its generation (0, and nothing counted, once
-    /// flow writes are refused). The flow's end waits for endFlowWrite(generation) too, so that its change is
-    /// not refused on its way.
-    std::uint64_t beginFlowWrite();
-    void endFlowWrite(std::uint64_t generation);
-    /// Takes a flow request in (false, and nothing kept, while it is refused).
-    bool admitFlowRequest(const std::shared_ptr<class KSRequest>& request);
-    /// A flow request taken in has answered (called by the request on the main queue).
-    void flowRequestDidAnswer(const class KSRequest* request);
     /// Asks the host delegate whether a remote tunnel is active; the completion runs on the main queue.
     void checkRemoteTunnelActiveWithCompletion(std::function<void(bool)> completion);
 
@@ -141,26 +117,8 @@ private:
     std::shared_ptr<platform::URLSession> urlSession_;
     std::shared_ptr<KSHTTPRequestSender> requestSender_;
     std::optional<platform::NotificationCenter::ObserverToken> reachabilityObserver_;
-    enum class FlowRequests { Open, WritesOnly, Closed };
-    struct AdmittedRequest {
-        std::weak_ptr<class KSRequest> request;
-        const class KSRequest* identity;
-        bool write;
-        std::uint64_t generation;
-    };
-    struct Waiter {
-        std::uint64_t generation;
-        std::function<void()> block;
-    };
-    bool requestsLeftLocked(std::uint64_t generation) const;
-    std::vector<std::function<void()>> takeWaitersLocked();
-
-    std::mutex flowRequestsMutex_;
-    FlowRequests flowRequests_ = FlowRequests::Open;
-    std::uint64_t flowGeneration_ = 0;                // the current flow's; 0 before any launch
-    std::vector<AdmittedRequest> admitted_;          // flow requests taken in and not answered yet
-    std::map<std::uint64_t, int> writeJobs_;          // queued jobs that will send a change, by generation
-    std::vector<Waiter> waiters_;
+    struct Login;
+    std::shared_ptr<Login> login_;  // the login in flight, guarded by mutex_
 };
 
 }  // namespace kestrune

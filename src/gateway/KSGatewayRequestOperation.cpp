@@ -119,22 +119,23 @@ void KSGatewayRequestOperation::start() {
 
 void KSGatewayRequestOperation::cancel() {
     platform::Operation::cancel();
-    if (!isExecuting()) return;  // not started yet: start() finishes it with Cancelled when its turn comes
-    std::shared_ptr<platform::URLSessionDataTask> exchange;
-    {
-        // Either the send has not begun (and sees the flag: nothing goes out) or its exchange is here to end.
-        std::lock_guard lock(exchangeMutex_);
-        exchange = exchange_;
-    }
-    if (exchange && exchange->state() != platform::URLSessionDataTask::State::Completed) {
-        exchange->cancel();  // its completion ends the operation with Cancelled
-        return;
-    }
-    // A login in flight is let finish (its end ends the operation): the next call would otherwise log in beside
-    // it, and whichever answer came last would leave a context the gateway has already replaced.
-    if (loggingIn_) return;
-    // Waiting for a retry, or between two steps: end now rather than when the wait is over.
+    if (isFinished()) return;
     auto self = std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
+    if (isExecuting()) {
+        std::shared_ptr<platform::URLSessionDataTask> exchange;
+        {
+            // Either the send has not begun (and sees the flag: nothing goes out) or its exchange is here to end.
+            std::lock_guard lock(exchangeMutex_);
+            exchange = exchange_;
+        }
+        if (exchange && exchange->state() != platform::URLSessionDataTask::State::Completed) {
+            exchange->cancel();  // its completion ends the operation with Cancelled
+            return;
+        }
+    }
+    // Not started yet (it finishes now, and its queue drops it without starting it), waiting for a retry or for a
+    // login, or between two steps: end now rather than when the turn, the wait or the login is over. A login in
+    // flight goes on without it and keeps its context for the next call, which joins it if it is still on its way.
     worker_->async([self] {
         KSLogInfo("%@: operation was cancelled", self->name());
         self->exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
@@ -199,16 +200,9 @@ void KSGatewayRequestOperation::missedContextFlow() {
     }
     std::weak_ptr<KSGatewayRequestOperation> weak =
         std::static_pointer_cast<KSGatewayRequestOperation>(shared_from_this());
-    loggingIn_ = true;
-    if (isCancelled()) {  // cancelled as the login was about to start: cancel() did not see it coming
-        loggingIn_ = false;
-        exitCompletionWithStatus(KSGatewayRequestOperationResultCancelled, std::nullopt);
-        return;
-    }
     connector->updateContextWithCompletion([weak](bool success) {
         auto self = weak.lock();
-        if (!self) return;
-        self->loggingIn_ = false;
+        if (!self || self->isCancelled()) return;  // a cancel has answered already
         if (success) {
             KSLogDebug("%@: context was retrieved", self->name());
             self->setOperationState(KSOperationStatePrepareRequest);

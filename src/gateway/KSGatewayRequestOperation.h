@@ -14,9 +14,11 @@
 // the URL session's queue, and the steps it leads to follow on that thread. Steps never block.
 //
 // Cancelling stops the call wherever it is: the exchange in flight is ended (the gateway's answer is not
-// waited for), a retry wait is not waited out, and no state after it sends anything. Only a login in flight is
-// let finish first, so that no other call logs in beside it. The completion
-// then runs with Cancelled and the operation finishes, so the connector's one-at-a-time queue moves on at once.
+// waited for), a retry wait is not waited out, a login in flight is not waited for, and no state after it sends
+// anything. The completion then runs with Cancelled and the operation finishes at once, so the connector's
+// one-at-a-time queue moves on at once; one cancelled before its turn finishes too, and the queue drops it without
+// starting it. The login goes on without the call and stores its context for the next one, which joins it while
+// it is still on its way (KSGatewayConnector::updateContextWithCompletion): no second login beside it.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -90,7 +92,6 @@ private:
     const double retrySleepTime_;
     const double customHttpTimeout_;
     std::atomic<std::uint64_t> operationState_{KSOperationStateStart};
-    std::atomic<bool> loggingIn_{false};  // a login of this operation is in flight
     std::shared_ptr<platform::DispatchQueue> worker_;
     std::function<void(const platform::JSON&)> answerInspector_;  // guarded by mutex_
 };

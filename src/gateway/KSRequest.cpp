@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gateway/KSFlowScope.h"
 #include "gateway/KSGatewayConnector.h"
 #include "gateway/KSGatewayRequestOperation.h"
 #include "gateway/KSURLFormatter.h"
@@ -39,30 +40,44 @@ void KSRequest::setResponseDict(std::optional<platform::JSON> dict) {
     responseDict_ = platform::share(std::move(dict));
 }
 
+void KSRequest::setFlowScope(std::shared_ptr<KSFlowScope> scope) {
+    std::lock_guard lock(mutex_);
+    scopeChosen_ = true;
+    scope_ = std::move(scope);
+}
+
 void KSRequest::performRequestWithCompletion(Completion completion) {
-    auto callLater = [&completion](std::int64_t result) {
-        platform::DispatchQueue::main()->async([completion, result] {
+    std::shared_ptr<KSFlowScope> scope;
+    // Every completion runs on the main queue, entered in the request's scope.
+    auto answer = [&completion, &scope](std::int64_t result) {
+        platform::DispatchQueue::main()->async([completion, result, scope] {
+            KSFlowScope::Entered entered(scope);
             if (completion) completion(result);
         });
     };
     {
         std::lock_guard lock(mutex_);
+        if (!hostQuery_) scope = scopeChosen_ ? scope_ : KSFlowScope::current();
         if (isCancelled_) {
             KSLogDebug("Not performing request, it was already cancelled");
-            return callLater(KSRequestResultCancelled);
+            return answer(KSRequestResultCancelled);
         }
         if (requestOperation_) {
             KSLogDebug("Not performing request, it was already executed");
-            return callLater(KSRequestResultAlreadyExecuted);
+            return answer(KSRequestResultAlreadyExecuted);
         }
     }
     if (!connector_) {
         KSLogInfo("Not performing request, it has no gateway connector");
-        return callLater(KSRequestResultFailedOther);
+        return answer(KSRequestResultFailedOther);
     }
-    if (!hostQuery_ && !connector_->admitFlowRequest(shared_from_this())) {
+    if (scope && !scope->admit(shared_from_this())) {
         KSLogDebug("Not performing request, the flow it belongs to has ended");
-        return callLater(KSRequestResultCancelled);
+        return answer(KSRequestResultCancelled);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        scope_ = scope;
     }
     KSLogDebug("Performing request with retry policy: %@", stringFromKSRequestRetryPolicy(retryPolicy_));
     std::optional<platform::URLRequest> urlRequest;
@@ -71,15 +86,18 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
     auto operation = std::make_shared<KSGatewayRequestOperation>(
         std::move(urlRequest), retryCountForPolicy(retryPolicy_), retrySleepTime_, customHttpTimeout_,
         connector_, className(),
-        [self, completion](std::uint64_t operationResult, std::optional<platform::JSON> answer) {
+        [self, completion, scope](std::uint64_t operationResult, std::optional<platform::JSON> answer) {
             std::int64_t result = requestResultFromOperationResult(operationResult);
             if (operationResult == KSGatewayRequestOperationResultSucceeded) {
                 const bool parsed = answer && answer->is_object() && self->processResponse(*answer);
                 result = parsed ? KSRequestResultSucceeded : KSRequestResultFailedParseResponse;
             }
-            platform::DispatchQueue::main()->async([self, completion, result] {
-                if (completion) completion(result);
-                if (!self->hostQuery_) self->connector_->flowRequestDidAnswer(self.get());
+            platform::DispatchQueue::main()->async([self, completion, result, scope] {
+                {
+                    KSFlowScope::Entered entered(scope);
+                    if (completion) completion(result);
+                }
+                if (scope) scope->requestDidAnswer(self.get());
             });
         });
     std::weak_ptr<KSRequest> weakSelf = self;
@@ -91,7 +109,7 @@ void KSRequest::performRequestWithCompletion(Completion completion) {
         std::lock_guard lock(mutex_);
         if (requestOperation_) {  // a racing second call got here first
             KSLogDebug("Not performing request, it was already executed");
-            return callLater(KSRequestResultAlreadyExecuted);
+            return answer(KSRequestResultAlreadyExecuted);
         }
         requestOperation_ = operation;
         cancelled = isCancelled_;

@@ -15,8 +15,13 @@
 //   request->performRequestWithCompletion([request](std::int64_t result) { ... request->enabled() ... });
 //
 // Every run calls its completion exactly once, on the main queue: with a failure when the call cannot run (no
-// connector: FailedOther), with Cancelled when it was cancelled or when it is a flow's request made after the
-// flow ended (see KSGatewayConnector's flow requests); cancelRequest() ends the exchange in flight at once.
+// connector: FailedOther), with Cancelled when it was cancelled or when its flow's scope refuses it (a read after
+// the flow began to end, anything after it closed: see KSFlowScope); cancelRequest() ends the exchange in flight
+// at once, and a request still waiting for its turn answers at once. The completion runs entered in the scope
+// that took the request in, so whatever it starts belongs to the same flow.
+//
+// A request is its own cancel token (KSCancelableOperationProtocol): whoever runs it on its own keeps it and
+// cancels it when the answer is no longer wanted.
 //
 // Traps: make requests with std::make_shared; a second run answers AlreadyExecuted without sending;
 // processResponse runs on the URL session's queue and must touch only the request's own members.
@@ -28,17 +33,19 @@
 #include <optional>
 #include <string>
 
+#include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/URLRequest.h"
 
 namespace kestrune {
 
+class KSFlowScope;
 class KSGatewayConnector;
 class KSGatewayRequestOperation;
 class KSURLFormatter;
 
-class KSRequest : public std::enable_shared_from_this<KSRequest> {
+class KSRequest : public std::enable_shared_from_this<KSRequest>, public KSCancelableOperationProtocol {
 public:
     using Completion = std::function<void(std::int64_t result)>;
 
@@ -58,6 +65,8 @@ public:
 
     void performRequestWithCompletion(Completion completion);
     void cancelRequest();
+    /// The same as cancelRequest(): the request as a cancel token.
+    void cancel() override { cancelRequest(); }
 
     /// A call that changes the gateway (a set call) rather than reads it: one the user confirmed just before
     /// the flow ended still goes out, and the flow's end waits for its answer.
@@ -66,10 +75,13 @@ public:
     /// cancel it. Set before performRequestWithCompletion.
     bool isHostQuery() const { return hostQuery_; }
     void setHostQuery(bool value) { hostQuery_ = value; }
+    /// The flow scope the request belongs to, chosen before performRequestWithCompletion (a service job sets its
+    /// own); null: no scope. Without it the request takes KSFlowScope::current() when it is performed.
+    void setFlowScope(std::shared_ptr<KSFlowScope> scope);
 
     std::shared_ptr<KSGatewayRequestOperation> requestOperation() const;
     std::int64_t retryPolicy() const { return retryPolicy_; }
-    bool isCancelled() const;
+    bool isCancelled() const override;
     double retrySleepTime() const { return retrySleepTime_; }
     void setRetrySleepTime(double seconds) { retrySleepTime_ = seconds; }
     double customHttpTimeout() const { return customHttpTimeout_; }
@@ -111,6 +123,8 @@ private:
     const std::int64_t retryPolicy_;
     bool isCancelled_ = false;
     bool hostQuery_ = false;
+    bool scopeChosen_ = false;
+    std::shared_ptr<KSFlowScope> scope_;  // the chosen scope, then the one that took the request in
     double retrySleepTime_ = 5.0;
     const double customHttpTimeout_;
     platform::JSONRef responseDict_;  // null: no answer kept

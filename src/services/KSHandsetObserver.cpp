@@ -1,5 +1,6 @@
 #include "services/KSHandsetObserver.h"
 
+#include "gateway/KSBind.h"
 #include "services/KSHandsetsDiscoverer.h"
 #include "support/KSLogger.h"
 
@@ -48,9 +49,9 @@ void KSHandsetObserver::invalidateTimer() {
 
 void KSHandsetObserver::scheduleRequest() {
     invalidateTimer();
-    auto self = shared_from_this();  // the pending timer holds the observer
+    auto self = shared_from_this();  // the pending timer holds the observer, within the flow it polls for
     auto timer = platform::Timer::scheduledTimer(refreshInterval_, false,
-                                                 [self](platform::Timer&) { self->requestHandset(); });
+                                                 ks_bindScoped([self](platform::Timer&) { self->requestHandset(); }));
     std::lock_guard lock(mutex_);
     refreshTimer_ = std::move(timer);
 }
@@ -58,15 +59,13 @@ void KSHandsetObserver::scheduleRequest() {
 void KSHandsetObserver::requestHandset() {
     invalidateTimer();
     operationQueue_.cancelAllOperations();
-    std::weak_ptr<KSHandsetObserver> weakSelf = weak_from_this();
+    auto weakSelf = weak_from_this();
     auto operation = std::make_shared<KSHandsetsDiscovererOperation>(
         gatewayConnector_,
-        [weakSelf](std::vector<KSHandsetInformation> handsets) {
-            if (auto self = weakSelf.lock()) self->didSucceed(std::move(handsets));
-        },
-        [weakSelf](KSUILayerError error) {
-            if (auto self = weakSelf.lock()) self->didFail(error);
-        });
+        ks_bindWeak(weakSelf, [](KSHandsetObserver& self, std::vector<KSHandsetInformation> handsets) {
+            self.didSucceed(std::move(handsets));
+        }),
+        ks_bindWeak(weakSelf, [](KSHandsetObserver& self, KSUILayerError error) { self.didFail(error); }));
     operation->setFinishOnCancel(true);
     operationQueue_.addOperation(operation);
 }

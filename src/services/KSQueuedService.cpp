@@ -12,7 +12,7 @@ std::shared_ptr<KSCancelableOperationProtocol> KSQueuedService::enqueue(const st
     operation->setFinishOnCancel(true);
     operation->setHostQuery(hostQueries_.load());
     // A change queued while its flow runs is waited for by the flow's end, not refused on its way.
-    if (operation->isWrite() && !hostQueries_.load()) operation->holdFlowWrite(connector_);
+    if (operation->isWrite() && !hostQueries_.load()) operation->holdFlowWrite();
     operationQueue_.addOperation(operation);
     return operation;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gateway/KSBind.h"
 #include "requests/common/KSRequestTopology.h"
 #include "support/KSLogger.h"
 
@@ -79,10 +80,11 @@ void KSTopologyObserver::invalidateTimer() {
 
 void KSTopologyObserver::scheduleRequest() {
     invalidateTimer();
-    // The pending timer holds the observer until it fires or is invalidated.
+    // The pending timer holds the observer until it fires or is invalidated; the next poll belongs to the flow the
+    // observer polls for, and none comes once that flow has ended.
     auto self = shared_from_this();
     auto timer = platform::Timer::scheduledTimer(refreshInterval_, false,
-                                                 [self](platform::Timer&) { self->requestTopology(); });
+                                                 ks_bindScoped([self](platform::Timer&) { self->requestTopology(); }));
     std::lock_guard lock(mutex_);
     refreshTimer_ = std::move(timer);
 }
@@ -93,18 +95,14 @@ void KSTopologyObserver::requestTopology() {
     if (auto d = delegate(); d && d->respondsToTopologyObserverWillPerformTopologyRequest()) {
         d->topologyObserverWillPerformTopologyRequest();
     }
-    std::weak_ptr<KSTopologyObserver> weakSelf = weak_from_this();
+    auto weakSelf = weak_from_this();
     auto operation = std::make_shared<KSTopologyObserverOperation>(
         gatewayConnector_,
-        [weakSelf](const std::shared_ptr<KSRequestTopology>& request) {
-            if (auto self = weakSelf.lock()) self->didSucceed(request);
-        },
-        [weakSelf](KSUILayerError error) {
-            if (auto self = weakSelf.lock()) self->didFail(error);
-        },
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) self->didFinish();
-        });
+        ks_bindWeak(weakSelf, [](KSTopologyObserver& self, const std::shared_ptr<KSRequestTopology>& request) {
+            self.didSucceed(request);
+        }),
+        ks_bindWeak(weakSelf, [](KSTopologyObserver& self, KSUILayerError error) { self.didFail(error); }),
+        ks_bindWeak(weakSelf, [](KSTopologyObserver& self) { self.didFinish(); }));
     operation->setFinishOnCancel(true);
     operationQueue_.addOperation(operation);
 }

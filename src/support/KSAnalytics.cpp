@@ -31,13 +31,13 @@ void KSAnalytics::reportState(const std::optional<std::string>& state) {
         KSLogInfo("Tried to report empty analytics state!");
         return;
     }
+    if (!gateAllows()) {
+        KSLogDebug("Dropping analytics state of an ended flow: %@", *state);
+        return;
+    }
     bool repeated = false;
     {
         std::lock_guard lock(mutex_);
-        if (suspended_) {
-            KSLogDebug("Dropping analytics state of an ended flow: %@", *state);
-            return;
-        }
         repeated = currentState_ && *currentState_ == *state;
         if (!repeated) currentState_ = *state;
     }
@@ -59,7 +59,7 @@ void KSAnalytics::reportAction(const std::optional<std::string>& action, const s
         KSLogInfo("Tried to report empty analytics state!");
         return;
     }
-    if (isSuspended()) {
+    if (!gateAllows()) {
         KSLogDebug("Dropping analytics action of an ended flow: %@", *action);
         return;
     }
@@ -73,19 +73,18 @@ void KSAnalytics::reset() {
     currentState_.reset();
 }
 
-void KSAnalytics::suspend() {
+void KSAnalytics::setReportGate(std::function<bool()> gate) {
     std::lock_guard lock(mutex_);
-    suspended_ = true;
+    gate_ = std::move(gate);
 }
 
-void KSAnalytics::resume() {
-    std::lock_guard lock(mutex_);
-    suspended_ = false;
-}
-
-bool KSAnalytics::isSuspended() const {
-    std::lock_guard lock(mutex_);
-    return suspended_;
+bool KSAnalytics::gateAllows() const {
+    std::function<bool()> gate;
+    {
+        std::lock_guard lock(mutex_);
+        gate = gate_;
+    }
+    return !gate || gate();
 }
 
 std::shared_ptr<KSClientListener> KSAnalytics::clientListener() const {
@@ -96,7 +95,6 @@ std::shared_ptr<KSClientListener> KSAnalytics::clientListener() const {
 void KSAnalytics::setClientListener(const std::shared_ptr<KSClientListener>& listener) {
     std::lock_guard lock(mutex_);
     clientListener_ = listener;
-    suspended_ = false;  // a new listener hears what comes from now on
 }
 
 std::optional<std::string> KSAnalytics::currentState() const {

@@ -1,11 +1,12 @@
 #pragma once
 // The relay of analytics states and actions to the host's KSClientListener, under the root "Internet/Harbex".
 // A state equal to the last one reported is filtered; reset() forgets the last state (each flow teardown).
-// suspend() drops every report from then on (a flow that has ended reports nothing more) until resume() (the
-// next launch) or a new listener.
+// The report gate, installed by the client, is asked before each report: a report it refuses is dropped (what a
+// flow reports once it has begun to end never reaches the host). Without a gate every report goes through.
 //
 //   KSAnalytics::sharedInstance()->reportState("DeviceList");                 // Internet/Harbex/DeviceList
 //   KSAnalytics::sharedInstance()->reportAction("Back", "DeviceList");        // Internet/Harbex/DeviceList/Back
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,9 +24,8 @@ public:
     void reportState(const std::optional<std::string>& state);
     void reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state);
     void reset();
-    void suspend();
-    void resume();
-    bool isSuspended() const;
+    /// Asked before each report, on the reporting thread; null: every report goes through.
+    void setReportGate(std::function<bool()> gate);
 
     std::shared_ptr<KSClientListener> clientListener() const;
     void setClientListener(const std::shared_ptr<KSClientListener>& listener);
@@ -38,8 +38,10 @@ public:
 private:
     mutable std::mutex mutex_;
     std::weak_ptr<KSClientListener> clientListener_;
+    bool gateAllows() const;
+
     std::optional<std::string> currentState_;
-    bool suspended_ = false;
+    std::function<bool()> gate_;
 };
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #include "support/KSAnalytics.h"
 #include "support/KSText.h"
 #include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSConfirmedChange.h"
 #include "ui/KSOverlayViewController.h"
 #include "ui/KSViewPresenterFactory.h"
 
@@ -79,9 +80,15 @@ void KSConfirmationViewCoordinator::start() {
         question, topButtonDescriptor, bottomButtonDescriptor, [weakSelf](const KSButtonDescriptor& pressed) {
             auto self = weakSelf.lock();
             if (!self || self->answered_) return;
-            self->viewPresenter->hideViewControllerAnimated(true, [weakSelf, pressed] {
+            auto answer = [weakSelf, pressed] {
                 if (auto self = weakSelf.lock()) self->answer(pressed);
-            });
+            };
+            if (!self->answerSentWhenTheFlowEnds) {
+                self->viewPresenter->hideViewControllerAnimated(true, answer);
+                return;
+            }
+            auto change = std::make_shared<KSConfirmedChange>(answer);
+            self->viewPresenter->hideViewControllerAnimated(true, [change] { change->send(); });
         });
     auto screen = KSCommonViewControllersFactory::confirmationViewController();
     if (!screen || !viewPresenter) return;

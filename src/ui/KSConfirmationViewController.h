@@ -92,6 +92,10 @@ public:
     /// Called once: with the pressed button's descriptor after the hide, or with null when the screen that asked
     /// left for good before an answer (the question goes with it).
     std::function<void(const KSButtonDescriptor&)> finishFlow;
+    /// Set for a question whose answer starts a change (an unpair): when the flow begins to end while the question
+    /// hides after a press, finishFlow runs at once rather than after the hide, so that what the user confirmed
+    /// is still sent (KSConfirmedChange). Other questions keep their answer until the hide has ended.
+    bool answerSentWhenTheFlowEnds = false;
 
 private:
     void answer(const KSButtonDescriptor& pressed);

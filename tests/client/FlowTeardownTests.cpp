@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientOnTheSimulatorSupport.h"
 #include "client/KSClient.h"
 #include "gateway/KSGatewaySettings.h"
 #include "gatewaysim/GatewaySimulator.h"
@@ -22,32 +23,8 @@ using namespace kestrune;
 namespace {
 
 // The real flows on the simulated gateway, ended by the user's Back and by the host's cancel at once after it.
-class FlowTeardownTest : public ::testing::Test {
+class FlowTeardownTest : public clientflows::ClientOnTheSimulatorFixture {
 protected:
-    FlowTeardownTest() {
-        platform::Window::key().resetForTesting();
-        platform::Application::shared().resetForTesting();
-        platform::UIReport::reset();
-        platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
-        sim.start("typical-home");
-        KSGatewaySettings::setGatewayHost(sim.host() + ":" + std::to_string(sim.port()));
-        client->updateGatewayCredentialsWithUserName(sim.credentials().username, sim.credentials().password, 0,
-                                                     "10.01.14");
-        home->setTitle("Host home");
-        navigation = platform::NavigationController::make(home);
-        platform::Window::key().setRootViewController(navigation);
-        env.runUntilIdle();
-    }
-    ~FlowTeardownTest() override {
-        platform::Window::key().setRootViewController(nullptr);
-        env.runUntilIdle();
-        KSGatewaySettings::reset();
-        sim.stop();
-        KSAnalytics::sharedInstance()->reset();
-        platform::Window::key().resetForTesting();
-        platform::Application::shared().resetForTesting();
-    }
-
     void launch(KSClientFlow flow) {
         auto done = [this] {
             ++completions;
@@ -73,13 +50,6 @@ protected:
         EXPECT_EQ(navigation->presentedViewController(), nullptr);
     }
 
-    platform::TaskEnvironment env;
-    platform::ScopedSimulatedNetwork network;
-    gatewaysim::GatewaySimulator sim;
-    std::shared_ptr<KSClient> client = std::make_shared<KSClient>();
-    std::shared_ptr<platform::ViewController> home = std::make_shared<platform::ViewController>();
-    std::shared_ptr<platform::NavigationController> navigation;
-    platform::UIDriver ui;
     int completions = 0;
     std::size_t requestsWhenEnded = 0;
 };

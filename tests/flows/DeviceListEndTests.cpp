@@ -83,7 +83,12 @@ struct EndScenario {
     const char* name;
     /// Walks to the moment before the end, turns the gateway at the point the scenario says, and ends the flow.
     std::function<bool(DeviceListEndFixture&, EndGateway)> run;
+    /// The user confirmed a change of the printer (a name, an icon) just before the end: it reaches the gateway
+    /// before the host is told.
+    bool confirmsAChange = false;
 };
+
+constexpr const char* kPrinterSet = "Devices.Device.3C:2A:F4:0B:55:07:set";
 
 std::ostream& operator<<(std::ostream& out, const EndScenario& s) { return out << s.name; }
 
@@ -126,7 +131,8 @@ const EndScenario kEndScenarios[] = {
          if (!f.typeANewPrinterName()) return false;
          f.gatewayTurns(g);
          return f.ui.tapBarItem("Done") && f.cancel();
-     }},
+     },
+     true},
     {"CancelDuringTheRenamesWait",
      [](DeviceListEndFixture& f, EndGateway g) {
          f.launchRecordingTheEnd();
@@ -135,7 +141,8 @@ const EndScenario kEndScenarios[] = {
          if (!f.ui.tapBarItem("Done")) return false;
          f.env.fastForwardBy(0.6);  // the activity is up; the name waits its second
          return f.cancel();
-     }},
+     },
+     true},
     {"CancelRightAfterAnIconIsChosen",
      [](DeviceListEndFixture& f, EndGateway g) {
          f.launchRecordingTheEnd();
@@ -143,7 +150,8 @@ const EndScenario kEndScenarios[] = {
          f.settle();
          f.gatewayTurns(g);
          return f.ui.tapItem(0, 0) && f.cancel();  // "generic": not the printer's own icon
-     }},
+     },
+     true},
 };
 
 class DeviceListEndTest : public DeviceListEndFixture,
@@ -156,6 +164,12 @@ TEST_P(DeviceListEndTest, NothingReachesTheGatewayOrTheHostAfterTheEnd) {
     // failing gateway the host hears of the end once it has answered.
     ASSERT_TRUE(env.runUntilAdvancing([&] { return completions > 0; }, 40)) << "the host was not told";
     EXPECT_EQ(completions, 1);
+    if (scenario.confirmsAChange) {
+        const auto log = sim.requestLog();
+        const auto sent = std::count_if(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(end->requests),
+                                        [](const auto& r) { return r.callName == kPrinterSet; });
+        EXPECT_GE(sent, 1) << "the change the user confirmed was dropped";
+    }
     env.fastForwardBy(30.0);  // every wait, poll and retry of the flow would have run by now
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(callsAfterTheEnd(), std::vector<std::string>{});
@@ -175,9 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         return name.str();
     });
 
-// A name confirmed just before the host's cancel is not sent, also when the host launches the list again before
-// the rename's second has passed: the next launch is a new flow, and the old step's change is not part of it.
-TEST_F(DeviceListEndFixture, ARenameWaitingItsSecondIsNotSentIntoTheNextLaunch) {
+// A name confirmed just before the host's cancel is sent by the ending flow, before the host hears of the end,
+// also when the host launches the list again before the rename's second would have passed: the next launch is a
+// new flow, which neither sends the old step's change nor waits for it, and shows the new name.
+TEST_F(DeviceListEndFixture, ARenameWaitingItsSecondIsSentByTheEndingFlowNotTheNextLaunch) {
     launchRecordingTheEnd();
     ASSERT_TRUE(openPrinter());
     ASSERT_TRUE(ui.tapRowWithText("Name"));
@@ -187,15 +202,18 @@ TEST_F(DeviceListEndFixture, ARenameWaitingItsSecondIsNotSentIntoTheNextLaunch) 
     ASSERT_TRUE(ui.tapBarItem("Done"));
     env.fastForwardBy(0.5);  // the activity is up; the name waits its second
     ASSERT_TRUE(cancel());
-    env.runUntilIdle();
-    ASSERT_EQ(completions, 1);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 10));
+    const auto log = sim.requestLog();
+    ASSERT_EQ(std::count_if(log.begin(), log.end(), [](const auto& r) { return r.callName == kPrinterSet; }), 1)
+        << "the name is sent once, before the host is told";
     launchRecordingTheEnd();
     env.fastForwardBy(10.0);
     ASSERT_TRUE(waitFor<KSDeviceListViewController>());
-    for (const auto& request : sim.requestLog())
-        EXPECT_NE(request.callName, "Devices.Device.3C:2A:F4:0B:55:07:set") << request.body;
+    const auto later = sim.requestLog();
+    EXPECT_EQ(std::count_if(later.begin(), later.end(), [](const auto& r) { return r.callName == kPrinterSet; }), 1)
+        << "the next launch sent the old step's name again";
     const auto lines = listLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Printer"), lines.end()) << "the old name stays";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Office-printer"), lines.end()) << "the new name shows";
 }
 
 // The same in the host's script mode: no call reaches the gateway after the host prints the end, which it

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "gateway/GatewayTestSupport.h"
+#include "gateway/KSFlowScope.h"
 #include "gateway/KSGatewayRequestOperation.h"
 #include "platform/foundation/Clock.h"
 
@@ -82,6 +83,28 @@ TEST_F(GatewayCancellationTest, CancellingDuringARetryWaitAnswersAtOnceAndSendsN
     }
 }
 
+// A call cancelled while its login is in flight answers at once: the login goes on without it and keeps its
+// context for the next call, which joins it rather than logging in beside it.
+TEST_F(GatewayCancellationTest, CancellingDuringALoginAnswersAtOnceAndTheNextCallJoinsTheLogin) {
+    sim.injectFault(Fault::delay(8.0).on(kLoginCall).includingLogin());
+    auto first = std::make_shared<TestTopologyRequest>(connector);
+    auto firstResult = start(first);
+    ASSERT_TRUE(waitForHeld());  // the login
+    const double cancelledAt = platform::Clock::now();
+    first->cancelRequest();
+    env.runUntilIdle();  // no time passes
+    EXPECT_EQ(*firstResult, KSRequestResultCancelled) << "the cancelled call waited for the login";
+    EXPECT_TRUE(first->requestOperation()->isFinished());
+
+    auto next = std::make_shared<TestTopologyRequest>(connector);
+    auto nextResult = start(next);
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return nextResult->has_value(); }, 30));
+    EXPECT_EQ(*nextResult, KSRequestResultSucceeded);
+    EXPECT_LT(platform::Clock::now() - cancelledAt, 9.0) << "the next call waited for a second login";
+    EXPECT_EQ(calls(kLoginCall).size(), 1u) << "a second login beside the one in flight";
+    EXPECT_EQ(calls(kTopologyCall).size(), 1u) << "the cancelled call was sent after all";
+}
+
 TEST_F(GatewayCancellationTest, ARequestWithoutAConnectorAnswersFailedOtherOnce) {
     auto request = std::make_shared<TestTopologyRequest>(nullptr);
     auto result = start(request);
@@ -94,7 +117,7 @@ TEST_F(GatewayCancellationTest, ARequestWithoutAConnectorAnswersFailedOtherOnce)
 // the next flow opens; the host's own queries go on.
 TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
-    const auto flow = connector->openFlowRequests();
+    const auto flow = KSFlowScope::launch();
     sim.clearRequestLog();
     sim.injectFault(Fault::hang().on(kTopologyCall));
     auto inFlight = std::make_shared<TestTopologyRequest>(connector);
@@ -106,7 +129,7 @@ TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
     auto hostResult = start(hostQuery);
     ASSERT_TRUE(waitForHeld());
 
-    connector->closeFlowRequests(flow);
+    flow->close();
     auto late = std::make_shared<TestTopologyRequest>(connector);
     auto lateResult = start(late);
     ASSERT_TRUE(env.runUntil([&] {
@@ -119,7 +142,7 @@ TEST_F(GatewayCancellationTest, AFlowsRequestsEndWithTheFlow) {
     EXPECT_EQ(*hostResult, KSRequestResultSucceeded);
     EXPECT_EQ(calls(kTopologyCall).size(), 2u) << "the held call and the host's query only";
 
-    connector->openFlowRequests();
+    const auto next = KSFlowScope::launch();
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);
 }
 
@@ -133,7 +156,7 @@ public:
 
 TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
-    const auto flow = connector->openFlowRequests();
+    const auto flow = KSFlowScope::launch();
     sim.clearRequestLog();
     sim.injectFault(Fault::delay(3.0).on(kTopologyCall));
     auto write = std::make_shared<TestWriteRequest>(connector);
@@ -142,15 +165,15 @@ TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
     auto readResult = start(read);
     ASSERT_TRUE(waitForHeld());
 
-    connector->endFlowReads(flow);
+    flow->endReads();
     auto lateRead = std::make_shared<TestTopologyRequest>(connector);
     auto lateWrite = std::make_shared<TestWriteRequest>(connector);
     auto lateReadResult = start(lateRead);
     auto lateWriteResult = start(lateWrite);  // a screen that leaves sends what the user set just before
     bool ended = false;
-    connector->performWhenFlowRequestsEnd(flow, [&] {
+    flow->performWhenRequestsEnd([&] {
         ended = true;
-        connector->closeFlowRequests(flow);
+        flow->close();
     });
     env.runUntilIdle();
     EXPECT_EQ(*lateReadResult, KSRequestResultCancelled);
@@ -172,23 +195,23 @@ TEST_F(GatewayCancellationTest, AFlowsEndLetsItsChangesFinishFirst) {
 // end neither waits for the new flow's requests nor closes them.
 TEST_F(GatewayCancellationTest, AnEndingFlowLeavesTheNextFlowsRequestsAlone) {
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
-    const auto old = connector->openFlowRequests();
-    connector->endFlowReads(old);
-    const auto next = connector->openFlowRequests();
+    const auto old = KSFlowScope::launch();
+    old->endReads();
+    const auto next = KSFlowScope::launch();
     sim.injectFault(Fault::delay(3.0).on(kTopologyCall));
     auto read = std::make_shared<TestTopologyRequest>(connector);
     auto readResult = start(read);
     ASSERT_TRUE(waitForHeld());
     bool oldEnded = false;
-    connector->performWhenFlowRequestsEnd(old, [&] {
+    old->performWhenRequestsEnd([&] {
         oldEnded = true;
-        connector->closeFlowRequests(old);
+        old->close();
     });
     EXPECT_TRUE(oldEnded) << "the old flow waited for the new flow's read";
     ASSERT_TRUE(env.runUntilAdvancing([&] { return readResult->has_value(); }, 10));
     EXPECT_EQ(*readResult, KSRequestResultSucceeded);
     EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded) << "closed by the old";
-    connector->closeFlowRequests(next);
+    next->close();
 }
 
 }  // namespace

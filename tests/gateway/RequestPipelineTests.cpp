@@ -144,10 +144,12 @@ TEST_F(GatewayPipelineTest, OneCallInFlightAtATimeAndCancelledQueuedCallIsSkippe
     nullRequest->performRequestWithCompletion([&](auto r) { results.emplace_back("null", r); });
     last->performRequestWithCompletion([&](auto r) { results.emplace_back("last", r); });
     cancelled->cancelRequest();
+    env.runUntilIdle();  // no time passes: the cancelled call does not wait for its turn to answer
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::make_pair(std::string("cancelled"), std::int64_t(KSRequestResultCancelled)));
     EXPECT_TRUE(env.runUntilAdvancing([&] { return results.size() == 4; }, 30));
     ASSERT_EQ(results.size(), 4u);
-    EXPECT_EQ(results[0], std::make_pair(std::string("first"), std::int64_t(KSRequestResultSucceeded)));
-    EXPECT_EQ(results[1], std::make_pair(std::string("cancelled"), std::int64_t(KSRequestResultCancelled)));
+    EXPECT_EQ(results[1], std::make_pair(std::string("first"), std::int64_t(KSRequestResultSucceeded)));
     EXPECT_EQ(results[2], std::make_pair(std::string("null"), std::int64_t(KSRequestResultFailedOther)));
     EXPECT_EQ(results[3], std::make_pair(std::string("last"), std::int64_t(KSRequestResultSucceeded)));
     auto topology = calls(kTopologyCall);

@@ -29,7 +29,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 #include "services/booster/KSHXHomeConnectionData.h"

@@ -59,38 +59,45 @@ void KSDLChangeIconViewModel::saveSelectedIcon() {
     saving_ = true;
     std::weak_ptr<KSDLChangeIconViewModel> weakSelf = shared_from_this();
     const std::string type = *key;
-    owner->changeIconViewModelShowActivityWithCompletion([weakSelf, type] {
+    // Chosen: the type leaves once the activity is up, or at once when the flow begins to end first.
+    auto change = std::make_shared<KSConfirmedChange>([weakSelf, type] {
+        if (auto self = weakSelf.lock()) self->sendType(type);
+    });
+    pendingType_ = change;
+    owner->changeIconViewModelShowActivityWithCompletion([change] { change->send(); });
+}
+
+void KSDLChangeIconViewModel::sendType(const std::string& type) {
+    pendingType_.reset();
+    std::weak_ptr<KSDLChangeIconViewModel> weakSelf = shared_from_this();
+    auto finish = [weakSelf](std::function<void(KSDLChangeIconViewModelDelegate&)> report) {
         auto self = weakSelf.lock();
         if (!self) return;
-        auto finish = [weakSelf](std::function<void(KSDLChangeIconViewModelDelegate&)> report) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            auto owner = self->delegate.lock();
-            if (!owner) {
-                self->saving_ = false;
-                return;
-            }
-            owner->changeIconViewModelHideActivityWithCompletion([weakSelf, report] {
-                auto self = weakSelf.lock();
-                if (!self) return;
-                self->saving_ = false;
-                if (auto owner = self->delegate.lock()) report(*owner);
-            });
-        };
-        auto changer = self->services ? self->services->nodeTypeChanger() : nullptr;
-        if (!changer) {
-            finish([](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
+        auto owner = self->delegate.lock();
+        if (!owner) {
+            self->saving_ = false;
             return;
         }
-        changer->changeNodeTypeWithKey(
-            self->deviceKey, type,
-            [finish, type] {
-                finish([type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
-            },
-            [finish](KSUILayerError error) {
-                finish([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
-            });
-    });
+        owner->changeIconViewModelHideActivityWithCompletion([weakSelf, report] {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->saving_ = false;
+            if (auto owner = self->delegate.lock()) report(*owner);
+        });
+    };
+    auto changer = services ? services->nodeTypeChanger() : nullptr;
+    if (!changer) {
+        finish([](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
+        return;
+    }
+    changer->changeNodeTypeWithKey(
+        deviceKey, type,
+        [finish, type] {
+            finish([type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
+        },
+        [finish](KSUILayerError error) {
+            finish([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
+        });
 }
 
 void KSDLChangeIconViewModel::resetSelectedIcon() {

@@ -8,6 +8,8 @@
 //
 // Traps:
 // - While one change runs a second selection is ignored: the grid takes no second tap.
+// - A chosen icon is sent once the activity is up, or at once when its flow begins to end first
+//   (KSConfirmedChange): the flow's end never drops it.
 // - A current key the cache does not know selects "computer"; the lookup ignores case.
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/KSConfirmedChange.h"
 #include "gateway/KSRequestResult.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TableView.h"
@@ -56,7 +59,9 @@ public:
 
 private:
     std::int64_t findSelectedIndex() const;
+    void sendType(const std::string& type);
     bool saving_ = false;
+    std::shared_ptr<KSConfirmedChange> pendingType_;  // the icon chosen and not sent yet
 };
 
 }  // namespace kestrune

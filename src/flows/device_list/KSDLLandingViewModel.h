@@ -23,7 +23,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "flows/device_list/KSDeviceListTypes.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
 

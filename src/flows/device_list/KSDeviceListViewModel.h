@@ -27,7 +27,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSConnectedDeviceTableViewCellConfigurator.h"
 #include "flows/device_list/KSDeviceListOverview.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/Timer.h"

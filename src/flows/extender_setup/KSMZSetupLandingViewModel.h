@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "client/KSServicesProvider.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "model/KSTopologyNode.h"
 #include "services/KSTopologyObserver.h"
 

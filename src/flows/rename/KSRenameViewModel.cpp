@@ -35,19 +35,19 @@ void KSRenameViewModel::changeNameTo(const std::string& newName) {
     if (!owner || changeInProgress_) return;
     changeInProgress_ = true;
     std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
-    owner->renameTableViewModelShowActivityWithCompletion([self = shared_from_this(), newName] {
+    // Confirmed: the name leaves after the activity and the wait, or at once when the flow begins to end first.
+    auto change = std::make_shared<KSConfirmedChange>([weakSelf, newName] {
+        if (auto self = weakSelf.lock()) self->sendRename(newName);
+    });
+    pendingName_ = change;
+    owner->renameTableViewModelShowActivityWithCompletion([self = shared_from_this(), change] {
         // The delayed dispatch keeps the model alive until it runs.
-        platform::DispatchQueue::main()->after(kRenameDelay, [self, newName] { self->sendRename(newName); });
+        platform::DispatchQueue::main()->after(kRenameDelay, [self, change] { change->send(); });
     });
 }
 
 void KSRenameViewModel::sendRename(const std::string& newName) {
-    // A step dropped during the wait (its flow ended) sends nothing: the name would reach the gateway after the
-    // host was told the flow had ended, with nobody left to show the result.
-    if (!delegate.lock()) {
-        changeInProgress_ = false;
-        return;
-    }
+    pendingName_.reset();
     auto renamer = services ? services->nodeRenamer() : nullptr;
     std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
     auto finish = [weakSelf](std::function<void(KSRenameViewModelDelegate&)> report) {

@@ -11,14 +11,16 @@
 // - While one change runs (from the activity being asked for until its result reached the delegate) a
 //   second changeNameTo() is ignored: a double tap on Done sends one request.
 // - `name` is the name the step started with; a rename does not change it.
-// - The wait before the request keeps the model alive, but the request goes out only while the delegate (the
-//   step) still exists: a step dropped with its flow during the wait sends nothing.
+// - The wait before the request keeps the model alive, and a name confirmed with Done is sent whatever happens
+//   meanwhile: when its flow begins to end before the wait is over, it leaves at once (KSConfirmedChange) and the
+//   flow's end waits for its answer. Its result reaches the step only while the step still exists.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "flows/rename/KSRenameLogicProtocol.h"
+#include "ui/KSConfirmedChange.h"
 #include "gateway/KSRequestResult.h"
 #include "ui/KSContentAction.h"
 
@@ -63,6 +65,7 @@ public:
 private:
     void sendRename(const std::string& newName);
     bool changeInProgress_ = false;
+    std::shared_ptr<KSConfirmedChange> pendingName_;  // the name confirmed and not sent yet
 };
 
 }  // namespace kestrune

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "flows/wifi_test/KSWLANTestControlViewModel.h"
 #include "flows/wifi_test/KSWLANTestState.h"
 #include "flows/wifi_test/KSWTDeviceInfo.h"

@@ -41,6 +41,7 @@ public:
 
     void start() override;
     void cancel() override;
+    bool isCancelled() const override { return platform::Operation::isCancelled(); }
     void finish();
     /// One poll of the channel.
     void performTask();

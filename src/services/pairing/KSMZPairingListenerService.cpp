@@ -1,5 +1,6 @@
 #include "services/pairing/KSMZPairingListenerService.h"
 
+#include "gateway/KSBind.h"
 #include "gateway/KSGatewayConnector.h"
 #include "services/pairing/KSMZPairingListenerOperation.h"
 #include "support/KSLogger.h"
@@ -72,15 +73,13 @@ std::shared_ptr<KSCancelableOperationProtocol> KSMZPairingListenerService::updat
     setState(KSMZPairingServiceStateUnknown);
     macAddressOfPairedDevice_.reset();
     KSLogDebug("pairing: start updating state");
-    std::weak_ptr<KSMZPairingListenerService> weakSelf = weak_from_this();
+    auto weakSelf = weak_from_this();
     auto operation = std::make_shared<KSMZPairingListenerOperation>(
         connector_,
-        [weakSelf](const std::shared_ptr<KSEventSAHPairing>& event) {
-            if (auto self = weakSelf.lock()) self->handleEvent(event);
-        },
-        [weakSelf](KSUILayerError error) {
-            if (auto self = weakSelf.lock()) self->handleFailure(error);
-        });
+        ks_bindWeak(weakSelf, [](KSMZPairingListenerService& self, const std::shared_ptr<KSEventSAHPairing>& event) {
+            self.handleEvent(event);
+        }),
+        ks_bindWeak(weakSelf, [](KSMZPairingListenerService& self, KSUILayerError error) { self.handleFailure(error); }));
     operationQueue_.addOperation(operation);
     return operation;
 }

@@ -30,7 +30,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/booster/status/KSHXBoosterDetailsTableViewCellModel.h"
 #include "flows/booster/status/KSHXHarbexDetailsTableViewCellModel.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "platform/foundation/Timer.h"
 #include "ui/KSTableModel.h"

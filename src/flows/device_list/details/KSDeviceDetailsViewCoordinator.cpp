@@ -211,6 +211,7 @@ void KSDeviceDetailsViewCoordinator::offlineNodeDetailsUnpairConfirmationWithCom
     auto confirmation = std::make_shared<KSConfirmationViewCoordinator>(
         presenter, text("deviceDetailsUnpairQuestion"), top, bottom, std::string());
     std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
+    confirmation->answerSentWhenTheFlowEnds = true;  // a confirmed unpair is sent, whatever ends the flow next
     std::weak_ptr<KSConfirmationViewCoordinator> weakChild = confirmation;
     confirmation->finishFlow = [weakSelf, weakChild, top, completion](const KSButtonDescriptor& pressed) {
         auto self = weakSelf.lock();

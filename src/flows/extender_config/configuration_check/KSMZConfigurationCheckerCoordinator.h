@@ -30,7 +30,7 @@
 
 #include "flows/extender_config/configuration_check/KSMZConfigurationIssuesManager.h"
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewModel.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "gateway/KSRequestResult.h"
 #include "platform/ui/ViewController.h"
 #include "ui/KSBaseCoordinator.h"

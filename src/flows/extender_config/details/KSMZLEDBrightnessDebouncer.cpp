@@ -1,5 +1,7 @@
 #include "flows/extender_config/details/KSMZLEDBrightnessDebouncer.h"
 
+#include "gateway/KSBind.h"
+
 namespace kestrune {
 
 KSMZLEDBrightnessDebouncer::~KSMZLEDBrightnessDebouncer() {
@@ -14,8 +16,9 @@ void KSMZLEDBrightnessDebouncer::change(float value) {
         if (actions_.holdUpdates) actions_.holdUpdates();
     }
     if (timer_) timer_->invalidate();
-    // The timer goes with this object (invalidated in the destructor), so it may point back at it.
-    timer_ = platform::Timer::scheduledTimer(delay_, false, [this](platform::Timer&) { send(); });
+    // The timer goes with this object (invalidated in the destructor), so it may point back at it. The value
+    // leaves in the flow it was set in, whatever flow is current when the wait is over.
+    timer_ = platform::Timer::scheduledTimer(delay_, false, ks_bindScoped([this](platform::Timer&) { send(); }));
 }
 
 void KSMZLEDBrightnessDebouncer::sendNow() {

@@ -179,6 +179,7 @@ void KSMZTopologyNodeDetailsCoordinator::runUnpairConfirmationFlowWithAnalyticsS
     auto confirmation = std::make_shared<KSConfirmationViewCoordinator>(
         presenter, text("deviceDetailsUnpairQuestion"), top, bottom, analyticsState);
     auto weak = weakFromThisAs<KSMZTopologyNodeDetailsCoordinator>();
+    confirmation->answerSentWhenTheFlowEnds = true;  // a confirmed unpair is sent, whatever ends the flow next
     std::weak_ptr<KSConfirmationViewCoordinator> weakChild = confirmation;
     confirmation->finishFlow = [weak, weakChild, top, completion](const KSButtonDescriptor& pressed) {
         auto self = weak.lock();

@@ -7,6 +7,7 @@
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsCells.h"
 #include "flows/wifi_test/KSTopologyNodeTableViewCell.h"
 #include "platform/foundation/Bundle.h"
+#include "gateway/KSFlowScope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "services/KSDeviceIconsCache.h"
 #include "services/KSMZLEDBrightnessChanger.h"
@@ -39,9 +40,11 @@ KSMZTopologyNodeDetailsViewModel::KSMZTopologyNodeDetailsViewModel(std::shared_p
                    .send = [this](float value) { onChangeBrightnessTimer(value); }}) {
     // The debouncer is a member: its actions never outlive this model.
     updateNode(node, true);
-    // The host ends the flow within the brightness wait: what the slider shows still goes to the gateway.
+    // The host ends the flow within the brightness wait: what the slider shows still goes to the gateway. Only
+    // this flow's end: another flow launched over this one and ended leaves the wait as it is.
     flowWillEndObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kKSFlowWillEndNotification, nullptr, [this](const platform::Notification&) { brightness_.sendNow(); });
+        kKSFlowWillEndNotification, KSFlowScope::current().get(),
+        [this](const platform::Notification&) { brightness_.sendNow(); });
 }
 
 KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() {

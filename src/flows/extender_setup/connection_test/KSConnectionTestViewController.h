@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "flows/extender_setup/connection_test/KSConnectionTestViewModel.h"
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"

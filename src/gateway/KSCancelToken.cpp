@@ -1,4 +1,4 @@
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 
 namespace kestrune {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "flows/shared/KSCancelToken.h"
+#include "gateway/KSCancelToken.h"
 
 using namespace kestrune;
 
@@ -12,6 +12,7 @@ namespace {
 class CountingJob : public KSCancelableOperationProtocol {
 public:
     void cancel() override { ++cancels; }
+    bool isCancelled() const override { return cancels > 0; }
     int cancels = 0;
 };
 

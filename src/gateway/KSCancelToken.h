@@ -10,19 +10,17 @@
 //   if (check_) check_->cancel();                 // the check before it is no longer wanted
 //   auto check = std::make_shared<KSCancelToken>();
 //   check_ = check;
-//   platform::DispatchQueue::main()->after(1.0, [weak, check] {
-//       auto self = weak.lock();
-//       if (!self || check->isCancelled()) return;            // cancelled during the wait
-//       check->track(self->services->checker()->check([weak, check](std::int64_t status) {
-//           auto self = weak.lock();
-//           if (!self || check->isCancelled()) return;        // cancelled while the job ran
-//           ...
-//       }));
-//   });
+//   platform::DispatchQueue::main()->after(1.0, ks_bindWeak(weak_from_this(), check, [check](Model& self) {
+//       check->track(self.services->checker()->check(                          // cancelled during the wait: not here
+//           ks_bindWeak(self.weak_from_this(), check, [](Model& self, std::int64_t status) {
+//               ...                                                          // cancelled while the job ran: not here
+//           })));
+//   }));
 //
-// Service jobs need no token of their own: the job a service hands back is the token, and its late answer is
-// dropped in KSAsyncOperation::performRequest. Weak captures answer another question (does the receiver still
-// live), not whether its answer is still wanted.
+// The binding (ks_bindWeak, KSBind.h) makes the test of the token, of the owner and of the flow's scope; a handler
+// written by hand tests the token's flag first. Service jobs need no token of their own: the job a service hands
+// back is the token, and its late answer is dropped in KSAsyncOperation::performRequest. Weak captures answer
+// another question (does the receiver still live), not whether its answer is still wanted.
 //
 // Traps:
 // - A cancelled token stays cancelled: new work gets a new token.
@@ -39,7 +37,7 @@ class KSCancelToken final : public KSCancelableOperationProtocol {
 public:
     /// Sets the flag and cancels the tracked job, if it still runs.
     void cancel() override;
-    bool isCancelled() const { return cancelled_.load(); }
+    bool isCancelled() const override { return cancelled_.load(); }
 
     /// The service job that the work runs now (held weakly): cancelled with the token, at once when the token
     /// already is. Replaces the job tracked before.

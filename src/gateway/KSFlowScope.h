@@ -1,0 +1,121 @@
+#pragma once
+// One launched flow as the gateway pipeline sees it: the scope of everything the flow starts (its requests, its
+// service jobs, its waits and timers, its analytics), and the ledger of the requests it has on their way. The
+// client makes one scope per launch and ends it with the flow; ending a scope acts on that scope alone, so a flow
+// launched over another and ended leaves the older flow's requests, waits and analytics as they were.
+//
+//   auto scope = KSFlowScope::launch();               // the client, at launch: open, the newest launched scope
+//   {
+//       KSFlowScope::Entered entered(scope);          // what starts here belongs to `scope`
+//       root->start();
+//   }
+//   ...                                               // the flow ends:
+//   scope->endReads();                                // reads cancelled and refused, confirmed changes still go
+//   scope->performWhenRequestsEnd([scope] {           // once its changes have answered (at once when none)
+//       scope->close();                               // everything refused from now on
+//       tellTheHost();
+//   });
+//
+// States: Open (everything admitted) -> Ending (reads refused, and those admitted are cancelled, queued or in
+// flight; changes the user confirmed, KSRequest::isWrite, are admitted and let finish) -> Closed (everything
+// refused: a refused request answers Cancelled without being sent). A scope never opens again.
+//
+// Which scope a thing belongs to:
+// - A request: the scope set on it (KSRequest::setFlowScope; a service job sets its own on the requests it
+//   runs), else current() when it is performed. A host query (KSRequest::setHostQuery) belongs to none. A request
+//   of no scope is admitted without a ledger, as when no flow was ever launched (tools, services used alone).
+// - A service job: current() when it is made (KSAsyncOperation), kept for its whole run; a job that will send a
+//   change counts on its scope from when it is queued (beginWrite/endWrite), so the scope's end waits for it.
+// - current(): the scope entered on this thread (innermost Entered), else the newest launched scope still open,
+//   else the newest launched scope still alive (ended: late requests and reports of a lone flow that has ended
+//   are refused), else none. So when a newer flow ends while an older one is still on screen, the older one is
+//   current again.
+// - A callback bound with ks_bindWeak (KSBind.h) runs entered in the scope current when it was bound: that is how
+//   waits, timers and job completions carry their flow's scope. A request's completion runs entered in the scope
+//   that admitted it.
+//
+// Traps:
+// - The registry of launched scopes holds them weakly: the client keeps each scope alive while its flow may still
+//   act (and the newest one always). A scope nobody holds is gone from current() and from every binding.
+// - Entered(nullptr) enters "no scope" on purpose (the host's own queries): current() is null inside it.
+// - performWhenRequestsEnd runs its block on the main thread; admit and the write count may be used anywhere.
+// - close() without waiting for performWhenRequestsEnd cancels the reads left but not the changes in flight.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kestrune {
+
+class KSRequest;
+
+class KSFlowScope : public std::enable_shared_from_this<KSFlowScope> {
+public:
+    enum class State { Open, Ending, Closed };
+
+    /// A scope of its own, not registered: current() never answers it unless it is entered. For tests and tools.
+    KSFlowScope();
+    ~KSFlowScope();
+    KSFlowScope(const KSFlowScope&) = delete;
+    KSFlowScope& operator=(const KSFlowScope&) = delete;
+
+    /// A new open scope, registered as the newest launched one.
+    static std::shared_ptr<KSFlowScope> launch();
+    /// The scope what starts now on this thread belongs to; null when none.
+    static std::shared_ptr<KSFlowScope> current();
+
+    /// Enters a scope on this thread for its own lifetime (nestable; leave in reverse order).
+    class Entered {
+    public:
+        explicit Entered(std::shared_ptr<KSFlowScope> scope);
+        ~Entered();
+        Entered(const Entered&) = delete;
+        Entered& operator=(const Entered&) = delete;
+    };
+
+    State state() const;
+    bool isOpen() const { return state() == State::Open; }
+    bool isClosed() const { return state() == State::Closed; }
+    /// "scope N" (N counts the scopes made in the process), for log lines.
+    std::string description() const;
+
+    /// Takes a request in (false, and nothing kept, while the scope refuses it).
+    bool admit(const std::shared_ptr<KSRequest>& request);
+    /// A request taken in has answered (its completion has run).
+    void requestDidAnswer(const KSRequest* request);
+    /// A job that will send a change was queued: the scope's end waits for its endWrite(). False, and nothing
+    /// counted, once the scope is closed.
+    bool beginWrite();
+    void endWrite();
+
+    /// Open -> Ending: cancels every read taken in (queued or in flight) and refuses later ones.
+    void endReads();
+    /// Runs `block` on the main thread once every request taken in has answered and every write job counted has
+    /// ended: at once (on the caller's thread) when none is left.
+    void performWhenRequestsEnd(std::function<void()> block);
+    /// -> Closed: cancels the reads left and refuses everything from now on.
+    void close();
+
+    /// Requests taken in that have not answered yet, and write jobs counted (for tests and log lines).
+    std::size_t requestsOnTheirWay() const;
+
+private:
+    struct Admitted {
+        std::weak_ptr<KSRequest> request;
+        const KSRequest* identity;
+        bool write;
+    };
+    bool somethingLeftLocked() const;
+    std::vector<std::function<void()>> takeWaitersLocked();
+
+    const std::uint64_t number_;
+    mutable std::mutex mutex_;
+    State state_ = State::Open;
+    std::vector<Admitted> admitted_;  // taken in and not answered yet
+    int writeJobs_ = 0;               // queued jobs that will send a change
+    std::vector<std::function<void()>> waiters_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,235 @@
+// The flow scope on its own: which requests each state takes in, what ending and closing do to the ledger, which
+// scope is current, and what a bound callback checks before it runs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gateway/GatewayTestSupport.h"
+#include "gateway/KSBind.h"
+#include "gateway/KSCancelToken.h"
+#include "gateway/KSFlowScope.h"
+#include "platform/foundation/DispatchQueue.h"
+
+using namespace kestrune;
+using kestrune::testing::TestTopologyRequest;
+
+namespace {
+
+// A set call as the scope sees it (never performed here: the scope only takes it in and cancels it).
+class ScopeWriteRequest : public TestTopologyRequest {
+public:
+    using TestTopologyRequest::TestTopologyRequest;
+    bool isWrite() const override { return true; }
+};
+
+std::shared_ptr<KSRequest> makeRead() { return std::make_shared<TestTopologyRequest>(nullptr); }
+std::shared_ptr<KSRequest> makeWrite() { return std::make_shared<ScopeWriteRequest>(nullptr); }
+
+enum class Stage { Open, Ending, Closed };
+
+std::shared_ptr<KSFlowScope> scopeAt(Stage stage) {
+    auto scope = std::make_shared<KSFlowScope>();
+    if (stage == Stage::Ending) scope->endReads();
+    if (stage == Stage::Closed) scope->close();
+    return scope;
+}
+
+TEST(FlowScopeTest, EachStateTakesInWhatItShould) {
+    struct Row {
+        const char* name;
+        Stage stage;
+        bool write;
+        bool admitted;
+    };
+    const Row rows[] = {
+        {"OpenRead", Stage::Open, false, true},      {"OpenWrite", Stage::Open, true, true},
+        {"EndingRead", Stage::Ending, false, false}, {"EndingWrite", Stage::Ending, true, true},
+        {"ClosedRead", Stage::Closed, false, false}, {"ClosedWrite", Stage::Closed, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto scope = scopeAt(row.stage);
+        auto request = row.write ? makeWrite() : makeRead();
+        EXPECT_EQ(scope->admit(request), row.admitted);
+        EXPECT_EQ(scope->requestsOnTheirWay(), row.admitted ? 1u : 0u) << "a refused request is not kept";
+        EXPECT_EQ(scope->beginWrite(), row.stage != Stage::Closed) << "write jobs are counted until the close";
+    }
+}
+
+class FlowScopeLedgerTest : public ::testing::Test {
+protected:
+    platform::TaskEnvironment env;
+};
+
+// Ending cancels the reads taken in and nothing else; the end waits for the writes and the write jobs, and runs
+// its block once, when the last of them has answered.
+TEST_F(FlowScopeLedgerTest, TheEndCancelsReadsAndWaitsForChanges) {
+    auto scope = std::make_shared<KSFlowScope>();
+    auto read = makeRead();
+    auto write = makeWrite();
+    ASSERT_TRUE(scope->admit(read));
+    ASSERT_TRUE(scope->admit(write));
+    ASSERT_TRUE(scope->beginWrite());
+    scope->endReads();
+    EXPECT_TRUE(read->isCancelled());
+    EXPECT_FALSE(write->isCancelled());
+
+    int ended = 0;
+    scope->performWhenRequestsEnd([&] { ++ended; });
+    scope->requestDidAnswer(read.get());
+    scope->requestDidAnswer(write.get());
+    env.runUntilIdle();
+    EXPECT_EQ(ended, 0) << "a write job is still queued";
+    scope->endWrite();  // a job finishes on its own thread: the block runs on the main one
+    EXPECT_EQ(ended, 0);
+    env.runUntilIdle();
+    EXPECT_EQ(ended, 1);
+    scope->requestDidAnswer(write.get());
+    scope->endWrite();
+    env.runUntilIdle();
+    EXPECT_EQ(ended, 1);
+
+    int atOnce = 0;
+    scope->performWhenRequestsEnd([&] { ++atOnce; });
+    EXPECT_EQ(atOnce, 1) << "nothing left: at once";
+}
+
+// A request released after answering counts as answered, even when nobody said so.
+TEST_F(FlowScopeLedgerTest, ARequestGoneCountsAsAnswered) {
+    auto scope = std::make_shared<KSFlowScope>();
+    auto write = makeWrite();
+    ASSERT_TRUE(scope->admit(write));
+    bool ended = false;
+    scope->performWhenRequestsEnd([&] { ended = true; });
+    write.reset();
+    EXPECT_EQ(scope->requestsOnTheirWay(), 0u);
+    scope->requestDidAnswer(nullptr);  // any answer looks again
+    EXPECT_TRUE(ended);
+}
+
+// Ending one scope touches no other scope's requests.
+TEST_F(FlowScopeLedgerTest, EndingAScopeLeavesAnotherScopesRequestsAlone) {
+    auto older = std::make_shared<KSFlowScope>();
+    auto newer = std::make_shared<KSFlowScope>();
+    auto olderRead = makeRead();
+    auto newerRead = makeRead();
+    ASSERT_TRUE(older->admit(olderRead));
+    ASSERT_TRUE(newer->admit(newerRead));
+    newer->close();
+    EXPECT_TRUE(newerRead->isCancelled());
+    EXPECT_FALSE(olderRead->isCancelled());
+    EXPECT_TRUE(older->admit(makeRead()));
+}
+
+// Which scope what starts now belongs to: the innermost entered one, else the newest launched that is open, else
+// the newest launched still alive, else none.
+TEST(FlowScopeCurrentTest, EnteredThenNewestOpenThenNewestLaunched) {
+    EXPECT_EQ(KSFlowScope::current(), nullptr) << "no scope launched by an earlier test may linger";
+    auto unregistered = std::make_shared<KSFlowScope>();
+    EXPECT_EQ(KSFlowScope::current(), nullptr) << "a scope of its own is only current when entered";
+
+    auto older = KSFlowScope::launch();
+    EXPECT_EQ(KSFlowScope::current(), older);
+    auto newer = KSFlowScope::launch();
+    EXPECT_EQ(KSFlowScope::current(), newer);
+    {
+        KSFlowScope::Entered entered(older);
+        EXPECT_EQ(KSFlowScope::current(), older);
+        {
+            KSFlowScope::Entered none(nullptr);
+            EXPECT_EQ(KSFlowScope::current(), nullptr) << "no scope, on purpose";
+        }
+        EXPECT_EQ(KSFlowScope::current(), older);
+    }
+    newer->endReads();
+    EXPECT_EQ(KSFlowScope::current(), older) << "the older flow is current again while the newer one ends";
+    older->close();
+    newer->close();
+    EXPECT_EQ(KSFlowScope::current(), newer) << "both ended: the newest, so that late requests are refused";
+    newer.reset();
+    EXPECT_EQ(KSFlowScope::current(), older) << "a scope nobody keeps is gone";
+    older.reset();
+    EXPECT_EQ(KSFlowScope::current(), nullptr);
+}
+
+TEST(FlowScopeCurrentTest, EachThreadEntersItsOwn) {
+    auto launched = KSFlowScope::launch();
+    auto other = std::make_shared<KSFlowScope>();
+    KSFlowScope::Entered entered(other);
+    std::shared_ptr<KSFlowScope> seenElsewhere;
+    platform::TaskEnvironment env;
+    platform::DispatchQueue::global()->async([&] { seenElsewhere = KSFlowScope::current(); });
+    env.runUntilIdle();
+    EXPECT_EQ(seenElsewhere, launched);
+    EXPECT_EQ(KSFlowScope::current(), other);
+}
+
+// A bound callback runs only while its owner lives, its token is not cancelled and its scope is not closed.
+TEST(BindTest, RunsOnlyWhileOwnerTokenAndScopeAllowIt) {
+    struct Row {
+        const char* name;
+        bool ownerAlive;
+        bool tokenCancelled;
+        std::optional<Stage> scope;  // none: bound outside any scope
+        bool scopeGone;
+        bool runs;
+    };
+    const Row rows[] = {
+        {"AllWell", true, false, Stage::Open, false, true},
+        {"NoScope", true, false, std::nullopt, false, true},
+        {"ScopeEnding", true, false, Stage::Ending, false, true},
+        {"ScopeClosed", true, false, Stage::Closed, false, false},
+        {"ScopeGone", true, false, Stage::Open, true, false},
+        {"TokenCancelled", true, true, Stage::Open, false, false},
+        {"OwnerGone", false, false, Stage::Open, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto owner = std::make_shared<int>(0);
+        auto token = std::make_shared<KSCancelToken>();
+        auto scope = row.scope ? std::make_shared<KSFlowScope>() : nullptr;
+        std::function<void(int)> callback;
+        {
+            KSFlowScope::Entered entered(scope);
+            callback = ks_bindWeak(owner, token, [](int& self, int value) { self = value; });
+        }
+        if (scope && *row.scope != Stage::Open) scope->endReads();
+        if (scope && *row.scope == Stage::Closed) scope->close();
+        if (row.tokenCancelled) token->cancel();
+        if (row.scopeGone) scope.reset();
+        std::weak_ptr<int> weakOwner = owner;
+        auto kept = row.ownerAlive ? owner : nullptr;
+        owner.reset();
+        callback(7);
+        if (auto alive = weakOwner.lock()) EXPECT_EQ(*alive == 7, row.runs);
+        else EXPECT_FALSE(row.runs);
+    }
+}
+
+// The callback runs entered in the scope it was bound in, whatever is current where it is called.
+TEST(BindTest, RunsInTheScopeItWasBoundIn) {
+    auto bound = std::make_shared<KSFlowScope>();
+    auto elsewhere = std::make_shared<KSFlowScope>();
+    std::vector<std::shared_ptr<KSFlowScope>> seen;
+    std::function<void()> callback;
+    std::function<void()> unscoped;
+    {
+        KSFlowScope::Entered entered(bound);
+        callback = ks_bindScoped([&] { seen.push_back(KSFlowScope::current()); });
+    }
+    {
+        KSFlowScope::Entered none(nullptr);
+        unscoped = ks_bindScoped([&] { seen.push_back(KSFlowScope::current()); });
+    }
+    KSFlowScope::Entered entered(elsewhere);
+    callback();
+    unscoped();
+    EXPECT_EQ(seen, (std::vector<std::shared_ptr<KSFlowScope>>{bound, nullptr}));
+    EXPECT_EQ(KSFlowScope::current(), elsewhere);
+}
+
+}  // namespace
