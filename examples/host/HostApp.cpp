@@ -92,9 +92,9 @@ struct HostApp::Flow {
 };
 
 // The launches whose completion has not come yet, numbered from 1 in the order made. Each launch hands the
-// library a completion of its own, and a launch over a running flow takes the one teardown slot (the older
-// flow's completion may never come): once launches overlap, the host says which have not ended yet and names
-// each of them by number in its "ended" line, so the line tells which launch ended.
+// library a completion of its own, and a launch over a running flow takes the one teardown slot until it has
+// ended (the older flow's completion comes once that one ends too): once launches overlap, the host says which
+// have not ended yet and names each of them by number in its "ended" line, so the line tells which launch ended.
 struct HostApp::Launches {
     struct Launch {
         int number = 0;

@@ -1,5 +1,7 @@
 #include "client/KSClient.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "client/KSFlowTeardown.h"
@@ -161,10 +163,10 @@ void logAs(const char* function, const std::string& text) {
 
 std::shared_ptr<KSCoordinator> KSClient::rootCoordinator(KSClientFlow flow) const {
     std::lock_guard lock(mutex_);
-    auto found = flows_.find(flow);
-    return found == flows_.end() ? nullptr : found->second.coordinator;
+    for (auto it = launches_.rbegin(); it != launches_.rend(); ++it)
+        if (it->flow == flow) return it->coordinator;
+    return nullptr;
 }
-
 
 void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
                           std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot) {
@@ -182,38 +184,49 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
     // Bound in the flow's scope: a late finishFlow of a flow that has ended (the completion of a Back pop the
     // teardown's own pop finished) runs no teardown of a flow launched since.
     if (root.setFinishFlow) root.setFinishFlow(ks_bindWeak(weakClient, [](KSClient& client) { client.runTeardown(); }));
-    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, flow, scope, navigationController, remembered,
+    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, scope, navigationController, remembered,
                                                      std::move(completionHandler));
-    RunningFlow replaced;  // released outside the lock
     {
         std::lock_guard lock(mutex_);
-        replaced = std::exchange(flows_[flow], RunningFlow{root.coordinator, scope});
-        teardown_ = teardown;
+        // A flow launched over a running one takes the slot; the older launch stays, with its root coordinator,
+        // until the newer one has ended.
+        launches_.push_back({flow, root.coordinator, scope, teardown});
         newestScope_ = scope;
     }
-    std::weak_ptr<KSFlowTeardown> weakTeardown = teardown;
-    services_->teardownService()->setTeardownAction([weakTeardown] {
-        if (auto teardown = weakTeardown.lock()) teardown->run();
-    });
+    fillSlot(teardown);
 
     if (root.coordinator) root.coordinator->start();
     if (navigationController) KSAppearance::setupNavigationBarAppearance(navigationController->navigationBar());
 }
 
-void KSClient::takeOutOfSlot(KSClientFlow flow, const KSFlowTeardown* teardown) {
-    RunningFlow dropped;  // both released outside the lock
-    std::shared_ptr<KSFlowTeardown> droppedTeardown;
+void KSClient::fillSlot(const std::shared_ptr<KSFlowTeardown>& teardown) {
+    if (!teardown) return services_->teardownService()->setTeardownAction(nullptr);
+    std::weak_ptr<KSFlowTeardown> weakTeardown = teardown;
+    services_->teardownService()->setTeardownAction([weakTeardown] {
+        if (auto teardown = weakTeardown.lock()) teardown->run();
+    });
+}
+
+bool KSClient::takeOutOfSlot(const KSFlowTeardown* teardown) {
+    RunningLaunch dropped;  // released outside the lock
+    std::shared_ptr<KSFlowTeardown> newest;
+    bool running = false;
     {
         std::lock_guard lock(mutex_);
-        auto found = flows_.find(flow);
-        if (found != flows_.end()) {
-            dropped = std::move(found->second);
-            flows_.erase(found);
-        }
-        if (teardown_.get() == teardown) droppedTeardown = std::move(teardown_);
+        auto found = std::find_if(launches_.begin(), launches_.end(),
+                                  [teardown](const RunningLaunch& launch) { return launch.teardown.get() == teardown; });
+        if (found == launches_.end()) return !launches_.empty();
+        const bool wasNewest = std::next(found) == launches_.end();
+        dropped = std::move(*found);
+        launches_.erase(found);
+        running = !launches_.empty();
+        if (!wasNewest) return running;  // a newer launch keeps the slot
+        if (running) newest = launches_.back().teardown;
     }
-    // A launch since has put its own teardown in the slot: that one stays.
-    if (droppedTeardown) services_->teardownService()->setTeardownAction(nullptr);
+    // The slot goes back to the flow the ended one was launched over, which is on screen again: its own Back or
+    // the host's cancel ends it, and its host hears of that end.
+    fillSlot(newest);
+    return running;
 }
 
 void KSClient::keepEnding(const std::shared_ptr<KSFlowTeardown>& teardown) {

@@ -101,8 +101,9 @@ public:
         std::function<void()> completionHandler);
 
     /// Each cancel logs its line, then runs whatever teardown is in the one slot (any flow's): the teardown of the
-    /// last launch, whichever flow it is. A flow launched over another ends that way; the older flow, back on
-    /// screen, keeps working (its scope stays open), though no cancel or finishFlow ends it any more.
+    /// newest running launch, whichever flow it is. A flow launched over another ends that way; the older flow,
+    /// back on screen, keeps working (its scope stays open), and its own teardown is in the slot again: its Back
+    /// or the host's cancel ends it, and the host hears of its end once.
     void cancelWLANSetup();
     void cancelBoosterSetup();
     void cancelDeviceListFlow();
@@ -126,8 +127,9 @@ public:
 
 private:
     friend class KSFlowTeardown;
-    /// Drops the flow's root coordinator and empties the teardown slot when it holds `teardown`.
-    void takeOutOfSlot(KSClientFlow flow, const KSFlowTeardown* teardown);
+    /// Drops the launch of `teardown` (its root coordinator among it); the slot then holds the teardown of the
+    /// newest launch still running, or nothing. Answers whether a launch is still running.
+    bool takeOutOfSlot(const KSFlowTeardown* teardown);
     /// Keeps an ending teardown alive until it has told the host (its waits hold it weakly).
     void keepEnding(const std::shared_ptr<KSFlowTeardown>& teardown);
     void endedTeardown(const KSFlowTeardown* teardown);
@@ -138,12 +140,16 @@ private:
     mutable std::recursive_mutex mutex_;  // the client's own lock, around the delegate
     std::weak_ptr<KSClientDelegate> clientDelegate_;
     std::shared_ptr<KSVersionManager> versionManager_;
-    struct RunningFlow {
+    /// One launch whose flow runs: its root coordinator, scope and teardown. The slot runs the newest one's
+    /// teardown; the flow's root coordinator (rootCoordinator) is that of the newest launch of the flow.
+    struct RunningLaunch {
+        KSClientFlow flow;
         std::shared_ptr<KSCoordinator> coordinator;
         std::shared_ptr<KSFlowScope> scope;
+        std::shared_ptr<KSFlowTeardown> teardown;
     };
-    std::map<KSClientFlow, RunningFlow> flows_;
-    std::shared_ptr<KSFlowTeardown> teardown_;  // the teardown of the last launch, run through the slot
+    void fillSlot(const std::shared_ptr<KSFlowTeardown>& teardown);
+    std::vector<RunningLaunch> launches_;  // oldest first
     std::vector<std::shared_ptr<KSFlowTeardown>> ending_;  // run, and not done telling the host
     std::shared_ptr<KSFlowScope> newestScope_;  // the last launch's, kept so that its end refuses what comes late
     const std::shared_ptr<KSServicesProvider> services_;

@@ -12,12 +12,11 @@
 
 namespace kestrune {
 
-KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::shared_ptr<KSFlowScope> scope,
+KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
-      flow_(flow),
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
@@ -50,9 +49,10 @@ void KSFlowTeardown::run() {
 }
 
 void KSFlowTeardown::stopTheFlow(KSClient& client) {
+    // The root coordinator goes: nothing of the flow starts again.
+    if (client.takeOutOfSlot(this)) return;  // an older flow runs on: its icons and monitoring stay
     client.services()->deviceIconsCache()->resetCache();
     client.services()->gatewayConnector()->stopWLANMonitoring();
-    client.takeOutOfSlot(flow_, this);  // the root coordinator goes: nothing of the flow starts again
 }
 
 void KSFlowTeardown::leaveTheScreens() {

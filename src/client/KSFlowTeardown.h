@@ -2,22 +2,22 @@
 // The end of one launched flow: run once, whichever way the flow ends (its own finishFlow when the user leaves
 // it, or the host's cancel), and the host's completion is called exactly once.
 //
-//   auto teardown = std::make_shared<KSFlowTeardown>(client, KSClientFlow::DeviceList, scope, navigation,
-//                                                    remembered, completionHandler);
+//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, navigation, remembered, completionHandler);
 //   services->teardownService()->setTeardownAction([weak = std::weak_ptr(teardown)] { ... ->run(); });
 //
 // The teardown acts on its own flow's scope (KSFlowScope) and nothing else: another flow left on screen by a
-// launch over it keeps its requests, waits and analytics. In order, at once and entered in its scope: tell the
-// flow it ends (kKSFlowWillEndNotification, posted with the scope as its object: whatever holds a change the user
-// confirmed but has not sent yet, such as a brightness or a name still in its wait, sends it now), reset analytics
-// (the repeated-state filter), clear the icon cache, stop reachability monitoring, end the scope's reads (cancelled
-// at once, queued or in flight; from now on neither its reads nor its analytics go through), and take the flow
-// out of its slot (the root coordinator and the flow's scope are dropped by the client, the teardown slot
-// emptied). Then, once no presentation or dismissal runs over the host's screens (the phone refuses a dismissal
-// during another, and its completion never comes), dismiss what the flow presented and pop back to the screen
-// the host showed, neither animated, entered in the scope (a push or pop still running is finished by that pop).
-// Then, once the scope's changes on their way have answered (at once when none is), close the scope (nothing of
-// it reaches the gateway any more) and tell the host.
+// launch over it keeps its requests, waits, analytics, icons and reachability monitoring, and gets the teardown
+// slot back. In order, at once and entered in its scope: tell the flow it ends (kKSFlowWillEndNotification, posted
+// with the scope as its object: whatever holds a change the user confirmed but has not sent yet, such as a
+// brightness or a name still in its wait, sends it now), reset analytics (the repeated-state filter), end the
+// scope's reads (cancelled at once, queued or in flight; from now on neither its reads nor its analytics go
+// through), take the launch out of the client (its root coordinator is dropped; the slot holds the teardown of the
+// launch this one was made over, if that flow still runs, and is emptied otherwise), and, when no other flow
+// runs, clear the icon cache and stop reachability monitoring. Then, once no presentation or dismissal runs over
+// the host's screens (the phone refuses a dismissal during another, and its completion never comes), dismiss what
+// the flow presented and pop back to the screen the host showed, neither animated, entered in the scope (a push or
+// pop still running is finished by that pop). Then, once the scope's changes on their way have answered (at once
+// when none is), close the scope (nothing of it reaches the gateway any more) and tell the host.
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
 // finished) or a second cancel cannot end the flow twice.
@@ -42,7 +42,7 @@ class KSFlowScope;
 class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
     /// `scope`: the flow's scope, made at its launch.
-    KSFlowTeardown(std::weak_ptr<KSClient> client, KSClientFlow flow, std::shared_ptr<KSFlowScope> scope,
+    KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                    std::weak_ptr<platform::NavigationController> navigation,
                    std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
 
@@ -56,7 +56,6 @@ private:
     void tellTheHost();
 
     const std::weak_ptr<KSClient> client_;
-    const KSClientFlow flow_;
     const std::shared_ptr<KSFlowScope> scope_;
     const std::weak_ptr<platform::NavigationController> navigation_;
     const std::weak_ptr<platform::ViewController> remembered_;

@@ -231,7 +231,9 @@ TEST_F(ClientFlowTest, APresentedScreenIsDismissedBeforeThePop) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(ClientFlowTest, ASecondLaunchTakesTheSlot) {
+// A launch over a running flow takes the slot until it has ended; then the slot holds the older flow's teardown
+// again, so that the older flow, back on screen, still ends and its host hears of it once.
+TEST_F(ClientFlowTest, ASecondLaunchTakesTheSlotUntilItEnds) {
     int first = 0, second = 0;
     auto deviceList = launch(KSClientFlow::DeviceList, &first);
     auto wifiTest = launch(KSClientFlow::WLANTest, &second);
@@ -242,9 +244,39 @@ TEST_F(ClientFlowTest, ASecondLaunchTakesTheSlot) {
     EXPECT_EQ(client->rootCoordinator(KSClientFlow::WLANTest), nullptr);
     EXPECT_EQ(client->rootCoordinator(KSClientFlow::DeviceList), deviceList);  // the old field stays set
     EXPECT_EQ(navigation->topViewController(), deviceList->screen);            // popped to what was visible
-    deviceList->finishFlow();  // the slot is empty: nothing happens
+    deviceList->finishFlow();  // the older flow's own teardown is in the slot again
     env.runUntilIdle();
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(client->rootCoordinator(KSClientFlow::DeviceList), nullptr);
+    EXPECT_EQ(navigation->topViewController(), home);
+    client->cancelWLANTestFlow();  // nothing runs any more: the slot is empty
+    deviceList->finishFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+// The same flow launched over itself: the newer launch takes the flow's field, the older one keeps its root
+// coordinator until the newer one has ended, then works and ends as before.
+TEST_F(ClientFlowTest, AFlowLaunchedOverItselfLeavesTheOlderLaunchWhole) {
+    int first = 0, second = 0;
+    auto older = launch(KSClientFlow::DeviceList, &first);
+    std::weak_ptr<TestRootCoordinator> weakOlder = older;
+    auto newer = launch(KSClientFlow::DeviceList, &second);
+    EXPECT_EQ(client->rootCoordinator(KSClientFlow::DeviceList), newer);
+    older.reset();
+    newer->finishFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(second, 1);
+    older = weakOlder.lock();
+    ASSERT_NE(older, nullptr) << "the older launch lost its root coordinator";
+    EXPECT_EQ(client->rootCoordinator(KSClientFlow::DeviceList), older);
+    EXPECT_EQ(navigation->topViewController(), older->screen);
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(navigation->topViewController(), home);
 }
 
 }  // namespace

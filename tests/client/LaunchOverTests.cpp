@@ -68,8 +68,9 @@ void PrintTo(const NewerEnd& e, std::ostream* os) { *os << e.name; }
 class LaunchOverTest : public LaunchOverFixture, public ::testing::WithParamInterface<NewerEnd> {};
 
 // The Wi-Fi test launched over the device list, and ended: the device list is back on screen and works as
-// before, a call it makes reaches the gateway and its analytics reach the host. Its own completion is never
-// called (the slot held the newer flow's teardown), and the Wi-Fi test's comes once.
+// before, a call it makes reaches the gateway and its analytics reach the host; the Wi-Fi test's completion comes
+// once. Then the device list ends by its own Back (its teardown is in the slot again), and the host hears of it
+// once, back on its own screen.
 TEST_P(LaunchOverTest, TheOlderFlowKeepsWorking) {
     launchDeviceList();
     ASSERT_TRUE(waitForTheList());
@@ -89,6 +90,15 @@ TEST_P(LaunchOverTest, TheOlderFlowKeepsWorking) {
     EXPECT_GT(analytics->paths.size(), reportsBefore) << "the older flow's analytics no longer reach the host";
     EXPECT_EQ(wifiTestEnds, 1);
     EXPECT_EQ(deviceListEnds, 0);
+
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();  // the details
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return listShows("Printer") && !ui.touchesIgnored(); }, 5));
+    ASSERT_TRUE(ui.tapBarItem("Back")) << ui.lastFailure();  // the list: the flow ends
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return deviceListEnds > 0; }, 15)) << "the older flow did not end";
+    env.fastForwardBy(10.0);
+    EXPECT_EQ(deviceListEnds, 1);
+    EXPECT_EQ(wifiTestEnds, 1);
+    EXPECT_EQ(navigation->topViewController(), home);
 }
 
 INSTANTIATE_TEST_SUITE_P(
