@@ -1,5 +1,6 @@
 #include "ui/KSAnimatedImageSwitchView.h"
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 
 namespace kestrune {
@@ -43,14 +44,14 @@ void KSAnimatedImageSwitchView::setImage(std::shared_ptr<platform::Image> image,
     mainImageView_->setAlpha(0);
     std::weak_ptr<KSAnimatedImageSwitchView> weakSelf =
         std::static_pointer_cast<KSAnimatedImageSwitchView>(shared_from_this());
-    platform::DispatchQueue::main()->after(animationDuration_, [weakSelf, generation, image] {
-        auto self = weakSelf.lock();
-        if (!self || self->generation_ != generation) return;
-        self->switching_ = false;
-        self->mainImageView_->setImage(image);
-        self->mainImageView_->setAlpha(1);
-        self->animationImageView_->setAlpha(0);
-    });
+    platform::DispatchQueue::main()->after(
+        animationDuration_, ks_bindWeak(weakSelf, [generation, image](KSAnimatedImageSwitchView& self) {
+            if (self.generation_ != generation) return;  // a newer switch has taken over
+            self.switching_ = false;
+            self.mainImageView_->setImage(image);
+            self.mainImageView_->setAlpha(1);
+            self.animationImageView_->setAlpha(0);
+        }));
 }
 
 }  // namespace kestrune

@@ -1,5 +1,6 @@
 #include "flows/booster/KSHXLandingViewModel.h"
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "services/booster/KSHXBoosterStatus.h"
 #include "services/booster/KSHXConfigurationChecker.h"
@@ -23,49 +24,29 @@ std::string stringFromKSHXLandingViewState(std::uint64_t state) {
     return "KSHXLandingViewState(" + std::to_string(state) + ")";
 }
 
-std::shared_ptr<KSHXLandingViewModel> KSHXLandingViewModel::liveFor(const std::weak_ptr<KSHXLandingViewModel>& weakSelf,
-                                                                    const KSCancelToken& check) {
-    auto self = weakSelf.lock();
-    if (!self) return nullptr;
-    if (check.isCancelled()) {
-        KSLogDebug("Booster check was cancelled, dropping its answer");
-        return nullptr;
-    }
-    return self;
-}
-
 void KSHXLandingViewModel::checkSkyrelConfiguration() {
     if (shouldPreventConfigurationCheck && shouldPreventConfigurationCheck()) {
         KSLogDebug("Configuration check prevented");
         return;
     }
+    // The landing may ask while another flow's teardown pops back to it: the check belongs to this flow.
+    KSOwnFlowScope::Entered entered(flowScope_);
     cancelCheck();
     interruptedCheck_ = false;
     auto check = std::make_shared<KSCancelToken>();
     check_ = check;
     setState(KSHXLandingViewStateChecking);
     // A request cancelled meanwhile starts no check, and a model gone with its flow is not kept for it.
-    std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
-    platform::DispatchQueue::main()->after(kCheckDelay, [weak, check] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (check->isCancelled()) {
-            KSLogDebug("Booster check was cancelled during its wait");
-            return;
-        }
-        self->runCheck(check);
-    });
+    platform::DispatchQueue::main()->after(
+        kCheckDelay, ks_bindWeak(weak_from_this(), check, [check](KSHXLandingViewModel& self) { self.runCheck(check); }));
 }
 
 void KSHXLandingViewModel::runCheck(const std::shared_ptr<KSCancelToken>& check) {
-    std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
     check->track(services->hxConfigurationChecker()->checkForIssuesWithSuccessHandler(
-        [weak, check](std::int64_t status) {
-            if (auto self = liveFor(weak, *check)) self->processBoosterStatus(status);
-        },
-        [weak, check](KSUILayerError error) {
-            if (auto self = liveFor(weak, *check)) self->processNetworkError(error);
-        }));
+        ks_bindWeak(weak_from_this(), check,
+                    [](KSHXLandingViewModel& self, std::int64_t status) { self.processBoosterStatus(status); }),
+        ks_bindWeak(weak_from_this(), check,
+                    [](KSHXLandingViewModel& self, KSUILayerError error) { self.processNetworkError(error); })));
 }
 
 void KSHXLandingViewModel::processBoosterStatus(std::int64_t status) {
@@ -102,18 +83,17 @@ void KSHXLandingViewModel::processBoosterStatus(std::int64_t status) {
 void KSHXLandingViewModel::requestSkyrelDetails() {
     auto check = check_;
     if (!check) return;
-    std::weak_ptr<KSHXLandingViewModel> weak = weak_from_this();
+    KSOwnFlowScope::Entered entered(flowScope_);
     check->track(services->hxDetailsRequester()->requestDetailsWithSuccessHandler(
-        [weak, check](std::shared_ptr<KSHXMobileConnectionData> mobile, std::shared_ptr<KSHXHomeConnectionData> home) {
-            auto self = liveFor(weak, *check);
-            if (!self) return;
-            self->mobileConnectionData = std::move(mobile);
-            self->homeConnectionData = std::move(home);
-            self->setState(KSHXLandingViewStateBoosterStatus);
-        },
-        [weak, check](KSUILayerError error) {
-            if (auto self = liveFor(weak, *check)) self->processNetworkError(error);
-        }));
+        ks_bindWeak(weak_from_this(), check,
+                    [](KSHXLandingViewModel& self, std::shared_ptr<KSHXMobileConnectionData> mobile,
+                       std::shared_ptr<KSHXHomeConnectionData> home) {
+                        self.mobileConnectionData = std::move(mobile);
+                        self.homeConnectionData = std::move(home);
+                        self.setState(KSHXLandingViewStateBoosterStatus);
+                    }),
+        ks_bindWeak(weak_from_this(), check,
+                    [](KSHXLandingViewModel& self, KSUILayerError error) { self.processNetworkError(error); })));
 }
 
 void KSHXLandingViewModel::processNetworkError(KSUILayerError error) {

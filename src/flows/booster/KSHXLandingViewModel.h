@@ -16,8 +16,10 @@
 // - While shouldPreventConfigurationCheck answers true a check request does nothing at all.
 // - A new check request, and cancelSkyrelConfigurationChecking, cancel the running request, also while it is
 //   still in its 1.0 s wait: a cancelled request changes no state, whenever its answer comes (each request is
-//   a KSCancelToken that tracks its job, and every step of it tests that token). The wait does not keep the
-//   model alive: a model gone with its flow does nothing when the second is up.
+//   a KSCancelToken that tracks its job, and every step of it is bound to that token). The wait does not keep
+//   the model alive: a model gone with its flow does nothing when the second is up.
+// - A check belongs to the flow the model was made in, also when the landing asks for it while another flow's
+//   teardown pops back to it: its wait, its reads and its answers run in that flow's scope.
 // - A check cancelled before it answered leaves the activity screen up: the screen calls
 //   resumeSkyrelConfigurationChecking when it comes back without having gone (an abandoned back swipe), which
 //   checks again; nothing else restarts it.
@@ -29,6 +31,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
@@ -101,10 +104,7 @@ private:
     void runCheck(const std::shared_ptr<KSCancelToken>& check);
     /// Cancels the running request (its wait or its job) and so drops its answer.
     void cancelCheck();
-    /// This model, unless it is gone or `check` was cancelled; null otherwise.
-    static std::shared_ptr<KSHXLandingViewModel> liveFor(const std::weak_ptr<KSHXLandingViewModel>& weakSelf,
-                                                         const KSCancelToken& check);
-
+    KSOwnFlowScope flowScope_;  // the flow whose checks this model runs
     KSHXLandingViewState state_ = KSHXLandingViewStateIdle;
     // One check request from its start to its answer, wait and jobs; cancelled by a newer request or the screen.
     std::shared_ptr<KSCancelToken> check_;

@@ -7,6 +7,7 @@
 #include "flows/booster/status/KSHXLEDBehaviourViewCoordinator.h"
 #include "flows/booster/status/KSHXStatusTableViewController.h"
 #include "flows/booster/status/KSHXStatusTipsCoordinators.h"
+#include "gateway/KSBind.h"
 #include "gateway/KSGatewayConnector.h"
 #include "platform/foundation/URL.h"
 #include "support/KSAnalytics.h"
@@ -220,16 +221,14 @@ void KSHXMainCoordinator::showURLFromString(const std::optional<std::string>& ur
 void KSHXMainCoordinator::hxIntroViewControllerDiscoverDidPress() { showURLFromString(text("urlDiscoverSkyrel")); }
 
 void KSHXMainCoordinator::hxIntroViewControllerAddDidPress() {
-    auto weak = weakFromThisAs<KSHXMainCoordinator>();
-    services->gatewayConnector()->checkRemoteTunnelActiveWithCompletion([weak](bool remoteTunnelActive) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (remoteTunnelActive) {
-            self->runRemoteAccessWarning();
-        } else {
-            self->runSetupFlow();
-        }
-    });
+    services->gatewayConnector()->checkRemoteTunnelActiveWithCompletion(
+        ks_bindWeak(weakFromThisAs<KSHXMainCoordinator>(), [](KSHXMainCoordinator& self, bool remoteTunnelActive) {
+            if (remoteTunnelActive) {
+                self.runRemoteAccessWarning();
+            } else {
+                self.runSetupFlow();
+            }
+        }));
 }
 
 void KSHXMainCoordinator::runRemoteAccessWarning() {

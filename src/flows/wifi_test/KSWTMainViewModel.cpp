@@ -1,5 +1,6 @@
 #include "flows/wifi_test/KSWTMainViewModel.h"
 
+#include "gateway/KSBind.h"
 #include "gateway/KSNetwork.h"
 #include "model/KSTopologyOverview.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -64,20 +65,17 @@ std::optional<std::string> KSWTMainViewModel::learnMoreAnalyticsStateForWLANTest
 
 void KSWTMainViewModel::performTest() {
     if (flow_->isCancelled()) return;
+    // The screen may ask while another flow's teardown pops back to it: the test belongs to this model's flow.
+    KSOwnFlowScope::Entered entered(flowScope_);
     testInterrupted_ = false;
     topologyViewModel_->resetModel();
     setState(KSWLANTestStateTesting);
-    std::weak_ptr<KSWTMainViewModel> weak = weak_from_this();
-    auto flow = flow_;
     const auto address = KSNetwork::getLocalWifiIPWithFilterIPV4(true);
     if (!address) {
-        performAfterDelay(3, [weak, flow] {
-            auto self = weak.lock();
-            if (!self || flow->isCancelled()) return;
-            KSLogDebug("Couldn't get local IP address");
-            self->topologyViewModel_->updateModelWithNodes({});
-            self->setState(KSWLANTestStateNoConnection);
-        });
+        performAfterDelay(3, ks_bindWeak(weak_from_this(), flow_, [](KSWTMainViewModel& self) {
+                              KSLogDebug("Couldn't get local IP address");
+                              self.showNoConnection();
+                          }));
         return;
     }
     auto requester = services_ ? services_->topologyNodeRequester() : nullptr;
@@ -85,26 +83,27 @@ void KSWTMainViewModel::performTest() {
     lookupRunning_ = true;
     operationToken = requester->requestNodeWithKey(
         address, KSTopologyNodeKeyTypeIPv4Address, false,
-        [weak, flow](const std::shared_ptr<KSTopologyNode>& node, std::uint64_t meshelCount) {
-            if (auto self = weak.lock()) self->lookupRunning_ = false;
-            performAfterDelay(3, [weak, flow, node, meshelCount] {
-                auto self = weak.lock();
-                if (!self || flow->isCancelled()) return;
-                self->numberOfMeshels = static_cast<std::int64_t>(meshelCount);
-                self->topologyNode = node;
-                self->showNodes(node);
-                self->updateModelState();
-            });
-        },
-        [weak, flow](KSUILayerError) {
-            if (auto self = weak.lock()) self->lookupRunning_ = false;
-            performAfterDelay(3, [weak, flow] {
-                auto self = weak.lock();
-                if (!self || flow->isCancelled()) return;
-                self->topologyViewModel_->updateModelWithNodes({});
-                self->setState(KSWLANTestStateNoConnection);
-            });
-        });
+        ks_bindWeak(weak_from_this(),
+                    [](KSWTMainViewModel& self, const std::shared_ptr<KSTopologyNode>& node, std::uint64_t meshelCount) {
+                        self.lookupRunning_ = false;
+                        performAfterDelay(3, ks_bindWeak(self.weak_from_this(), self.flow_,
+                                                         [node, meshelCount](KSWTMainViewModel& self) {
+                                                             self.numberOfMeshels = static_cast<std::int64_t>(meshelCount);
+                                                             self.topologyNode = node;
+                                                             self.showNodes(node);
+                                                             self.updateModelState();
+                                                         }));
+                    }),
+        ks_bindWeak(weak_from_this(), [](KSWTMainViewModel& self, KSUILayerError) {
+            self.lookupRunning_ = false;
+            performAfterDelay(3, ks_bindWeak(self.weak_from_this(), self.flow_,
+                                             [](KSWTMainViewModel& self) { self.showNoConnection(); }));
+        }));
+}
+
+void KSWTMainViewModel::showNoConnection() {
+    topologyViewModel_->updateModelWithNodes({});
+    setState(KSWLANTestStateNoConnection);
 }
 
 void KSWTMainViewModel::showNodes(const std::shared_ptr<KSTopologyNode>& node) {

@@ -15,8 +15,10 @@
 // Traps:
 // - Make it with make(): the control row's callbacks hold the model weakly.
 // - Every delayed step holds the model weakly: a model that is gone when its 3 s have passed does nothing;
-//   so does one whose flow has ended: every wait tests the model's flow token, which endFlow() cancels (and
-//   then no test starts either).
+//   so does one whose flow has ended: every wait is bound to the model's flow token, which endFlow() cancels
+//   (and then no test starts either).
+// - A test belongs to the flow the model was made in, also when the main screen starts it while another flow's
+//   teardown pops back to it: its lookup, its wait and its analytics run in that flow's scope.
 // - A failed lookup or a missing address keeps topologyNode and numberOfMeshels of the earlier test.
 // - A lookup cancelled before it answered leaves the state at 1 (testing) for good unless the test is started
 //   again: the main screen does so when it appears again (testInterrupted()).
@@ -27,6 +29,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "gateway/KSCancelToken.h"
 #include "flows/wifi_test/KSWLANTestControlViewModel.h"
 #include "flows/wifi_test/KSWLANTestState.h"
@@ -90,8 +93,11 @@ public:
 private:
     void setState(std::uint64_t state);
     void showNodes(const std::shared_ptr<KSTopologyNode>& node);
+    /// The outcome of a test without a node: no chain, state 2.
+    void showNoConnection();
 
     const std::shared_ptr<KSServicesProvider> services_;
+    const KSOwnFlowScope flowScope_;  // the flow whose tests this model runs
     std::uint64_t state_ = KSWLANTestStateIdle;
     bool lookupRunning_ = false;
     bool testInterrupted_ = false;

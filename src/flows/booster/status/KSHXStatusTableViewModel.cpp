@@ -1,5 +1,6 @@
 #include "flows/booster/status/KSHXStatusTableViewModel.h"
 
+#include "gateway/KSBind.h"
 #include "services/booster/KSHXConfigurationChecker.h"
 #include "services/booster/KSHXDetailsRequester.h"
 #include "support/KSLogger.h"
@@ -43,12 +44,6 @@ void KSHXStatusTableViewModel::fillTableModel() {
 
 // --- refresh ---
 
-std::shared_ptr<KSHXStatusTableViewModel> KSHXStatusTableViewModel::liveFor(
-    const std::weak_ptr<KSHXStatusTableViewModel>& weakSelf, const KSCancelToken& refresh) {
-    auto self = weakSelf.lock();
-    return self && !refresh.isCancelled() ? self : nullptr;
-}
-
 void KSHXStatusTableViewModel::call(const std::function<void()>& callback) {
     if (!callback) return;
     auto keep = shared_from_this();
@@ -58,10 +53,11 @@ void KSHXStatusTableViewModel::call(const std::function<void()>& callback) {
 
 void KSHXStatusTableViewModel::scheduleRefreshingOfInfo() {
     if (refreshTimer_) refreshTimer_->invalidate();
-    std::weak_ptr<KSHXStatusTableViewModel> weakSelf = weak_from_this();
-    refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weakSelf](platform::Timer&) {
-        if (auto self = weakSelf.lock()) self->refreshBoosterInfo();
-    });
+    // The screen may appear while another flow's teardown pops back to it: the refresh belongs to this flow.
+    KSOwnFlowScope::Entered entered(flowScope_);
+    refreshTimer_ = platform::Timer::scheduledTimer(
+        kRefreshInterval, false,
+        ks_bindWeak(weak_from_this(), [](KSHXStatusTableViewModel& self, platform::Timer&) { self.refreshBoosterInfo(); }));
 }
 
 void KSHXStatusTableViewModel::cancelRefresh() {
@@ -81,28 +77,26 @@ void KSHXStatusTableViewModel::refreshBoosterInfo() {
     refresh_ = refresh;
     auto checker = services ? services->hxConfigurationChecker() : nullptr;
     if (!checker) return;
-    std::weak_ptr<KSHXStatusTableViewModel> weakSelf = weak_from_this();
+    KSOwnFlowScope::Entered entered(flowScope_);
     refresh->track(checker->checkIfBoosterDetailsCanBeShownWithCompletionHandler(
-        [weakSelf, refresh](std::uint64_t detailsStatus) {
-            auto self = liveFor(weakSelf, *refresh);
-            if (!self) return;
+        ks_bindWeak(weak_from_this(), refresh, [](KSHXStatusTableViewModel& self, std::uint64_t detailsStatus) {
             KSLogDebug("Booster details status: %@", stringFromKSHXBoosterDetailsStatus(detailsStatus));
             switch (detailsStatus) {
                 case KSHXBoosterDetailsStatusAvailable:
-                    self->requestBoosterData();
+                    self.requestBoosterData();
                     break;
                 case KSHXBoosterDetailsStatusOffline:
-                    self->updateMobileConnectionData(nullptr, nullptr);
-                    self->call(self->onModelDidChange);
-                    self->scheduleRefreshingOfInfo();
+                    self.updateMobileConnectionData(nullptr, nullptr);
+                    self.call(self.onModelDidChange);
+                    self.scheduleRefreshingOfInfo();
                     break;
                 case KSHXBoosterDetailsStatusError:
-                    self->failWithBoosterInfoError();
+                    self.failWithBoosterInfoError();
                     break;
                 default:
                     break;
             }
-        }));
+        })));
 }
 
 void KSHXStatusTableViewModel::requestBoosterData() {
@@ -111,22 +105,19 @@ void KSHXStatusTableViewModel::requestBoosterData() {
     // Run from a refresh's check, the fetch is the rest of that refresh; run on its own, it is a refresh of its own.
     if (!refresh_ || refresh_->isCancelled()) refresh_ = std::make_shared<KSCancelToken>();
     auto refresh = refresh_;
-    std::weak_ptr<KSHXStatusTableViewModel> weakSelf = weak_from_this();
+    KSOwnFlowScope::Entered entered(flowScope_);
     refresh->track(requester->requestDetailsWithSuccessHandler(
-        [weakSelf, refresh](std::shared_ptr<KSHXMobileConnectionData> mobile,
-                            std::shared_ptr<KSHXHomeConnectionData> home) {
-            auto self = liveFor(weakSelf, *refresh);
-            if (!self) return;
-            self->updateMobileConnectionData(std::move(mobile), std::move(home));
-            self->call(self->onModelDidChange);
-            self->scheduleRefreshingOfInfo();
-        },
-        [weakSelf, refresh](KSUILayerError error) {
-            auto self = liveFor(weakSelf, *refresh);
-            if (!self) return;
+        ks_bindWeak(weak_from_this(), refresh,
+                    [](KSHXStatusTableViewModel& self, std::shared_ptr<KSHXMobileConnectionData> mobile,
+                       std::shared_ptr<KSHXHomeConnectionData> home) {
+                        self.updateMobileConnectionData(std::move(mobile), std::move(home));
+                        self.call(self.onModelDidChange);
+                        self.scheduleRefreshingOfInfo();
+                    }),
+        ks_bindWeak(weak_from_this(), refresh, [](KSHXStatusTableViewModel& self, KSUILayerError error) {
             KSLogInfo("Booster details failed: %@", stringFromKSUILayerError(error));
-            self->failWithBoosterInfoError();
-        }));
+            self.failWithBoosterInfoError();
+        })));
 }
 
 void KSHXStatusTableViewModel::failWithBoosterInfoError() {

@@ -19,7 +19,9 @@
 // Traps:
 // - One timer or one request at a time; a new refresh cancels the running request.
 // - cancelRefreshingOfInfo also drops an answer already on its way: nothing changes and nothing is re-armed
-//   after it (each refresh is a KSCancelToken that tracks its job, and its handlers test that token).
+//   after it (each refresh is a KSCancelToken that tracks its job, and its handlers are bound to that token).
+// - The timer and the reads belong to the flow the model was made in, whatever flow is current when the timer
+//   fires or the screen appears: a newer flow launched beside it and ended does not end its refresh.
 // - Callbacks that are not set are skipped.
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/booster/status/KSHXBoosterDetailsTableViewCellModel.h"
 #include "flows/booster/status/KSHXHarbexDetailsTableViewCellModel.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "platform/foundation/Timer.h"
@@ -98,10 +101,7 @@ private:
     void failWithBoosterInfoError();
     /// Cancels the running refresh (its check or fetch) and so drops its answer.
     void cancelRefresh();
-    /// This model, unless it is gone or `refresh` was cancelled; null otherwise.
-    static std::shared_ptr<KSHXStatusTableViewModel> liveFor(const std::weak_ptr<KSHXStatusTableViewModel>& weakSelf,
-                                                             const KSCancelToken& refresh);
-
+    KSOwnFlowScope flowScope_;  // the flow whose booster this model refreshes
     std::shared_ptr<KSTableModel> tableModel_ = std::make_shared<KSTableModel>();
     std::shared_ptr<platform::Timer> refreshTimer_;
     // One refresh from its check to its last answer; cancelled by the next refresh or by cancelRefreshingOfInfo.

@@ -1,5 +1,6 @@
 #include "flows/booster/wizard/KSHXPairingDetectionViewCoordinator.h"
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "services/booster/KSHXPresenceChecker.h"
 #include "support/KSAnalytics.h"
@@ -46,58 +47,40 @@ void KSHXPairingDetectionViewCoordinator::start() {
 void KSHXPairingDetectionViewCoordinator::showProgressAndInitiateDetection() {
     if (detection_->isCancelled() || !viewPresenter || !progressViewController_) return;
     elapsedTime_ = 0.0;
-    auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
-    viewPresenter->showViewController(progressViewController_, true, [weak] {
-        if (auto self = weak.lock()) self->detectBooster();
-    });
+    viewPresenter->showViewController(progressViewController_, true, bound([](Self& self) { self.detectBooster(); }));
 }
 
 void KSHXPairingDetectionViewCoordinator::detectBooster() {
     if (detection_->isCancelled()) return;
-    auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
     KSLogDebug("Checking booster presence, counted time %.1f", elapsedTime_);
     detection_->track(services->hxPresenceChecker()->requestBoosterPresenceWithSuccessHandler(
-        [weak](bool present) {
-            auto self = weak.lock();
-            if (!self || self->detection_->isCancelled()) return;
+        bound([](Self& self, bool present) {
             if (!present) {
-                if (self->elapsedTime_ < kMaximumCountedTime) {
-                    self->schedulePolling();
+                if (self.elapsedTime_ < kMaximumCountedTime) {
+                    self.schedulePolling();
                 } else {
-                    self->viewPresenter->hideViewControllerAnimated(true, [weak] {
-                        auto self = weak.lock();
-                        if (self && !self->detection_->isCancelled()) self->processTimeout();
-                    });
+                    self.viewPresenter->hideViewControllerAnimated(true,
+                                                                   self.bound([](Self& self) { self.processTimeout(); }));
                 }
                 return;
             }
-            if (self->progressViewModel_) self->progressViewModel_->fillProgress();
+            if (self.progressViewModel_) self.progressViewModel_->fillProgress();
             // The full bar stays for a second before the success screen.
-            platform::DispatchQueue::main()->after(kSuccessDisplayDelay, [weak] {
-                auto self = weak.lock();
-                if (!self || self->detection_->isCancelled()) return;
-                self->viewPresenter->hideViewControllerAnimated(true, [weak] {
-                    auto self = weak.lock();
-                    if (self && !self->detection_->isCancelled()) self->processSuccessfulDetecting();
-                });
-            });
-        },
-        [weak](KSUILayerError error) {
-            auto self = weak.lock();
-            if (!self || self->detection_->isCancelled()) return;
-            self->viewPresenter->hideViewControllerAnimated(true, [weak, error] {
-                auto self = weak.lock();
-                if (self && !self->detection_->isCancelled()) self->processNetworkError(error);
-            });
-        }));
+            platform::DispatchQueue::main()->after(kSuccessDisplayDelay, self.bound([](Self& self) {
+                self.viewPresenter->hideViewControllerAnimated(
+                    true, self.bound([](Self& self) { self.processSuccessfulDetecting(); }));
+            }));
+        }),
+        bound([](Self& self, KSUILayerError error) {
+            self.viewPresenter->hideViewControllerAnimated(
+                true, self.bound([error](Self& self) { self.processNetworkError(error); }));
+        })));
 }
 
 void KSHXPairingDetectionViewCoordinator::schedulePolling() {
     if (detection_->isCancelled()) return;
-    auto weak = weakFromThisAs<KSHXPairingDetectionViewCoordinator>();
-    pollingTimer_ = platform::Timer::scheduledTimer(kPollingInterval, false, [weak](platform::Timer&) {
-        if (auto self = weak.lock()) self->onTimer();
-    });
+    pollingTimer_ = platform::Timer::scheduledTimer(kPollingInterval, false,
+                                                    bound([](Self& self, platform::Timer&) { self.onTimer(); }));
 }
 
 void KSHXPairingDetectionViewCoordinator::onTimer() {

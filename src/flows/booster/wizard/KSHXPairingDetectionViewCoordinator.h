@@ -16,7 +16,7 @@
 // does not remove itself. Once it is gone (the flow torn down), no timer, read or delay of it does anything:
 // stop() (also run by the destructor) ends the polling for good and cancels the presence read on its way. The
 // detection's work is one KSCancelToken, which tracks the presence read and which stop() cancels; every timer,
-// answer and delay tests it.
+// answer and delay is bound to it (and runs in the flow's scope of the moment it was armed).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@
 #include <string>
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSRequestResult.h"
@@ -94,7 +95,14 @@ public:
     const std::shared_ptr<KSOverlayViewController>& progressViewController() const { return progressViewController_; }
 
 private:
+    using Self = KSHXPairingDetectionViewCoordinator;
     void finish(KSHXPairingDetectionResult result);
+    /// `fn` (taking this coordinator first) bound to this coordinator and its detection: it does nothing once the
+    /// coordinator has gone, the detection has stopped or the flow has closed.
+    template <class Fn>
+    auto bound(Fn fn) {
+        return ks_bindWeak(weakFromThisAs<Self>(), detection_, std::move(fn));
+    }
 
     std::shared_ptr<KSProgressViewModel> progressViewModel_;
     std::shared_ptr<KSOverlayViewController> progressViewController_;
