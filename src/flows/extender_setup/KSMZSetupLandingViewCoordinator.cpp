@@ -117,8 +117,9 @@ void KSMZSetupLandingViewCoordinator::mzTopologyNodesAddDidPress() { checkRemote
 void KSMZSetupLandingViewCoordinator::checkRemoteTunnelThenRunSetupFlow() {
     auto connector = services ? services->gatewayConnector() : nullptr;
     if (!connector) return;
-    connector->checkRemoteTunnelActiveWithCompletion(ks_bindWeak(
-        weakFromThisAs<KSMZSetupLandingViewCoordinator>(), [](KSMZSetupLandingViewCoordinator& self, bool remoteTunnelActive) {
+    using Self = KSMZSetupLandingViewCoordinator;
+    connector->checkRemoteTunnelActiveWithCompletion(
+        ks_bindWeak(weakFromThisAs<Self>(), [](Self& self, bool remoteTunnelActive) {
             if (remoteTunnelActive) {
                 self.runRemoteAccessWarning();
             } else {

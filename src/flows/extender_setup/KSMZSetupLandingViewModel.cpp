@@ -46,11 +46,11 @@ void KSMZSetupLandingViewModel::requestTopologyWithLongDelay(bool longDelay) {
     auto request = std::make_shared<KSCancelToken>();
     request_ = request;
     // A cancelled request's wait asks nothing; the read goes out in the flow that asked for it.
-    platform::DispatchQueue::main()->after(
-        longDelay ? kLongDelay : kShortDelay, ks_bindWeak(weak_from_this(), request, [](KSMZSetupLandingViewModel& self) {
-            if (self.state_ != KSMZSetupLandingStateLoading) return;
-            self.topologyObserver_->requestTopologyOnce();
-        }));
+    auto ask = ks_bindWeak(weak_from_this(), request, [](KSMZSetupLandingViewModel& self) {
+        if (self.state_ != KSMZSetupLandingStateLoading) return;
+        self.topologyObserver_->requestTopologyOnce();
+    });
+    platform::DispatchQueue::main()->after(longDelay ? kLongDelay : kShortDelay, ask);
 }
 
 void KSMZSetupLandingViewModel::cancelTopologyRequest() {

@@ -80,36 +80,35 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
     check_ = check;
     // Every step of the check is bound to its token: a cancelled check (its overlay's Cancel, a newer check)
     // drops its late answers, and each step runs in the flow the check was started in.
-    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    using Self = KSMZConfigurationCheckerCoordinator;
+    auto weakSelf = weakFromThisAs<Self>();
     if (!currentViewModel) {  // only the first check of the flow can be cancelled
-        activity->setCancelHandler(ks_bindWeak(weakSelf, check, [weakSelf, check](KSMZConfigurationCheckerCoordinator& self) {
+        activity->setCancelHandler(ks_bindWeak(weakSelf, check, [weakSelf, check](Self& self) {
             check->cancel();  // the check's answer is dropped when it comes
-            self.dismissActivity(ks_bindWeak(weakSelf, [](KSMZConfigurationCheckerCoordinator& self) {
-                self.finish(KSMZConfigurationCheckerResultBack);
-            }));
+            self.dismissActivity(
+                ks_bindWeak(weakSelf, [](Self& self) { self.finish(KSMZConfigurationCheckerResultBack); }));
         }));
     }
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
     activityPresenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(host);
-    activityPresenter_->showViewControllerWhenTheWayIsFree(
-        activityViewController, true, ks_bindWeak(weakSelf, check, [weakSelf, check](KSMZConfigurationCheckerCoordinator& self) {
-            self.services->configurationChecker()->checkForIssuesWithSuccessHandler(
-                ks_bindWeak(weakSelf, check, [](KSMZConfigurationCheckerCoordinator& self, const KSWLANConfigurationIssues& issues) {
-                    // The overlay stays up until the result has been taken in, the combined-view call included.
-                    self.processConfigurationResult(issues);
-                }),
-                ks_bindWeak(weakSelf, check, [weakSelf](KSMZConfigurationCheckerCoordinator& self, KSUILayerError error) {
-                    self.dismissActivity(ks_bindWeak(weakSelf, [error](KSMZConfigurationCheckerCoordinator& self) {
-                        self.showErrorScreenForCheckerError(error);
-                    }));
-                }));
-        }),
-        ks_bindWeak(weakSelf, check, [check](KSMZConfigurationCheckerCoordinator& self) {
-            // The screen under the overlay left for good: nothing is left to show the check on.
-            check->cancel();
-            self.activityViewController = nullptr;
-            self.finish(KSMZConfigurationCheckerResultBack);
-        }));
+    auto checkWhenShown = ks_bindWeak(weakSelf, check, [weakSelf, check](Self& self) {
+        self.services->configurationChecker()->checkForIssuesWithSuccessHandler(
+            ks_bindWeak(weakSelf, check, [](Self& self, const KSWLANConfigurationIssues& issues) {
+                // The overlay stays up until the result has been taken in, the combined-view call included.
+                self.processConfigurationResult(issues);
+            }),
+            ks_bindWeak(weakSelf, check, [weakSelf](Self& self, KSUILayerError error) {
+                self.dismissActivity(
+                    ks_bindWeak(weakSelf, [error](Self& self) { self.showErrorScreenForCheckerError(error); }));
+            }));
+    });
+    // The screen under the overlay left for good: nothing is left to show the check on.
+    auto screenGone = ks_bindWeak(weakSelf, check, [check](Self& self) {
+        check->cancel();
+        self.activityViewController = nullptr;
+        self.finish(KSMZConfigurationCheckerResultBack);
+    });
+    activityPresenter_->showViewControllerWhenTheWayIsFree(activityViewController, true, checkWhenShown, screenGone);
 }
 
 void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLANConfigurationIssues& issues) {
@@ -117,7 +116,8 @@ void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLA
     // Each continuation first takes the check's overlay away: it stays up while the combined-view call runs,
     // so nothing on the issue screen can be started before the flow knows where it goes.
     // A check cancelled meanwhile (its overlay's Cancel) drops the rest.
-    auto thenWithoutOverlay = [weakSelf, check = check_](std::function<void(KSMZConfigurationCheckerCoordinator&)> next) {
+    using Next = std::function<void(KSMZConfigurationCheckerCoordinator&)>;
+    auto thenWithoutOverlay = [weakSelf, check = check_](Next next) {
         return ks_bindWeak(weakSelf, check, [weakSelf, next](KSMZConfigurationCheckerCoordinator& self) {
             if (self.finished_) return;
             self.dismissActivity(ks_bindWeak(weakSelf, next));

@@ -70,9 +70,10 @@ void KSMZConfigurationResolverCoordinator::configurationResolverWillStartResolvi
     // was confirmed in.
     activityPresenter_->showViewControllerWhenTheWayIsFree(
         activityViewController, true,
-        ks_bindWeak(weakFromThisAs<KSMZConfigurationResolverCoordinator>(), [completion](KSMZConfigurationResolverCoordinator&) {
-            if (completion) completion();
-        }),
+        ks_bindWeak(weakFromThisAs<KSMZConfigurationResolverCoordinator>(),
+                    [completion](KSMZConfigurationResolverCoordinator&) {
+                        if (completion) completion();
+                    }),
         nullptr);
 }
 

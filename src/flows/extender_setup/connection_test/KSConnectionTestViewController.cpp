@@ -226,7 +226,8 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
     if (shownState_) shownState_->cancel();
     auto shown = std::make_shared<KSCancelToken>();
     shownState_ = shown;
-    platform::DispatchQueue::main()->after(kStateAnimationDuration, ks_bindWeak(weakSelf(), shown, [state](KSConnectionTestViewController& self) {
+    using Self = KSConnectionTestViewController;
+    auto settle = ks_bindWeak(weakSelf(), shown, [state](Self& self) {
         self.showConnectingCircles(state == KSConnectionTestStateTesting);
         if (state > KSConnectionTestStateTesting) {
             if (auto activity = self.activityImageView()) {
@@ -234,7 +235,8 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
                 activity->setImage(nullptr);
             }
         }
-    }));
+    });
+    platform::DispatchQueue::main()->after(kStateAnimationDuration, settle);
 
     auto delegateRef = delegate.lock();
     if (!delegateRef) return;
@@ -246,9 +248,10 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
     actionTypeFirstAction = state == KSConnectionTestStateVeryGood ? KSContentActionTypeSecondary : KSContentActionTypePrimary;
     actionTypeSecondAction = state == KSConnectionTestStateVeryGood ? KSContentActionTypePrimary : KSContentActionTypeSecondary;
     // Dropped when a new test began in between.
-    platform::DispatchQueue::main()->after(kStateChangeNotificationDelay, ks_bindWeak(weakSelf(), shown, [state](KSConnectionTestViewController& self) {
+    auto tellTheDelegate = ks_bindWeak(weakSelf(), shown, [state](Self& self) {
         if (auto delegateRef = self.delegate.lock()) delegateRef->connectionTestStateChangedTo(state);
-    }));
+    });
+    platform::DispatchQueue::main()->after(kStateChangeNotificationDelay, tellTheDelegate);
 }
 
 void KSConnectionTestViewController::showConnectingCircles(bool show) {

@@ -31,21 +31,22 @@ void KSConnectionTestViewModel::testConnectionWithCompletion(std::function<void(
     auto request = std::make_shared<KSRequestTopology>(services->gatewayConnector(), KSRequestRetryPolicyNone);
     request_ = request;
     // Cancelled (by the test's own stop or a newer test, or because the flow ended): no result to show.
-    request->performRequestWithCompletion(ks_bindWeak(
-        weak_from_this(), request, [request, completion](KSConnectionTestViewModel& self, std::int64_t result) {
-        if (result == KSRequestResultCancelled) return;
-        self.request_ = nullptr;
-        std::uint64_t state = KSConnectionTestStateNoConnection;
-        if (result == KSRequestResultSucceeded) {
-            const auto address = KSNetwork::getLocalWifiIPWithFilterIPV4(true);
-            if (auto node = request->nodeForIPAddress(address)) {
-                state = connectionTestStateForSignalQuality(node->locationFinderSignalQuality());
-            } else {
-                KSLogInfo("Connection test: no node for the phone's address %@", address);
+    using Self = KSConnectionTestViewModel;
+    request->performRequestWithCompletion(
+        ks_bindWeak(weak_from_this(), request, [request, completion](Self& self, std::int64_t result) {
+            if (result == KSRequestResultCancelled) return;
+            self.request_ = nullptr;
+            std::uint64_t state = KSConnectionTestStateNoConnection;
+            if (result == KSRequestResultSucceeded) {
+                const auto address = KSNetwork::getLocalWifiIPWithFilterIPV4(true);
+                if (auto node = request->nodeForIPAddress(address)) {
+                    state = connectionTestStateForSignalQuality(node->locationFinderSignalQuality());
+                } else {
+                    KSLogInfo("Connection test: no node for the phone's address %@", address);
+                }
             }
-        }
-        if (completion) completion(state);
-    }));
+            if (completion) completion(state);
+        }));
 }
 
 void KSConnectionTestViewModel::cancelConnectionTest() {

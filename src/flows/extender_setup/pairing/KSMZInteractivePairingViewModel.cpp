@@ -57,9 +57,9 @@ void KSMZInteractivePairingViewModel::confirmInitiationOfPairingProcess() {
 
 void KSMZInteractivePairingViewModel::watchStateAfterProgressIsShown() {
     auto listener = services->mzPairingListener();
-    listener->onStateChanged = ks_bindWeak(weak_from_this(), [](KSMZInteractivePairingViewModel& self, std::uint64_t state) {
-        self.handleWatchedState(state);
-    });
+    using Self = KSMZInteractivePairingViewModel;
+    listener->onStateChanged =
+        ks_bindWeak(weak_from_this(), [](Self& self, std::uint64_t state) { self.handleWatchedState(state); });
     // A final state reached while the overlay was being presented would otherwise never be seen.
     handleWatchedState(listener->state());
 }
@@ -71,7 +71,8 @@ void KSMZInteractivePairingViewModel::handleWatchedState(std::uint64_t state) {
     if (!delegateRef) return;
     delegateRef->interactivePairingHideProgressWithForceFinish(
         state == KSMZPairingServiceStatePaired,
-        ks_bindWeak(weak_from_this(), [state](KSMZInteractivePairingViewModel& self) { self.processPairingServiceState(state); }));
+        ks_bindWeak(weak_from_this(),
+                    [state](KSMZInteractivePairingViewModel& self) { self.processPairingServiceState(state); }));
 }
 
 void KSMZInteractivePairingViewModel::processPairingServiceState(std::uint64_t state) {
@@ -103,8 +104,9 @@ void KSMZInteractivePairingViewModel::finalizePairing() {
         if (auto delegateRef = delegate.lock()) delegateRef->interactivePairingSucceded();
         return;
     }
+    using Info = std::shared_ptr<KSMeshelRenamingInfo>;
     services->meshelNameRequester()->requestNameForMeshelWithNodeKey(
-        mac, ks_bindWeak(weak_from_this(), [](KSMZInteractivePairingViewModel& self, const std::shared_ptr<KSMeshelRenamingInfo>& info) {
+        mac, ks_bindWeak(weak_from_this(), [](KSMZInteractivePairingViewModel& self, const Info& info) {
             self.services->session()->setPairedBoxRenamingInfo(info);
             self.setPairingProcessRunning(false);
             if (auto delegateRef = self.delegate.lock()) delegateRef->interactivePairingSucceded();
