@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigurationCheckTestSupport.h"
+#include "gateway/KSFlowScope.h"
 #include "platform/ui/SafariViewController.h"
 #include "ui/KSCommonViewControllersFactory.h"
 
@@ -540,6 +541,36 @@ TEST_F(ConfigurationCheckFlowTest, AFlowDroppedDuringTheWaitChecksNothingMore) {
     env.fastForwardBy(3 * kSettle);
     env.runUntilIdle();
     EXPECT_EQ(checksSent(), 1u);
+}
+
+// A newer flow launched over the wizard while the check's last read is on its way: what the check's answer starts
+// (the switch to the combined view after a merge) is the wizard's own change, so the newer flow's end neither
+// waits for it nor stops it.
+TEST_F(ConfigurationCheckFlowTest, ACheckAnsweredAfterANewerLaunchSendsItsChangeInItsOwnFlow) {
+    startGateway(correctWifi());
+    auto wizardFlow = KSFlowScope::launch();
+    services()->session()->setPendingCombineViewRequest(true);  // a merge was made before
+    sim.injectFault(Fault::delay(2.0).on(kSettingsRead));
+    services()->session()->setConnectionType(KSMZConnectionTypeEthernet);
+    wizard = std::make_shared<WizardStandIn>(nav, connectionType, services());
+    wizard->start();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 5)) << "no check";
+
+    auto newerFlow = KSFlowScope::launch();
+    sim.injectFault(Fault::delay(5.0).on(kCombinedView));
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return calls(kCombinedView).size() == 1; }, 5)) << "no combined view";
+    newerFlow->endReads();
+    bool newerEnded = false;
+    newerFlow->performWhenRequestsEnd([&] { newerEnded = true; });
+    env.runUntilIdle();
+    EXPECT_TRUE(newerEnded) << "the newer flow's end waits for the wizard's change";
+    newerFlow->close();
+
+    settle(6.0);
+    EXPECT_EQ(results(), (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultDone}));
+    EXPECT_EQ(visible(), "placement");
+    EXPECT_FALSE(services()->session()->pendingCombineViewRequest());
+    EXPECT_TRUE(wizardFlow->isOpen());
 }
 
 // A check with nowhere to show its overlay (or nothing to check with) ends its step at once, as a cancelled

@@ -4,6 +4,7 @@
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewCoordinator.h"
 #include "flows/extender_setup/wizard/KSInstallationCompleteViewController.h"
 #include "ui/KSViewControllerExtensions.h"
+#include "gateway/KSFlowScope.h"
 #include "gatewaysim/Fault.h"
 #include "pairing/PairingTestSupport.h"
 #include "services/pairing/KSMZPairingListenerService.h"
@@ -102,6 +103,30 @@ TEST_F(InteractivePairingTest, PairingSucceedsWithTheNewExtendersName) {
     settle();
     EXPECT_EQ(results, std::vector<std::uint64_t>{1});
     EXPECT_TRUE(step->childCoordinators().empty());
+}
+
+// A newer flow launched over the wizard while the full bar is shown: what the pairing does when that wait is over
+// (the overlay's hide, the name lookup) belongs to the pairing's own flow, so the newer flow's end, while the
+// lookup is at the gateway, does not cancel it and the new extender keeps its name.
+TEST_F(InteractivePairingTest, TheNameLookupAfterTheFullBarBelongsToThePairingsFlow) {
+    startGateway(gatewaysim::loadScenario("typical-home"));  // Started at 2 s, paired at 25 s
+    auto pairingFlow = KSFlowScope::launch();
+    startStep();
+    ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePairing));
+    ASSERT_TRUE(ui.tapButton("Start pairing")) << ui.lastFailure();
+    ASSERT_TRUE(waitForListenerState(KSMZPairingServiceStatePaired));
+    ASSERT_NE(screen().find("progress 100%"), std::string::npos) << screen();
+
+    auto newerFlow = KSFlowScope::launch();
+    sim.injectFault(gatewaysim::Fault::delay(3.0).on("Devices.Device.HGW:topology"));
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 5)) << "no name lookup";
+    newerFlow->endReads();
+    newerFlow->close();
+    ASSERT_TRUE(waitForText("Your Meshel is paired with your Harbex.", 10));
+    auto info = services()->session()->pairedBoxRenamingInfo();
+    ASSERT_TRUE(info) << "the newer flow's end cancelled the name lookup";
+    EXPECT_EQ(info->currentName(), "Meshel hallway");
+    EXPECT_TRUE(pairingFlow->isOpen());
 }
 
 // For the set-top box the Vidora tips come first, again without a way back.

@@ -1,5 +1,6 @@
 #include "flows/extender_setup/KSMZSetupLandingViewController.h"
 
+#include "gateway/KSBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -32,13 +33,13 @@ void KSMZSetupLandingViewController::viewWillAppear(bool) {
     // Shown again while its flow is being torn down (the teardown dismisses what covered it): the coordinator is
     // gone and the landing asks nothing.
     if (delegate.expired()) return;
-    std::weak_ptr<KSMZSetupLandingViewController> weak =
-        std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
+    // The application's notification comes from outside any flow: the read it asks for belongs to this one.
+    auto self = std::static_pointer_cast<KSMZSetupLandingViewController>(shared_from_this());
     observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Application::kDidBecomeActiveNotification, nullptr, [weak](const platform::Notification&) {
-            auto self = weak.lock();
-            if (self && self->viewModel) self->viewModel->requestTopologyWithLongDelay(false);
-        });
+        platform::Application::kDidBecomeActiveNotification, nullptr,
+        ks_bindWeak(self, [](KSMZSetupLandingViewController& screen, const platform::Notification&) {
+            if (screen.viewModel) screen.viewModel->requestTopologyWithLongDelay(false);
+        }));
     if (!viewModel) return;
     // A swipe back that began and was abandoned stopped the request in viewWillDisappear without the screen ever
     // disappearing: with nothing shown yet (state none) it asks again although it still counts as visible.

@@ -5,6 +5,7 @@
 #include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/extender_setup/wizard/KSMZRequiredItemsTipsCoordinator.h"
+#include "gateway/KSBind.h"
 #include "support/KSLogger.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
@@ -116,16 +117,15 @@ void KSMZSetupLandingViewCoordinator::mzTopologyNodesAddDidPress() { checkRemote
 void KSMZSetupLandingViewCoordinator::checkRemoteTunnelThenRunSetupFlow() {
     auto connector = services ? services->gatewayConnector() : nullptr;
     if (!connector) return;
-    auto weak = weakFromThisAs<KSMZSetupLandingViewCoordinator>();
-    connector->checkRemoteTunnelActiveWithCompletion([weak](bool remoteTunnelActive) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (remoteTunnelActive) {
-            self->runRemoteAccessWarning();
-        } else {
-            self->runSetupFlow();
-        }
-    });
+    using Self = KSMZSetupLandingViewCoordinator;
+    connector->checkRemoteTunnelActiveWithCompletion(
+        ks_bindWeak(weakFromThisAs<Self>(), [](Self& self, bool remoteTunnelActive) {
+            if (remoteTunnelActive) {
+                self.runRemoteAccessWarning();
+            } else {
+                self.runSetupFlow();
+            }
+        }));
 }
 
 void KSMZSetupLandingViewCoordinator::runSetupFlow() {

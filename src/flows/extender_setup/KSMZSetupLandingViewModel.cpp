@@ -1,5 +1,6 @@
 #include "flows/extender_setup/KSMZSetupLandingViewModel.h"
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/KSLogger.h"
 
@@ -44,14 +45,12 @@ void KSMZSetupLandingViewModel::requestTopologyWithLongDelay(bool longDelay) {
     if (request_) request_->cancel();
     auto request = std::make_shared<KSCancelToken>();
     request_ = request;
-    auto self = shared_from_this();
-    platform::DispatchQueue::main()->after(longDelay ? kLongDelay : kShortDelay, [self, request] {
-        if (request->isCancelled() || self->state_ != KSMZSetupLandingStateLoading) {
-            KSLogDebug("The waiting topology request was cancelled");
-            return;
-        }
-        self->topologyObserver_->requestTopologyOnce();
+    // A cancelled request's wait asks nothing; the read goes out in the flow that asked for it.
+    auto ask = ks_bindWeak(weak_from_this(), request, [](KSMZSetupLandingViewModel& self) {
+        if (self.state_ != KSMZSetupLandingStateLoading) return;
+        self.topologyObserver_->requestTopologyOnce();
     });
+    platform::DispatchQueue::main()->after(longDelay ? kLongDelay : kShortDelay, ask);
 }
 
 void KSMZSetupLandingViewModel::cancelTopologyRequest() {

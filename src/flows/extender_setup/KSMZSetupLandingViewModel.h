@@ -16,7 +16,8 @@
 //   does nothing.
 // - cancelTopologyRequest() stops the observer and, when a request was waiting or running, drops it and goes
 //   back to state 0: the next appearance asks again. The late answer of a cancelled request never arrives (the
-//   observer is stopped), and a wait whose request was cancelled tests its token and asks nothing.
+//   observer is stopped), and a wait whose request was cancelled asks nothing: the wait is bound to its token
+//   and to the model (held weakly), and the read it makes belongs to the flow that asked for it.
 // - The handler is called only when the state changes.
 // - Besides its own answers, a failed refresh of the paired-extender list moves the landing from state 2 to its
 //   error state (topologyRefreshDidFail), so a failure is never shown as a list.

@@ -2,6 +2,7 @@
 
 #include "client/KSServicesProvider.h"
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverCoordinator.h"
+#include "gateway/KSBind.h"
 #include "platform/ui/NavigationController.h"
 #include "services/KSWLANConfigurationChecker.h"
 #include "support/KSAnalytics.h"
@@ -77,44 +78,37 @@ void KSMZConfigurationCheckerCoordinator::checkConfiguration() {
     if (check_) check_->cancel();
     auto check = std::make_shared<KSCancelToken>();
     check_ = check;
-    auto weakSelf = weakFromThisAs<KSMZConfigurationCheckerCoordinator>();
+    // Every step of the check is bound to its token: a cancelled check (its overlay's Cancel, a newer check)
+    // drops its late answers, and each step runs in the flow the check was started in.
+    using Self = KSMZConfigurationCheckerCoordinator;
+    auto weakSelf = weakFromThisAs<Self>();
     if (!currentViewModel) {  // only the first check of the flow can be cancelled
-        activity->setCancelHandler([weakSelf, check] {
-            auto self = weakSelf.lock();
-            if (!self || check->isCancelled()) return;
+        activity->setCancelHandler(ks_bindWeak(weakSelf, check, [weakSelf, check](Self& self) {
             check->cancel();  // the check's answer is dropped when it comes
-            self->dismissActivity([weakSelf] {
-                if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultBack);
-            });
-        });
+            self.dismissActivity(
+                ks_bindWeak(weakSelf, [](Self& self) { self.finish(KSMZConfigurationCheckerResultBack); }));
+        }));
     }
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
     activityPresenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(host);
-    activityPresenter_->showViewControllerWhenTheWayIsFree(activityViewController, true, [weakSelf, check] {
-        auto self = weakSelf.lock();
-        if (!self || check->isCancelled()) return;
-        self->services->configurationChecker()->checkForIssuesWithSuccessHandler(
-            [weakSelf, check](const KSWLANConfigurationIssues& issues) {
-                auto self = weakSelf.lock();
-                if (!self || check->isCancelled()) return;
+    auto checkWhenShown = ks_bindWeak(weakSelf, check, [weakSelf, check](Self& self) {
+        self.services->configurationChecker()->checkForIssuesWithSuccessHandler(
+            ks_bindWeak(weakSelf, check, [](Self& self, const KSWLANConfigurationIssues& issues) {
                 // The overlay stays up until the result has been taken in, the combined-view call included.
-                self->processConfigurationResult(issues);
-            },
-            [weakSelf, check](KSUILayerError error) {
-                auto self = weakSelf.lock();
-                if (!self || check->isCancelled()) return;
-                self->dismissActivity([weakSelf, error] {
-                    if (auto self = weakSelf.lock()) self->showErrorScreenForCheckerError(error);
-                });
-            });
-    }, [weakSelf, check] {
-        // The screen under the overlay left for good: nothing is left to show the check on.
-        auto self = weakSelf.lock();
-        if (!self || check->isCancelled()) return;
-        check->cancel();
-        self->activityViewController = nullptr;
-        self->finish(KSMZConfigurationCheckerResultBack);
+                self.processConfigurationResult(issues);
+            }),
+            ks_bindWeak(weakSelf, check, [weakSelf](Self& self, KSUILayerError error) {
+                self.dismissActivity(
+                    ks_bindWeak(weakSelf, [error](Self& self) { self.showErrorScreenForCheckerError(error); }));
+            }));
     });
+    // The screen under the overlay left for good: nothing is left to show the check on.
+    auto screenGone = ks_bindWeak(weakSelf, check, [check](Self& self) {
+        check->cancel();
+        self.activityViewController = nullptr;
+        self.finish(KSMZConfigurationCheckerResultBack);
+    });
+    activityPresenter_->showViewControllerWhenTheWayIsFree(activityViewController, true, checkWhenShown, screenGone);
 }
 
 void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLANConfigurationIssues& issues) {
@@ -122,15 +116,12 @@ void KSMZConfigurationCheckerCoordinator::processConfigurationResult(const KSWLA
     // Each continuation first takes the check's overlay away: it stays up while the combined-view call runs,
     // so nothing on the issue screen can be started before the flow knows where it goes.
     // A check cancelled meanwhile (its overlay's Cancel) drops the rest.
-    auto check = check_;
-    auto thenWithoutOverlay = [weakSelf, check](std::function<void(KSMZConfigurationCheckerCoordinator&)> next) {
-        return [weakSelf, check, next] {
-            auto self = weakSelf.lock();
-            if (!self || self->finished_ || (check && check->isCancelled())) return;
-            self->dismissActivity([weakSelf, next] {
-                if (auto self = weakSelf.lock()) next(*self);
-            });
-        };
+    using Next = std::function<void(KSMZConfigurationCheckerCoordinator&)>;
+    auto thenWithoutOverlay = [weakSelf, check = check_](Next next) {
+        return ks_bindWeak(weakSelf, check, [weakSelf, next](KSMZConfigurationCheckerCoordinator& self) {
+            if (self.finished_) return;
+            self.dismissActivity(ks_bindWeak(weakSelf, next));
+        });
     };
     if (issues.empty()) {
         manager().reset();
@@ -214,10 +205,10 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZConfigurationCheckerCoordinator::er
     const std::string state = kErrorState;
     auto retry = KSErrorScreenAction::actionWithTitle(
         KSCommonViewControllersFactory::localizedString("txtNetworkRequestErrorBtnTryAgain"), KSContentActionTypePrimary,
-        [weakSelf, state] {
+        ks_bindWeak(weakSelf, [state](KSMZConfigurationCheckerCoordinator& self) {
             KSAnalytics::sharedInstance()->reportAction(std::string("Retry"), state);
-            if (auto self = weakSelf.lock()) self->checkConfiguration();
-        });
+            self.checkConfiguration();
+        }));
     retry->hidingPolicy = KSErrorScreenActionHidingPolicyHideBeforeHandler;
     auto settings = KSErrorScreenAction::actionWithTitle(
         KSCommonViewControllersFactory::localizedString("txtNetworkRequestErrorBtnOpenSettings"),
@@ -227,10 +218,11 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZConfigurationCheckerCoordinator::er
         });
     settings->hidingPolicy = KSErrorScreenActionHidingPolicyKeepShown;
     auto cancel = KSErrorScreenAction::actionWithTitle(
-        KSCommonViewControllersFactory::localizedString("txtCancel"), KSContentActionTypeSecondary, [weakSelf, state] {
+        KSCommonViewControllersFactory::localizedString("txtCancel"), KSContentActionTypeSecondary,
+        ks_bindWeak(weakSelf, [state](KSMZConfigurationCheckerCoordinator& self) {
             KSAnalytics::sharedInstance()->reportAction(std::string("Cancel"), state);
-            if (auto self = weakSelf.lock()) self->finish(KSMZConfigurationCheckerResultBack);
-        });
+            self.finish(KSMZConfigurationCheckerResultBack);
+        }));
     cancel->hidingPolicy = KSErrorScreenActionHidingPolicyHideBeforeHandler;
     descriptor->addActions({retry, settings, cancel});
     return descriptor;

@@ -19,9 +19,9 @@
 // once with 1, as a check that was cancelled.
 //
 // Traps: only the first check of the flow can be cancelled; a cancelled check's late answer is dropped (each
-// check is a KSCancelToken, cancelled by its overlay's Cancel and by the next check, and every step after it
-// tests that token). A
-// failed check never ends the flow: its error overlay offers Try again, Open settings and Cancel. A re-check
+// check is a KSCancelToken, cancelled by its overlay's Cancel and by the next check, and every step after it is
+// bound to that token with ks_bindWeak, so it also runs in the flow the check was started in). A failed check
+// never ends the flow: its error overlay offers Try again, Open settings and Cancel. A re-check
 // that still reports the open screen's issue type keeps that screen (with the new issue); a new issue screen
 // replaces the older ones on the navigation stack once it is shown.
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "flows/extender_config/configuration_check/KSRangesSettingsMergeConfirmationCoordinator.h"
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
+#include "gateway/KSBind.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSInformationViewController.h"
@@ -65,11 +66,15 @@ void KSMZConfigurationResolverCoordinator::configurationResolverWillStartResolvi
     activity->setAnalyticsState(std::string(kFixingState));  // no cancel: the fix runs to its end
     activityViewController = KSOverlayViewController::makeInstanceWithChildViewController(activity);
     activityPresenter_ = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(containerViewController);
-    auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
-    activityPresenter_->showViewControllerWhenTheWayIsFree(activityViewController, true, [weakSelf, completion] {
-        // A flow that ended while the overlay came up (the host's cancel) sends no fix.
-        if (weakSelf.lock() && completion) completion();
-    }, nullptr);
+    // A flow that ended while the overlay came up (the host's cancel) sends no fix; the fix belongs to the flow it
+    // was confirmed in.
+    activityPresenter_->showViewControllerWhenTheWayIsFree(
+        activityViewController, true,
+        ks_bindWeak(weakFromThisAs<KSMZConfigurationResolverCoordinator>(),
+                    [completion](KSMZConfigurationResolverCoordinator&) {
+                        if (completion) completion();
+                    }),
+        nullptr);
 }
 
 void KSMZConfigurationResolverCoordinator::configurationResolverDidFinishResolvingIssue() {
@@ -81,13 +86,13 @@ void KSMZConfigurationResolverCoordinator::configurationResolverDidFinishResolvi
         return;
     }
     // Gone already with the screen under it: the presenter answers at once.
-    auto weakSelf = weakFromThisAs<KSMZConfigurationResolverCoordinator>();
-    presenter->hideViewControllerAnimated(true, [weakSelf, presenter] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->finish(KSMZConfigurationResolverResultFixDone);
-        self->activityViewController = nullptr;
-    });
+    // The check that follows runs in the flow the fix was made in.
+    presenter->hideViewControllerAnimated(
+        true, ks_bindWeak(weakFromThisAs<KSMZConfigurationResolverCoordinator>(),
+                          [presenter](KSMZConfigurationResolverCoordinator& self) {
+                              self.finish(KSMZConfigurationResolverResultFixDone);
+                              self.activityViewController = nullptr;
+                          }));
 }
 
 void KSMZConfigurationResolverCoordinator::configurationResolverDidSkipResolvingIssue() {

@@ -1,5 +1,6 @@
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -124,35 +125,31 @@ void KSMZConfigurationResolverViewController::fixButtonDidPress() {
     auto d = delegate.lock();
     if (!d) return;
     setFixing(true);
-    std::weak_ptr<KSMZConfigurationResolverViewController> weakSelf =
-        std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
-    d->configurationResolverConfirmationRequiredWithCompletion([weakSelf](bool confirmed) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (confirmed) {
-            self->startResolving();
-        } else {
-            self->setFixing(false);
-        }
-    });
+    auto self = std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
+    d->configurationResolverConfirmationRequiredWithCompletion(
+        ks_bindWeak(self, [](KSMZConfigurationResolverViewController& screen, bool confirmed) {
+            if (confirmed) return screen.startResolving();
+            screen.setFixing(false);
+        }));
 }
 
 void KSMZConfigurationResolverViewController::startResolving() {
     auto d = delegate.lock();
     if (!d || !viewModel) return setFixing(false);
     setFixing(true);
-    // Held strongly until the wait is over: the delegate hears of the end even if the screen went meanwhile.
+    // Held strongly until the wait is over: the delegate hears of the end even if the screen went meanwhile. The
+    // fix and the wait after it run in the flow the fix was asked for in; nothing once that flow has ended.
     auto self = std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
-    d->configurationResolverWillStartResolvingIssueWithCompletion([self] {
+    d->configurationResolverWillStartResolvingIssueWithCompletion(ks_bindScoped([self] {
         auto model = self->viewModel;
         if (!model) return self->setFixing(false);
         model->fixIssueWithCompletionHandler([self] {
-            platform::DispatchQueue::main()->after(kSettleDelay, [self] {
+            platform::DispatchQueue::main()->after(kSettleDelay, ks_bindScoped([self] {
                 self->setFixing(false);  // for an issue the check finds again, the screen stays
                 if (auto d = self->delegate.lock()) d->configurationResolverDidFinishResolvingIssue();
-            });
+            }));
         });
-    });
+    }));
 }
 
 void KSMZConfigurationResolverViewController::skipButtonDidPress() {

@@ -9,7 +9,8 @@
 //   screen->viewModel = model;  screen->delegate = coordinator;   // before the view loads
 //
 // Traps: the 10 s wait keeps the screen alive, so the delegate hears of the end even when the screen was
-// dismissed meanwhile. Texts are read once, when the view loads.
+// dismissed meanwhile; it is bound to the flow the fix was confirmed in (ks_bindScoped), so the check that follows
+// belongs to that flow, and nothing follows once it has ended. Texts are read once, when the view loads.
 #include <functional>
 #include <memory>
 #include <optional>

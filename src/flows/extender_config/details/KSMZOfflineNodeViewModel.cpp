@@ -1,5 +1,6 @@
 #include "flows/extender_config/details/KSMZOfflineNodeViewModel.h"
 
+#include "gateway/KSBind.h"
 #include "services/KSMZUnpairRequester.h"
 #include "support/KSText.h"
 
@@ -23,17 +24,14 @@ void KSMZOfflineNodeViewModel::unapirDidPress() {
         return;
     }
     setUnpairing(true);
-    std::weak_ptr<KSMZOfflineNodeViewModel> weak = weak_from_this();
-    owner->offlineNodeDetailsUnpairConfirmationWithCompletion([weak](bool confirmed) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (confirmed) {
-            self->performUnpairing();
-            return;
-        }
-        self->setUnpairing(false);
-        if (auto owner = self->delegate.lock()) owner->offlineNodeDetailsStartTopologyUpdates();
-    });
+    // The answer may come after the question's hide, or at the flow's will-end: the unpair it confirms belongs to
+    // the flow it was asked in.
+    owner->offlineNodeDetailsUnpairConfirmationWithCompletion(
+        ks_bindWeak(weak_from_this(), [](KSMZOfflineNodeViewModel& self, bool confirmed) {
+            if (confirmed) return self.performUnpairing();
+            self.setUnpairing(false);
+            if (auto owner = self.delegate.lock()) owner->offlineNodeDetailsStartTopologyUpdates();
+        }));
 }
 
 void KSMZOfflineNodeViewModel::performUnpairing() {
@@ -41,13 +39,11 @@ void KSMZOfflineNodeViewModel::performUnpairing() {
     const auto key = node->key();
     if (!ks_isNotEmpty(key)) return;
     setUnpairing(true);
-    std::weak_ptr<KSMZOfflineNodeViewModel> weak = weak_from_this();
-    services->unpairRequester()->requestUnpairWithDeviceKey(*key, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setUnpairing(false);
-        if (auto owner = self->delegate.lock()) owner->offlineNodeDetailsIsUnpaired();
-    });
+    services->unpairRequester()->requestUnpairWithDeviceKey(
+        *key, ks_bindWeak(weak_from_this(), [](KSMZOfflineNodeViewModel& self) {
+            self.setUnpairing(false);
+            if (auto owner = self.delegate.lock()) owner->offlineNodeDetailsIsUnpaired();
+        }));
 }
 
 }  // namespace kestrune

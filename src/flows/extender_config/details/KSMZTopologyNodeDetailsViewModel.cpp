@@ -6,8 +6,9 @@
 #include "flows/extender_config/details/KSMZLEDBrightnessTableViewCell.h"
 #include "flows/extender_config/details/KSMZTopologyNodeDetailsCells.h"
 #include "flows/wifi_test/KSTopologyNodeTableViewCell.h"
-#include "platform/foundation/Bundle.h"
+#include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "services/KSDeviceIconsCache.h"
 #include "services/KSMZLEDBrightnessChanger.h"
@@ -322,29 +323,24 @@ void KSMZTopologyNodeDetailsViewModel::onUnpairDidPress() {
         return;
     }
     setUnpairing(true);
-    std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
-    owner->topologyNodeUnpairConfirmationWithCompletion([weak](bool confirmed) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (confirmed) {
-            self->performUnpairing();
-            return;
-        }
-        self->setUnpairing(false);
-        if (auto owner = self->delegate.lock()) owner->topologyNodeDetailsStartTopologyUpdates();
-    });
+    // The answer may come after the question's hide, or at the flow's will-end: the unpair it confirms belongs to
+    // the flow it was asked in.
+    owner->topologyNodeUnpairConfirmationWithCompletion(
+        ks_bindWeak(weak_from_this(), [](KSMZTopologyNodeDetailsViewModel& self, bool confirmed) {
+            if (confirmed) return self.performUnpairing();
+            self.setUnpairing(false);
+            if (auto owner = self.delegate.lock()) owner->topologyNodeDetailsStartTopologyUpdates();
+        }));
 }
 
 void KSMZTopologyNodeDetailsViewModel::performUnpairing() {
     if (!services_ || !node_ || !ks_isNotEmpty(node_->key())) return;
     setUnpairing(true);
-    std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
-    services_->unpairRequester()->requestUnpairWithDeviceKey(*node_->key(), [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setUnpairing(false);
-        if (auto owner = self->delegate.lock()) owner->topologyNodeIsUnpaired();
-    });
+    services_->unpairRequester()->requestUnpairWithDeviceKey(
+        *node_->key(), ks_bindWeak(weak_from_this(), [](KSMZTopologyNodeDetailsViewModel& self) {
+            self.setUnpairing(false);
+            if (auto owner = self.delegate.lock()) owner->topologyNodeIsUnpaired();
+        }));
 }
 
 // --- brightness ---
@@ -388,13 +384,13 @@ void KSMZTopologyNodeDetailsViewModel::onChangeBrightnessTimer(float value) {
         brightness_.didAnswer();
         return;
     }
-    std::weak_ptr<KSMZTopologyNodeDetailsViewModel> weak = weak_from_this();
     const std::string deviceKey = *key;
     operationToken = services_->ledBrightnessChanger()->requestChangeForDeviceKey(
-        deviceKey, value, [weak, deviceKey, value](bool succeeded) {
+        deviceKey, value,
+        ks_bindWeak(weak_from_this(), [deviceKey, value](KSMZTopologyNodeDetailsViewModel& self, bool succeeded) {
             if (!succeeded) KSLogDebug("couldn't change LED brightness for key: %@, brightness: %.0f", deviceKey, value);
-            if (auto self = weak.lock()) self->brightness_.didAnswer();
-        });
+            self.brightness_.didAnswer();
+        }));
 }
 
 // --- rules ---

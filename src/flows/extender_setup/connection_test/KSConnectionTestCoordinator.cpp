@@ -2,6 +2,7 @@
 
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/extender_setup/wizard/KSMZPluginTipsCoordinator.h"
+#include "gateway/KSBind.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSSystem.h"
@@ -60,30 +61,28 @@ void KSConnectionTestCoordinator::connectionTestNextDidPress() {
 std::shared_ptr<KSErrorScreenDescriptor> KSConnectionTestCoordinator::errorDescriptor() {
     auto descriptor = KSErrorScreenDescriptor::descriptorWithTitle(text("txtNetworkRequestErrorTitle"),
                                                                    text("txtNetworkRequestErrorDetails"));
-    // Each button does nothing once the step is gone: a Try again whose overlay ends hiding after the flow ended
-    // must not measure again.
+    // Each button does nothing once the step is gone or its flow has ended: a Try again whose overlay ends hiding
+    // after the flow ended must not measure again, and one that ends hiding after another flow was launched over
+    // this one measures for this flow.
     auto weak = weakSelf();
-    auto retry = KSErrorScreenAction::actionWithTitle(text("txtNetworkRequestErrorBtnTryAgain"), KSContentActionTypePrimary,
-                                                      [weak] {
-                                                          auto self = weak.lock();
-                                                          if (!self) return;
-                                                          KSAnalytics::sharedInstance()->reportAction("Retry", kErrorAnalyticsState);
-                                                          if (self->connectionTestViewController)
-                                                              self->connectionTestViewController->startConnectionTest();
-                                                      });
-    auto settings = KSErrorScreenAction::actionWithTitle(text("txtNetworkRequestErrorBtnOpenSettings"),
-                                                         KSContentActionTypePrimary, [weak] {
-                                                             if (weak.expired()) return;
-                                                             KSAnalytics::sharedInstance()->reportAction(
-                                                                 "OpenSystemSettings", kErrorAnalyticsState);
-                                                             KSSystem::openSystemSettings();
-                                                         });
+    auto retry = KSErrorScreenAction::actionWithTitle(
+        text("txtNetworkRequestErrorBtnTryAgain"), KSContentActionTypePrimary,
+        ks_bindWeak(weak, [](KSConnectionTestCoordinator& self) {
+            KSAnalytics::sharedInstance()->reportAction("Retry", kErrorAnalyticsState);
+            if (self.connectionTestViewController) self.connectionTestViewController->startConnectionTest();
+        }));
+    auto settings = KSErrorScreenAction::actionWithTitle(
+        text("txtNetworkRequestErrorBtnOpenSettings"), KSContentActionTypePrimary,
+        ks_bindWeak(weak, [](KSConnectionTestCoordinator&) {
+            KSAnalytics::sharedInstance()->reportAction("OpenSystemSettings", kErrorAnalyticsState);
+            KSSystem::openSystemSettings();
+        }));
     settings->hidingPolicy = KSErrorScreenActionHidingPolicyKeepShown;
     // Cancel only closes the overlay: the result stays, with Restart test and Next.
-    auto cancel = KSErrorScreenAction::actionWithTitle(text("txtCancel"), KSContentActionTypeSecondary, [weak] {
-        if (weak.expired()) return;
-        KSAnalytics::sharedInstance()->reportAction("Cancel", kErrorAnalyticsState);
-    });
+    auto cancel = KSErrorScreenAction::actionWithTitle(
+        text("txtCancel"), KSContentActionTypeSecondary, ks_bindWeak(weak, [](KSConnectionTestCoordinator&) {
+            KSAnalytics::sharedInstance()->reportAction("Cancel", kErrorAnalyticsState);
+        }));
     descriptor->addActions({retry, settings, cancel});
     return descriptor;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/KSAnalytics.h"
@@ -176,10 +177,10 @@ void KSConnectionTestViewController::startConnectionTest() {
     setConnectionTestState(KSConnectionTestStateTesting);
     testStart_ = platform::Clock::now();
     if (!viewModel) return;
-    auto weak = weakSelf();
-    viewModel->testConnectionWithCompletion([weak, test](std::uint64_t state) {
-        if (auto self = weak.lock()) self->showResult(test, state);
-    });
+    viewModel->testConnectionWithCompletion(
+        ks_bindWeak(weakSelf(), test, [test](KSConnectionTestViewController& self, std::uint64_t state) {
+            self.showResult(test, state);
+        }));
 }
 
 void KSConnectionTestViewController::stopConnectionTest() {
@@ -190,13 +191,11 @@ void KSConnectionTestViewController::stopConnectionTest() {
 }
 
 void KSConnectionTestViewController::showResult(const std::shared_ptr<KSCancelToken>& test, std::uint64_t state) {
-    if (test->isCancelled()) return;  // stopped, or replaced by a newer test
-    auto show = [weak = weakSelf(), test, state] {
-        auto self = weak.lock();
-        if (!self || test->isCancelled()) return;
-        self->test_ = nullptr;  // shown: nothing runs any more
-        self->setConnectionTestState(state);
-    };
+    // Dropped when the test was stopped or replaced by a newer one meanwhile.
+    auto show = ks_bindWeak(weakSelf(), test, [state](KSConnectionTestViewController& self) {
+        self.test_ = nullptr;  // shown: nothing runs any more
+        self.setConnectionTestState(state);
+    });
     const double elapsed = platform::Clock::now() - testStart_;
     if (elapsed < kMinimumTestingDisplayTime) {
         platform::DispatchQueue::main()->after(kMinimumTestingDisplayTime - elapsed, show);
@@ -227,17 +226,17 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
     if (shownState_) shownState_->cancel();
     auto shown = std::make_shared<KSCancelToken>();
     shownState_ = shown;
-    platform::DispatchQueue::main()->after(kStateAnimationDuration, [weak = weakSelf(), shown, state] {
-        auto self = weak.lock();
-        if (!self || shown->isCancelled()) return;
-        self->showConnectingCircles(state == KSConnectionTestStateTesting);
+    using Self = KSConnectionTestViewController;
+    auto settle = ks_bindWeak(weakSelf(), shown, [state](Self& self) {
+        self.showConnectingCircles(state == KSConnectionTestStateTesting);
         if (state > KSConnectionTestStateTesting) {
-            if (auto activity = self->activityImageView()) {
+            if (auto activity = self.activityImageView()) {
                 activity->stopAnimating();
                 activity->setImage(nullptr);
             }
         }
     });
+    platform::DispatchQueue::main()->after(kStateAnimationDuration, settle);
 
     auto delegateRef = delegate.lock();
     if (!delegateRef) return;
@@ -248,11 +247,11 @@ void KSConnectionTestViewController::setConnectionTestState(std::uint64_t state)
     // Next becomes the primary button for a very good place.
     actionTypeFirstAction = state == KSConnectionTestStateVeryGood ? KSContentActionTypeSecondary : KSContentActionTypePrimary;
     actionTypeSecondAction = state == KSConnectionTestStateVeryGood ? KSContentActionTypePrimary : KSContentActionTypeSecondary;
-    platform::DispatchQueue::main()->after(kStateChangeNotificationDelay, [weak = weakSelf(), shown, state] {
-        auto self = weak.lock();
-        if (!self || shown->isCancelled()) return;  // a new test began in between
-        if (auto delegateRef = self->delegate.lock()) delegateRef->connectionTestStateChangedTo(state);
+    // Dropped when a new test began in between.
+    auto tellTheDelegate = ks_bindWeak(weakSelf(), shown, [state](Self& self) {
+        if (auto delegateRef = self.delegate.lock()) delegateRef->connectionTestStateChangedTo(state);
     });
+    platform::DispatchQueue::main()->after(kStateChangeNotificationDelay, tellTheDelegate);
 }
 
 void KSConnectionTestViewController::showConnectingCircles(bool show) {

@@ -12,7 +12,8 @@
 // A test that is still running when the screen disappears is stopped and never shown. A screen whose delegate
 // (its step) is gone measures nothing when it appears: its flow has ended. Each test and each shown state is a
 // KSCancelToken: stopping or replacing a test cancels it, a new state cancels the delayed steps of the one
-// before, and every delayed step tests its token.
+// before, and every delayed step and the test's answer are bound to their token (ks_bindWeak): they run in the
+// flow the test was started in, and not at all once it is cancelled.
 #include <cstdint>
 #include <memory>
 #include <optional>

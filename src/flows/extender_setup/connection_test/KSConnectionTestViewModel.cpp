@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "gateway/KSNetwork.h"
 #include "model/KSTopologyNode.h"
 #include "requests/common/KSRequestTopology.h"
@@ -29,23 +30,23 @@ void KSConnectionTestViewModel::testConnectionWithCompletion(std::function<void(
     cancelConnectionTest();
     auto request = std::make_shared<KSRequestTopology>(services->gatewayConnector(), KSRequestRetryPolicyNone);
     request_ = request;
-    std::weak_ptr<KSConnectionTestViewModel> weakSelf = weak_from_this();
-    request->performRequestWithCompletion([weakSelf, request, completion](std::int64_t result) {
-        auto self = weakSelf.lock();
-        // Cancelled (by the test's own stop or a newer test, or because the flow ended): no result to show.
-        if (!self || request->isCancelled() || result == KSRequestResultCancelled) return;
-        self->request_ = nullptr;
-        std::uint64_t state = KSConnectionTestStateNoConnection;
-        if (result == KSRequestResultSucceeded) {
-            const auto address = KSNetwork::getLocalWifiIPWithFilterIPV4(true);
-            if (auto node = request->nodeForIPAddress(address)) {
-                state = connectionTestStateForSignalQuality(node->locationFinderSignalQuality());
-            } else {
-                KSLogInfo("Connection test: no node for the phone's address %@", address);
+    // Cancelled (by the test's own stop or a newer test, or because the flow ended): no result to show.
+    using Self = KSConnectionTestViewModel;
+    request->performRequestWithCompletion(
+        ks_bindWeak(weak_from_this(), request, [request, completion](Self& self, std::int64_t result) {
+            if (result == KSRequestResultCancelled) return;
+            self.request_ = nullptr;
+            std::uint64_t state = KSConnectionTestStateNoConnection;
+            if (result == KSRequestResultSucceeded) {
+                const auto address = KSNetwork::getLocalWifiIPWithFilterIPV4(true);
+                if (auto node = request->nodeForIPAddress(address)) {
+                    state = connectionTestStateForSignalQuality(node->locationFinderSignalQuality());
+                } else {
+                    KSLogInfo("Connection test: no node for the phone's address %@", address);
+                }
             }
-        }
-        if (completion) completion(state);
-    });
+            if (completion) completion(state);
+        }));
 }
 
 void KSConnectionTestViewModel::cancelConnectionTest() {

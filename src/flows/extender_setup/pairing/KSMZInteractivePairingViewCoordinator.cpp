@@ -4,6 +4,7 @@
 #include "flows/extender_setup/KSMZViewControllersFactory.h"
 #include "flows/extender_setup/wizard/KSInstallationCompleteCoordinator.h"
 #include "flows/extender_setup/wizard/KSVidoraConnectionTipsCoordinator.h"
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "services/pairing/KSMZPairingListenerService.h"
 #include "support/KSAnalytics.h"
@@ -95,9 +96,8 @@ void KSMZInteractivePairingViewCoordinator::hidePairingProgressWithForceFinish(b
         return;
     }
     auto weak = weakSelf();
-    auto hide = [weak, completion] {
-        auto self = weak.lock();
-        if (!self) return;
+    // The full bar stays a moment: the wait is bound to this step and to its flow.
+    auto hide = ks_bindWeak(weak, [weak, completion](KSMZInteractivePairingViewCoordinator& self) {
         auto cleared = [weak, completion] {
             if (auto self = weak.lock()) {
                 self->progressViewController = nullptr;
@@ -106,9 +106,9 @@ void KSMZInteractivePairingViewCoordinator::hidePairingProgressWithForceFinish(b
             if (completion) completion();
         };
         // Gone already with the screen under it, or never shown: the presenter answers at once.
-        if (!self->progressPresenter_) return cleared();
-        self->progressPresenter_->hideViewControllerAnimated(true, cleared);
-    };
+        if (!self.progressPresenter_) return cleared();
+        self.progressPresenter_->hideViewControllerAnimated(true, cleared);
+    });
     if (forceFinish) {
         if (progressViewModel) progressViewModel->fillProgress();
         platform::DispatchQueue::main()->after(kForceFinishHideDelay, hide);
@@ -140,13 +140,13 @@ std::shared_ptr<KSErrorScreenDescriptor> KSMZInteractivePairingViewCoordinator::
     auto descriptor = std::make_shared<KSErrorScreenDescriptor>();
     // One primary button: it reports its action in the screen's state, then does what the state asks.
     auto button = [&](const char* title, const char* action, std::function<void(KSMZInteractivePairingViewCoordinator&)> then) {
+        // Nothing once the step is gone or its flow has ended while the overlay was hiding.
         descriptor->addAction(KSErrorScreenAction::actionWithTitle(
-            text(title), KSContentActionTypePrimary, [weak, analyticsState, action, then] {
-                auto self = weak.lock();
-                if (!self) return;  // the flow ended while the overlay was hiding
+            text(title), KSContentActionTypePrimary,
+            ks_bindWeak(weak, [analyticsState, action, then](KSMZInteractivePairingViewCoordinator& self) {
                 KSAnalytics::sharedInstance()->reportAction(action, analyticsState);
-                then(*self);
-            }));
+                then(self);
+            })));
     };
     auto listenAgain = [](KSMZInteractivePairingViewCoordinator& self) {
         if (self.viewModel) self.viewModel->listenForPairingEvents();
@@ -209,15 +209,13 @@ void KSMZInteractivePairingViewCoordinator::interactivePairingSucceded() {
         KSAnalytics::sharedInstance()->reportAction("Next", kSuccessAnalyticsState);
         auto presenter = weakPresenter.lock();
         if (!presenter) return;
-        presenter->hideViewControllerAnimated(true, [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->services && self->services->session()->usageMode() == KSMZUsageModeImproveVidora) {
-                self->runVidoraConnectionTips();
+        presenter->hideViewControllerAnimated(true, ks_bindWeak(weak, [](KSMZInteractivePairingViewCoordinator& self) {
+            if (self.services && self.services->session()->usageMode() == KSMZUsageModeImproveVidora) {
+                self.runVidoraConnectionTips();
             } else {
-                self->runInstallationCompleteFlow();
+                self.runInstallationCompleteFlow();
             }
-        });
+        }));
     };
     // The stop-installation question (or the information screen) may be up, or the screen still sliding: the
     // overlay waits for it. A step that was left meanwhile (the installation stopped) drops its presenter and

@@ -1,6 +1,7 @@
 #include "flows/extender_setup/pairing/KSMZInteractivePairingViewModel.h"
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "services/KSMeshelRenamingInfoRequester.h"
 #include "services/pairing/KSMZPairingListenerService.h"
 #include "support/KSLogger.h"
@@ -49,16 +50,16 @@ void KSMZInteractivePairingViewModel::confirmInitiationOfPairingProcess() {
         setPairingProcessRunning(false);
         return;
     }
-    auto self = shared_from_this();
-    delegateRef->interactivePairingShowProgressWithCompletion([self] { self->watchStateAfterProgressIsShown(); });
+    // Each answer below runs in the flow that started the pairing, whatever flow is current when it comes.
+    delegateRef->interactivePairingShowProgressWithCompletion(ks_bindWeak(
+        weak_from_this(), [](KSMZInteractivePairingViewModel& self) { self.watchStateAfterProgressIsShown(); }));
 }
 
 void KSMZInteractivePairingViewModel::watchStateAfterProgressIsShown() {
     auto listener = services->mzPairingListener();
-    std::weak_ptr<KSMZInteractivePairingViewModel> weakSelf = weak_from_this();
-    listener->onStateChanged = [weakSelf](std::uint64_t state) {
-        if (auto self = weakSelf.lock()) self->handleWatchedState(state);
-    };
+    using Self = KSMZInteractivePairingViewModel;
+    listener->onStateChanged =
+        ks_bindWeak(weak_from_this(), [](Self& self, std::uint64_t state) { self.handleWatchedState(state); });
     // A final state reached while the overlay was being presented would otherwise never be seen.
     handleWatchedState(listener->state());
 }
@@ -68,10 +69,10 @@ void KSMZInteractivePairingViewModel::handleWatchedState(std::uint64_t state) {
     services->mzPairingListener()->onStateChanged = nullptr;
     auto delegateRef = delegate.lock();
     if (!delegateRef) return;
-    std::weak_ptr<KSMZInteractivePairingViewModel> weakSelf = weak_from_this();
-    delegateRef->interactivePairingHideProgressWithForceFinish(state == KSMZPairingServiceStatePaired, [weakSelf, state] {
-        if (auto self = weakSelf.lock()) self->processPairingServiceState(state);
-    });
+    delegateRef->interactivePairingHideProgressWithForceFinish(
+        state == KSMZPairingServiceStatePaired,
+        ks_bindWeak(weak_from_this(),
+                    [state](KSMZInteractivePairingViewModel& self) { self.processPairingServiceState(state); }));
 }
 
 void KSMZInteractivePairingViewModel::processPairingServiceState(std::uint64_t state) {
@@ -103,15 +104,13 @@ void KSMZInteractivePairingViewModel::finalizePairing() {
         if (auto delegateRef = delegate.lock()) delegateRef->interactivePairingSucceded();
         return;
     }
-    std::weak_ptr<KSMZInteractivePairingViewModel> weakSelf = weak_from_this();
+    using Info = std::shared_ptr<KSMeshelRenamingInfo>;
     services->meshelNameRequester()->requestNameForMeshelWithNodeKey(
-        mac, [weakSelf](const std::shared_ptr<KSMeshelRenamingInfo>& info) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->services->session()->setPairedBoxRenamingInfo(info);
-            self->setPairingProcessRunning(false);
-            if (auto delegateRef = self->delegate.lock()) delegateRef->interactivePairingSucceded();
-        });
+        mac, ks_bindWeak(weak_from_this(), [](KSMZInteractivePairingViewModel& self, const Info& info) {
+            self.services->session()->setPairedBoxRenamingInfo(info);
+            self.setPairingProcessRunning(false);
+            if (auto delegateRef = self.delegate.lock()) delegateRef->interactivePairingSucceded();
+        }));
 }
 
 }  // namespace kestrune

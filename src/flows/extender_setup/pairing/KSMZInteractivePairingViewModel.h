@@ -15,6 +15,11 @@
 // Start pairing is not live while its work runs (the progress overlay, the name lookup): from the tap until the
 // error or the success is handed to the delegate, a second confirm does nothing, and the screen shows the button
 // disabled (onPairingProcessRunningDidChange).
+//
+// Every answer on the way (the overlay shown and hidden, the listener's states, the name) is bound to the model,
+// held weakly, with ks_bindWeak: it does nothing once the model is gone or its flow has ended, and what it starts
+// (the name lookup, the success or error screen and their analytics) belongs to the flow Start pairing was
+// pressed in, even when another flow was launched over it meanwhile.
 #include <cstdint>
 #include <functional>
 #include <memory>
