@@ -4,6 +4,7 @@
 
 #include "client/KSSession.h"
 #include "gateway/KSGatewayConnector.h"
+#include "gateway/KSFlowScope.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "requests/meshel/KSRequestGetWLANConfig.h"
 #include "requests/meshel/KSRequestGetWPS.h"
@@ -40,8 +41,12 @@ KSWLANConfigurationChecker::KSWLANConfigurationChecker(std::shared_ptr<KSGateway
 void KSWLANConfigurationChecker::checkForIssuesWithSuccessHandler(IssuesHandler successHandler,
                                                                   FailureHandler failureHandler) {
     std::weak_ptr<KSWLANConfigurationChecker> weakSelf = weak_from_this();
+    // The reads belong to the flow that asked for the check, whichever flow is newest when they go out; the
+    // check answers in any case (a read its ended flow refuses fails the check).
     platform::DispatchQueue::global(platform::QualityOfService::Default)->async([weakSelf, successHandler,
-                                                                                 failureHandler] {
+                                                                                 failureHandler,
+                                                                                 scope = KSFlowScope::current()] {
+        KSFlowScope::Entered entered(scope);
         auto state = std::make_shared<CheckState>();
         auto semaphore = std::make_shared<platform::DispatchSemaphore>(0);
         auto recordFailure = [state, semaphore](KSUILayerError error) {

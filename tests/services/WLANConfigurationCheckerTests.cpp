@@ -9,6 +9,7 @@
 #include "client/KSServicesProvider.h"
 #include "client/KSSession.h"
 #include "gateway/GatewayTestSupport.h"
+#include "gateway/KSFlowScope.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSON.h"
 #include "services/KSWLANConfigurationChecker.h"
@@ -284,6 +285,34 @@ TEST_F(ConfigurationCheckerTest, ACheckerReleasedBeforeTheAnswerReportsCancelled
         checker = std::make_shared<KSWLANConfigurationChecker>(connector, session);
     }
     EXPECT_EQ(calls(kSettingsRead).size(), 1u);  // the first round never got to it
+}
+
+// The check's reads belong to the flow that asked for it: a newer flow ending while they are on their way leaves
+// them alone; the asking flow's own end fails the check (it still answers once).
+TEST_F(ConfigurationCheckerTest, TheReadsBelongToTheAskingFlow) {
+    for (const bool ownEnds : {false, true}) {
+        SCOPED_TRACE(ownEnds ? "its own flow ends" : "a newer flow ends");
+        auto own = KSFlowScope::launch();
+        sim.injectFault(Fault::delay(3.0).on(kSettingsRead));
+        Outcome outcome;
+        {
+            KSFlowScope::Entered entered(own);
+            checker->checkForIssuesWithSuccessHandler([&](const KSWLANConfigurationIssues&) { ++outcome.successes; },
+                                                      [&](KSUILayerError e) {
+                                                          ++outcome.failures;
+                                                          outcome.error = e;
+                                                      });
+        }
+        auto newer = KSFlowScope::launch();  // the newest open scope while the reads go out
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 30.0));
+        (ownEnds ? own : newer)->close();
+        env.fastForwardBy(10.0);
+        EXPECT_EQ(outcome.calls(), 1);
+        EXPECT_EQ(outcome.successes, ownEnds ? 0 : 1);
+        if (ownEnds) EXPECT_EQ(outcome.error, KSUILayerErrorCancelled);
+        own->close();
+        newer->close();
+    }
 }
 
 // --- fixes ---
