@@ -1,5 +1,7 @@
 #include "client/KSFlowTeardown.h"
 
+#include <algorithm>
+
 #include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -20,7 +22,12 @@ KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<K
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
-      completionHandler_(std::move(completionHandler)) {}
+      completionHandler_(std::move(completionHandler)) {
+    if (auto navigation = navigation_.lock()) {
+        topAtLaunch_ = navigation->topViewController();
+        presentedAtLaunch_ = navigation->presentedViewController();
+    }
+}
 
 void KSFlowTeardown::run() {
     if (started_) {
@@ -72,11 +79,18 @@ void KSFlowTeardown::dismissAndPop() {
     auto popBack = ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
         auto navigation = self.navigation_.lock();
         auto remembered = self.remembered_.lock();
+        // The screen visible at launch may have been one presented over the stack (an older flow's wizard, with
+        // this flow pushed under it): the flow's screens then go back to the top of the stack as it was.
+        if (navigation && remembered) {
+            const auto& stack = navigation->viewControllers();
+            if (std::find(stack.begin(), stack.end(), remembered) == stack.end()) remembered = self.topAtLaunch_.lock();
+        }
         if (navigation && remembered) navigation->popToViewController(remembered, false);
         self.closeTheFlow();
     });
     auto presented = navigation ? navigation->presentedViewController() : nullptr;
-    if (!presented) return popBack();
+    // What was presented before this flow launched belongs to another (an older flow's wizard): it stays up.
+    if (!presented || presented == presentedAtLaunch_.lock()) return popBack();
     auto done = std::make_shared<bool>(false);
     navigation->dismiss(false, [done, popBack] {
         *done = true;

@@ -41,7 +41,9 @@ class KSFlowScope;
 
 class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
-    /// `scope`: the flow's scope, made at its launch.
+    /// `scope`: the flow's scope, made at its launch. Made before the flow shows anything: it notes what the host's
+    /// navigation controller shows then (the top of its stack, and a screen presented over it, which is not the
+    /// flow's to dismiss).
     KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                    std::weak_ptr<platform::NavigationController> navigation,
                    std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
@@ -59,6 +61,8 @@ private:
     const std::shared_ptr<KSFlowScope> scope_;
     const std::weak_ptr<platform::NavigationController> navigation_;
     const std::weak_ptr<platform::ViewController> remembered_;
+    std::weak_ptr<platform::ViewController> topAtLaunch_;        // the pop's goal when `remembered_` is not stacked
+    std::weak_ptr<platform::ViewController> presentedAtLaunch_;  // another's (an older flow's wizard): left up
     std::function<void()> completionHandler_;
     bool started_ = false;
 };

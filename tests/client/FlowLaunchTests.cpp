@@ -257,6 +257,30 @@ TEST_F(ClientFlowTest, ASecondLaunchTakesTheSlotUntilItEnds) {
     EXPECT_EQ(second, 1);
 }
 
+// A flow launched while an older flow's screen is presented over the host's navigation controller (its wizard)
+// goes under that screen; its end leaves the screen up and takes only its own screens away.
+TEST_F(ClientFlowTest, AFlowLaunchedUnderAnOlderFlowsPresentedScreenLeavesItUp) {
+    int first = 0, second = 0;
+    auto older = launch(KSClientFlow::WLANSetup, &first);
+    auto wizard = std::make_shared<platform::ViewController>();
+    older->screen->present(wizard, false);
+    env.runUntilIdle();
+    ASSERT_EQ(navigation->presentedViewController(), wizard);
+    auto newer = launch(KSClientFlow::DeviceList, &second);
+    ASSERT_EQ(navigation->topViewController(), newer->screen);
+    client->cancelDeviceListFlow();
+    env.runUntilIdle();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(navigation->presentedViewController(), wizard) << "the older flow's wizard was dismissed";
+    EXPECT_EQ(navigation->topViewController(), older->screen) << "the ended flow's screens stayed";
+    client->cancelWLANSetup();
+    env.runUntilIdle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
 // The same flow launched over itself: the newer launch takes the flow's field, the older one keeps its root
 // coordinator until the newer one has ended, then works and ends as before.
 TEST_F(ClientFlowTest, AFlowLaunchedOverItselfLeavesTheOlderLaunchWhole) {
