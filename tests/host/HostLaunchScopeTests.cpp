@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, LaunchOverTest,
 
 // ---- A change confirmed just before an end ------------------------------------------------------------------
 
+constexpr const char* kOfficeExtender = "3C:58:5D:10:20:02";
 constexpr const char* kToTheOfficeExtender = "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\n";
 constexpr const char* kToTheTablet = "tap Device list\nwait 3\ntap Tablet\nwait 2\n";
 
@@ -144,7 +145,9 @@ const ConfirmedChange kChanges[] = {
     // 30 on its way to a gateway that answers it 3 s late, then 60 in its wait: 60 is the gateway's last word.
     {"TheLastBrightness", "extender-setup", "extender setup",
      std::string(kToTheOfficeExtender) + "slider Light brightness 30\nwait 1.2\nslider Light brightness 60\nwait 0.3\n",
-     [](gatewaysim::GatewaySimulator& sim) { sim.injectFault(Fault::delay(3.0).on("SSW/LED/Status:set")); },
+     [](gatewaysim::GatewaySimulator& sim) {
+         sim.injectFault(Fault::delay(3.0).on(std::string("Devices/Device/") + kOfficeExtender + "/SSW/LED/Status:set"));
+     },
      [](const std::vector<GatewayCall>& calls) {
          std::vector<std::string> sets;
          for (const auto& call : calls)
