@@ -13,13 +13,17 @@
 namespace kestrune {
 
 KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
+                               std::weak_ptr<KSFlowScope> launchedOver,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
+                               std::weak_ptr<platform::ViewController> presentedAtLaunch,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
+      launchedOver_(std::move(launchedOver)),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
+      presentedAtLaunch_(std::move(presentedAtLaunch)),
       completionHandler_(std::move(completionHandler)) {}
 
 void KSFlowTeardown::run() {
@@ -72,11 +76,17 @@ void KSFlowTeardown::dismissAndPop() {
     auto popBack = ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
         auto navigation = self.navigation_.lock();
         auto remembered = self.remembered_.lock();
-        if (navigation && remembered) navigation->popToViewController(remembered, false);
+        if (navigation && remembered) {
+            // The screen brought back is the older flow's, when this one was launched over a flow still running.
+            auto older = self.launchedOver_.lock();
+            KSFlowScope::Entered entered(older && older->isOpen() ? older : self.scope_);
+            navigation->popToViewController(remembered, false);
+        }
         self.closeTheFlow();
     });
     auto presented = navigation ? navigation->presentedViewController() : nullptr;
-    if (!presented) return popBack();
+    // What was presented when this flow was launched belongs to the older flow this one was pushed under.
+    if (!presented || presented == presentedAtLaunch_.lock()) return popBack();
     auto done = std::make_shared<bool>(false);
     navigation->dismiss(false, [done, popBack] {
         *done = true;
