@@ -334,7 +334,7 @@ std::vector<SweepCase> makeCases() {
     // Another flow launched over each flow's first screen and over one a step deeper.
     for (Flow flow : allFlows()) {
         const auto older = olderScreens(flow);
-        if (!older) continue;  // SweepKnownFaults.EveryFlowHasScreensToLaunchOver says so
+        if (!older) continue;  // SweepCases.EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind says so
         const Flow newer = flowLaunchedOver(flow);
         for (std::size_t screen : {older->first, older->deeper}) {
             for (const std::string end : kNewerEnds) {
@@ -613,17 +613,18 @@ const std::vector<SweepCase>& allSweepCases() {
     return cases;
 }
 
-std::vector<SweepCase> sweepCasesForThisBuild() {
-    const auto& all = allSweepCases();
-    if (!sanitizedBuild()) return all;
+std::vector<SweepCase> sweepCasesForThisBuild() { return sanitizedBuild() ? sanitizedSweepCases() : allSweepCases(); }
+
+std::vector<SweepCase> sanitizedSweepCases() {
     // A share picked by each case's name (FNV-1a), not by its place: the cases of a screen come in a fixed
     // pattern a stride would always cut at the same interruption.
     std::vector<SweepCase> some;
-    for (const auto& c : all) {
+    for (const auto& c : allSweepCases()) {
         std::uint32_t hash = 2166136261u;
         for (unsigned char ch : c.name) hash = (hash ^ ch) * 16777619u;
-        const auto share = c.interruption == Interruption::LaunchOver ? kSanitizedLaunchOverShare : kSanitizedShare;
-        if (hash % share == 0) some.push_back(c);
+        const bool few = c.interruption == Interruption::LaunchOver || c.interruption == Interruption::AskerTakenAway ||
+                         c.interruption == Interruption::LeaveUnderQuestion;
+        if (hash % (few ? kSanitizedFewShare : kSanitizedShare) == 0) some.push_back(c);
     }
     return some;
 }

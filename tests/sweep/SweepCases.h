@@ -88,12 +88,14 @@ void PrintTo(const SweepCase& c, std::ostream* out);
 
 /// Every case of the golden list, in order.
 const std::vector<SweepCase>& allSweepCases();
-/// The cases this build runs: all of them, or under a sanitizer a fixed one in kSanitizedShare, picked by name
-/// (every flow, interruption and mood is among them; SweepBuild.h says which builds are sanitized).
+/// The cases this build runs: all of them, or under a sanitizer the fixed share below (SweepBuild.h says which
+/// builds are sanitized).
 std::vector<SweepCase> sweepCasesForThisBuild();
+/// The sanitizers' share, picked by name: one case in kSanitizedShare, and one in kSanitizedFewShare of the
+/// interruptions that have few cases (every flow, interruption and mood is among them).
+std::vector<SweepCase> sanitizedSweepCases();
 inline constexpr std::uint32_t kSanitizedShare = 12;
-/// The launches over a running flow are few: one in four of them runs there.
-inline constexpr std::uint32_t kSanitizedLaunchOverShare = 4;
+inline constexpr std::uint32_t kSanitizedFewShare = 4;
 
 struct CaseOutcome {
     std::vector<std::string> violations;  // what went wrong, one line each
