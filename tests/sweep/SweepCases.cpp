@@ -157,8 +157,8 @@ bool isLeavingTap(const SweepAction& a) {
 }
 
 /// The two screens of a flow that another flow is launched over: its first screen and the first one a step
-/// deeper (pushed, not an overlay or a web page) that has a way back to it, with the roads between them. Both
-/// run on the deeper screen's scenario.
+/// deeper (pushed or presented, not an overlay or a web page) that has a way back to it, with the roads between
+/// them. Both run on the deeper screen's scenario.
 struct OlderScreens {
     std::size_t first = 0;
     std::size_t deeper = 0;
@@ -199,7 +199,7 @@ std::optional<OlderScreens> olderScreens(Flow flow) {
     return std::nullopt;
 }
 
-/// The flow launched over `flow`: the next one in the host's list.
+/// The flow launched over `flow`: the next one of allFlows(), so that each flow is once the older, once the newer.
 Flow flowLaunchedOver(Flow flow) {
     const auto flows = allFlows();
     const auto at = std::find(flows.begin(), flows.end(), flow) - flows.begin();

@@ -25,7 +25,8 @@
 // - LaunchOver: the host launches another flow over this one (on the flow's first screen and on one screen a
 //   step deeper, on a gateway that answers), and the newer flow ends by its Back or by the host's cancel of
 //   either flow; then the older flow, back on its screen, is used once (a step to the other of the two screens)
-//   and ends by its Back. Each launch's completion comes once, the older flow's after its Back; the older flow is
+//   and ends by its Back. (Over a screen the older flow presents, the newer flow goes under it, out of the
+//   user's reach: the host's cancel ends it instead of its Back.) Each launch's completion comes once, the older flow's after its Back; the older flow is
 //   back on the screen it showed, its step lands where it lands without the launch over it, and it reports its
 //   analytics. Nothing of the newer flow after its host was told: the gateway's log does not say which launch a
 //   call belongs to, so what tells is the newer flow's own: no call of a kind that only it made (none the older
