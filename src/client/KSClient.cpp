@@ -176,16 +176,27 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
     KSFlowScope::Entered entered(scope);  // what the root makes and starts belongs to this launch
     if (texts.resetsSession) services_->session()->reset();
     services_->gatewayConnector()->startWLANMonitoring();
+    // The screen the flow ends back on: the one the host shows, or, while an older flow's screen is presented over
+    // the host's navigation controller (this flow's screens go under it), the top of the stack under it.
+    std::shared_ptr<platform::ViewController> presentedAtLaunch =
+        navigationController ? navigationController->presentedViewController() : nullptr;
     std::shared_ptr<platform::ViewController> remembered =
-        navigationController ? navigationController->visibleViewController() : nullptr;
+        !navigationController ? nullptr
+        : presentedAtLaunch   ? navigationController->topViewController()
+                              : navigationController->visibleViewController();
     auto presenter = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(navigationController);
     KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
     std::weak_ptr<KSClient> weakClient = weak_from_this();
     // Bound in the flow's scope: a late finishFlow of a flow that has ended (the completion of a Back pop the
     // teardown's own pop finished) runs no teardown of a flow launched since.
     if (root.setFinishFlow) root.setFinishFlow(ks_bindWeak(weakClient, [](KSClient& client) { client.runTeardown(); }));
-    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, scope, navigationController, remembered,
-                                                     std::move(completionHandler));
+    std::weak_ptr<KSFlowScope> launchedOver;
+    {
+        std::lock_guard lock(mutex_);
+        if (!launches_.empty()) launchedOver = launches_.back().scope;
+    }
+    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, scope, launchedOver, navigationController, remembered,
+                                                     presentedAtLaunch, std::move(completionHandler));
     {
         std::lock_guard lock(mutex_);
         // A flow launched over a running one takes the slot; the older launch stays, with its root coordinator,

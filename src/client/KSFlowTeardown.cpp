@@ -1,7 +1,5 @@
 #include "client/KSFlowTeardown.h"
 
-#include <algorithm>
-
 #include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -15,19 +13,18 @@
 namespace kestrune {
 
 KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
+                               std::weak_ptr<KSFlowScope> launchedOver,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
+                               std::weak_ptr<platform::ViewController> presentedAtLaunch,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
+      launchedOver_(std::move(launchedOver)),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
-      completionHandler_(std::move(completionHandler)) {
-    if (auto navigation = navigation_.lock()) {
-        topAtLaunch_ = navigation->topViewController();
-        presentedAtLaunch_ = navigation->presentedViewController();
-    }
-}
+      presentedAtLaunch_(std::move(presentedAtLaunch)),
+      completionHandler_(std::move(completionHandler)) {}
 
 void KSFlowTeardown::run() {
     if (started_) {
@@ -79,17 +76,16 @@ void KSFlowTeardown::dismissAndPop() {
     auto popBack = ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
         auto navigation = self.navigation_.lock();
         auto remembered = self.remembered_.lock();
-        // The screen visible at launch may have been one presented over the stack (an older flow's wizard, with
-        // this flow pushed under it): the flow's screens then go back to the top of the stack as it was.
         if (navigation && remembered) {
-            const auto& stack = navigation->viewControllers();
-            if (std::find(stack.begin(), stack.end(), remembered) == stack.end()) remembered = self.topAtLaunch_.lock();
+            // The screen brought back is the older flow's, when this one was launched over a flow still running.
+            auto older = self.launchedOver_.lock();
+            KSFlowScope::Entered entered(older && older->isOpen() ? older : self.scope_);
+            navigation->popToViewController(remembered, false);
         }
-        if (navigation && remembered) navigation->popToViewController(remembered, false);
         self.closeTheFlow();
     });
     auto presented = navigation ? navigation->presentedViewController() : nullptr;
-    // What was presented before this flow launched belongs to another (an older flow's wizard): it stays up.
+    // What was presented when this flow was launched belongs to the older flow this one was pushed under.
     if (!presented || presented == presentedAtLaunch_.lock()) return popBack();
     auto done = std::make_shared<bool>(false);
     navigation->dismiss(false, [done, popBack] {

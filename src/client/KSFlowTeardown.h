@@ -2,7 +2,8 @@
 // The end of one launched flow: run once, whichever way the flow ends (its own finishFlow when the user leaves
 // it, or the host's cancel), and the host's completion is called exactly once.
 //
-//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, navigation, remembered, completionHandler);
+//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, launchedOver, navigation, remembered,
+//                                                    presentedAtLaunch, completionHandler);
 //   services->teardownService()->setTeardownAction([weak = std::weak_ptr(teardown)] { ... ->run(); });
 //
 // The teardown acts on its own flow's scope (KSFlowScope) and nothing else: another flow left on screen by a
@@ -16,7 +17,10 @@
 // runs, clear the icon cache and stop reachability monitoring. Then, once no presentation or dismissal runs over
 // the host's screens (the phone refuses a dismissal during another, and its completion never comes), dismiss what
 // the flow presented and pop back to the screen the host showed, neither animated, entered in the scope (a push or
-// pop still running is finished by that pop). Then, once the scope's changes on their way have answered (at once
+// pop still running is finished by that pop). A flow launched while an older flow's screen was presented over the
+// host's navigation controller was pushed under it: that screen is the older flow's and stays, and the pop goes
+// back to the top of the stack under it. The screen that pop brings back is the older flow's: what it does as it
+// appears again (its analytics, a read it starts) happens in the older flow's scope, not in the ending one. Then, once the scope's changes on their way have answered (at once
 // when none is), close the scope (nothing of it reaches the gateway any more) and tell the host.
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
@@ -41,12 +45,14 @@ class KSFlowScope;
 
 class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
-    /// `scope`: the flow's scope, made at its launch. Made before the flow shows anything: it notes what the host's
-    /// navigation controller shows then (the top of its stack, and a screen presented over it, which is not the
-    /// flow's to dismiss).
+    /// `scope`: the flow's scope, made at its launch. `launchedOver`: the scope of the flow that ran when it was
+    /// launched, if any. `remembered`: the screen to pop back to. `presentedAtLaunch`: what the navigation
+    /// controller presented when the flow was launched (an older flow's screen), if anything.
     KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
+                   std::weak_ptr<KSFlowScope> launchedOver,
                    std::weak_ptr<platform::NavigationController> navigation,
-                   std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
+                   std::weak_ptr<platform::ViewController> remembered,
+                   std::weak_ptr<platform::ViewController> presentedAtLaunch, std::function<void()> completionHandler);
 
     void run();
 
@@ -59,10 +65,10 @@ private:
 
     const std::weak_ptr<KSClient> client_;
     const std::shared_ptr<KSFlowScope> scope_;
+    const std::weak_ptr<KSFlowScope> launchedOver_;
     const std::weak_ptr<platform::NavigationController> navigation_;
     const std::weak_ptr<platform::ViewController> remembered_;
-    std::weak_ptr<platform::ViewController> topAtLaunch_;        // the pop's goal when `remembered_` is not stacked
-    std::weak_ptr<platform::ViewController> presentedAtLaunch_;  // another's (an older flow's wizard): left up
+    const std::weak_ptr<platform::ViewController> presentedAtLaunch_;
     std::function<void()> completionHandler_;
     bool started_ = false;
 };

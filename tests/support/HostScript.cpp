@@ -17,6 +17,7 @@
 #include "HostConsole.h"
 #include "client/KSClient.h"
 #include "gatewaysim/GatewaySimulator.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
@@ -34,26 +35,41 @@ void addGatewayArguments(std::vector<std::string>& arguments, const gatewaysim::
                                        sim.credentials().username, "--password", sim.credentials().password});
 }
 
-/// The host's output, which notes the gateway's request count when `marker` is first written.
-class MarkingBuffer : public std::stringbuf {
+/// The host's output, kept whole and noted line by line with the mock time and the gateway's request count as
+/// each line ends. It holds no put area: every character comes through xsputn or overflow, once.
+class LineNotingBuffer : public std::streambuf {
 public:
-    MarkingBuffer(std::string marker, const gatewaysim::GatewaySimulator& sim) : marker_(std::move(marker)), sim_(sim) {}
-    int ends() const { return ends_; }
-    std::size_t requestsAtTheFirstEnd() const { return requestsAtEnd_; }
+    explicit LineNotingBuffer(const gatewaysim::GatewaySimulator& sim) : sim_(sim) {}
+    std::string text;
+    std::vector<HostLine> lines;
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        if (std::string_view(s, static_cast<std::size_t>(n)).find(marker_) != std::string_view::npos) {
-            if (ends_++ == 0) requestsAtEnd_ = sim_.requestCount();
-        }
-        return std::stringbuf::xsputn(s, n);
+        note(std::string_view(s, static_cast<std::size_t>(n)));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        note(std::string_view(&ch, 1));
+        return c;
     }
 
 private:
-    const std::string marker_;
+    void note(std::string_view written) {
+        text.append(written);
+        for (char ch : written) {
+            if (ch != '\n') {
+                current_.push_back(ch);
+                continue;
+            }
+            lines.push_back({std::move(current_), platform::Clock::now(), sim_.requestCount()});
+            current_.clear();
+        }
+    }
+
     const gatewaysim::GatewaySimulator& sim_;
-    int ends_ = 0;
-    std::size_t requestsAtEnd_ = 0;
+    std::string current_;
 };
 
 }  // namespace
@@ -76,25 +92,54 @@ std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vec
     return transcript;
 }
 
-HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std::string> arguments,
-                                    const std::string& script, const std::string& endLine,
-                                    const std::function<void(gatewaysim::GatewaySimulator&)>& prepare) {
+HostGatewayRun runHostScriptNotingLines(const std::string& scenario, std::vector<std::string> arguments,
+                                        const std::string& script,
+                                        const std::function<void(gatewaysim::GatewaySimulator&)>& prepare) {
     platform::TaskEnvironment env;
     gatewaysim::GatewaySimulator sim;
     sim.start(scenario);
     if (prepare) prepare(sim);
     addGatewayArguments(arguments, sim);
-    MarkingBuffer buffer(endLine, sim);
+    LineNotingBuffer buffer(sim);
     std::ostream out(&buffer);
-    HostEndRun run;
+    HostGatewayRun run;
     run.transcript = runScript(env, arguments, script, &out);
-    run.ends = buffer.ends();
-    if (run.ends > 0) {
-        const auto log = sim.requestLog();
-        for (std::size_t i = buffer.requestsAtTheFirstEnd(); i < log.size(); ++i)
-            run.callsAfterTheEnd.push_back(log[i].callName);
-    }
+    run.lines = std::move(buffer.lines);
+    for (const auto& request : sim.requestLog()) run.calls.push_back({request.callName, request.body});
     sim.stop();
+    return run;
+}
+
+std::size_t HostGatewayRun::find(const std::string& text, std::size_t from) const {
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].text.find(text) != std::string::npos) return i;
+    return lines.size();
+}
+
+std::size_t HostGatewayRun::count(const std::string& text) const {
+    std::size_t n = 0;
+    for (std::size_t i = find(text); i < lines.size(); i = find(text, i + 1)) ++n;
+    return n;
+}
+
+std::vector<GatewayCall> HostGatewayRun::callsBetween(std::size_t fromLine, std::size_t toLine) const {
+    const std::size_t from = fromLine < lines.size() ? lines[fromLine].requests : calls.size();
+    const std::size_t to = toLine < lines.size() ? lines[toLine].requests : calls.size();
+    std::vector<GatewayCall> out;
+    for (std::size_t i = from; i < to && i < calls.size(); ++i) out.push_back(calls[i]);
+    return out;
+}
+
+HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std::string> arguments,
+                                    const std::string& script, const std::string& endLine,
+                                    const std::function<void(gatewaysim::GatewaySimulator&)>& prepare) {
+    auto noted = runHostScriptNotingLines(scenario, std::move(arguments), script, prepare);
+    HostEndRun run;
+    run.transcript = std::move(noted.transcript);
+    run.ends = static_cast<int>(noted.count(endLine));
+    if (run.ends > 0)
+        for (const auto& call : noted.callsBetween(noted.find(endLine), noted.lines.size()))
+            run.callsAfterTheEnd.push_back(call.callName);
     return run;
 }
 
@@ -126,7 +171,7 @@ std::string runScript(platform::TaskEnvironment& env, const std::vector<std::str
     std::filesystem::remove(defaults);
     std::string said = own.str();
     if (output) {
-        if (auto* buffer = dynamic_cast<std::stringbuf*>(output->rdbuf())) said = buffer->str();
+        if (auto* buffer = dynamic_cast<LineNotingBuffer*>(output->rdbuf())) said = buffer->text;
     }
     return std::regex_replace(said, std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
 }

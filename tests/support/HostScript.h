@@ -11,6 +11,7 @@
 //   runHostScript({"--gateway", gateway.address(), "--scenario", scenarioFile}, script);
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,35 @@ struct HostEndRun {
 HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std::string> arguments,
                                     const std::string& script, const std::string& endLine,
                                     const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
+
+/// One line the host printed, with the mock time and the gateway's request count as it was written.
+struct HostLine {
+    std::string text;
+    double time = 0;
+    std::size_t requests = 0;
+};
+/// A call that reached the gateway (the simulator's request log, without headers).
+struct GatewayCall {
+    std::string callName;  // "Devices.Device.HGW:topology"
+    std::string body;
+};
+/// A run against a gateway of the test's own, line by line, with every call the gateway received. Mock time moves
+/// only while nothing is in flight, so a line's request count holds every call sent before it was printed.
+struct HostGatewayRun {
+    std::string transcript;
+    std::vector<HostLine> lines;
+    std::vector<GatewayCall> calls;
+
+    /// The first line at or after `from` that contains `text`; lines.size() when none.
+    std::size_t find(const std::string& text, std::size_t from = 0) const;
+    /// The lines that contain `text`.
+    std::size_t count(const std::string& text) const;
+    /// The calls received between the moments two lines were printed.
+    std::vector<GatewayCall> callsBetween(std::size_t fromLine, std::size_t toLine) const;
+};
+HostGatewayRun runHostScriptNotingLines(const std::string& scenario, std::vector<std::string> arguments,
+                                        const std::string& script,
+                                        const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
 
 /// The gateway-sim program, built next to the test executables (<build>/tools/gateway-sim/gateway-sim).
 std::string gatewaySimProgram();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -22,6 +23,9 @@ const char* interruptionName(Interruption interruption) {
         case Interruption::DoubleTap: return "DoubleTap";
         case Interruption::LeaveWhileWorking: return "LeaveWhileWorking";
         case Interruption::ConfirmTwice: return "ConfirmTwice";
+        case Interruption::LaunchOver: return "LaunchOver";
+        case Interruption::LeaveUnderQuestion: return "LeaveUnderQuestion";
+        case Interruption::AskerTakenAway: return "AskerTakenAway";
     }
     return "?";
 }
@@ -127,6 +131,82 @@ constexpr const char* kLeaveByBack = "Back";
 /// answer (its overlay has gone), the second answer 0.05 s later.
 constexpr double kQuestionUpSeconds = 0.5;
 constexpr double kAgainAfterSeconds = 0.45;
+/// The unpair question, which the details of an extender ask; they poll the topology.
+constexpr const char* kUnpairAction = "tap Remove this Meshel";
+
+/// The road without its last action: where the screen is one step away.
+struct RoadSplit {
+    std::vector<std::string> before;  // up to the previous screen, settled
+    std::vector<std::string> last;    // the last action's commands, without the settle after it
+};
+
+RoadSplit splitRoad(const std::vector<std::string>& road) {
+    RoadSplit split;
+    std::size_t end = road.size();
+    if (end > 0 && road[end - 1] == kSettle) --end;
+    std::size_t start = end;
+    while (start > 0 && road[start - 1] != kSettle) --start;
+    split.before.assign(road.begin(), road.begin() + static_cast<long>(start));
+    split.last.assign(road.begin() + static_cast<long>(start), road.begin() + static_cast<long>(end));
+    return split;
+}
+
+bool isLeavingTap(const SweepAction& a) {
+    const auto& last = a.commands.back();
+    return a.tap && a.commands.size() == 1 && (last == "tap Back" || last == "back");
+}
+
+/// The two screens of a flow that another flow is launched over: its first screen and the first one a step
+/// deeper (pushed or presented, not an overlay or a web page) that has a way back to it, with the roads between
+/// them. Both run on the deeper screen's scenario.
+struct OlderScreens {
+    std::size_t first = 0;
+    std::size_t deeper = 0;
+    std::vector<std::string> toDeeper;    // from the first screen, settled, to the deeper one
+    std::vector<std::string> deeperBack;  // the deeper screen's way back to the first
+    std::vector<std::string> firstBack;   // the first screen's Back: the flow ends
+};
+
+std::optional<OlderScreens> olderScreens(Flow flow) {
+    const auto& screens = sweepScreens();
+    OlderScreens out;
+    bool haveFirst = false;
+    for (std::size_t i = 0; i < screens.size() && !haveFirst; ++i) {
+        if (screens[i].flow != flow) continue;
+        out.first = i;
+        haveFirst = true;
+    }
+    if (!haveFirst) return std::nullopt;
+    const auto& first = screens[out.first];
+    for (const auto& a : first.actions)
+        if (isLeavingTap(a) && a.outcome.rfind("HostHomeScreen", 0) == 0 && out.firstBack.empty()) out.firstBack = a.commands;
+    if (out.firstBack.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const auto& s = screens[i];
+        if (s.flow != flow || i == out.first || s.key.rfind("overlay ", 0) == 0 ||
+            s.key.rfind("SafariViewController", 0) == 0)
+            continue;
+        const auto split = splitRoad(s.road);
+        if (split.before != first.road) continue;
+        for (const auto& a : s.actions) {
+            if (!a.tap || a.kind != ActionKind::Returns || screenKind(a.outcome) != screenKind(first.key)) continue;
+            out.deeper = i;
+            out.toDeeper = split.last;
+            out.deeperBack = a.commands;
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The flow launched over `flow`: the next one of allFlows(), so that each flow is once the older, once the newer.
+Flow flowLaunchedOver(Flow flow) {
+    const auto flows = allFlows();
+    const auto at = std::find(flows.begin(), flows.end(), flow) - flows.begin();
+    return flows[static_cast<std::size_t>(at + 1) % flows.size()];
+}
+
+constexpr const char* kNewerEnds[] = {"back", "cancel newer", "cancel older"};
 
 std::vector<SweepCase> makeCases() {
     const auto& screens = sweepScreens();
@@ -174,6 +254,7 @@ std::vector<SweepCase> makeCases() {
         c.wait = wait;
         c.mood = mood;
         c.leave = leave;
+        c.scenario = screens[screen].scenario;
         c.name = names[screen] + "_" + interruptionName(what) + (detail.empty() ? "" : "_" + detail) + "_" + moodName(mood);
         cases.push_back(c);
     };
@@ -224,6 +305,21 @@ std::vector<SweepCase> makeCases() {
                 action.kind == ActionKind::Opens ? screenWithKey(screen.flow, action.outcome) : nullptr;
             const bool asks = question && question->key.rfind("overlay ", 0) == 0 && screen.key.rfind("overlay ", 0) != 0;
             if (action.tap && asks) {
+                std::vector<std::string> firstAnswer;
+                for (const auto& answer : question->actions)
+                    if (answer.tap && answer.kind == ActionKind::Returns && firstAnswer.empty()) firstAnswer = answer.commands;
+                // A loader (nothing to answer) is no question.
+                if (!firstAnswer.empty()) {
+                    add(i, Interruption::LeaveUnderQuestion, index, kQuestionUpSeconds, GatewayMood::Answering, name);
+                    cases.back().answer = firstAnswer;
+                }
+                if (!firstAnswer.empty() && action.commands.back() == kUnpairAction) {
+                    add(i, Interruption::AskerTakenAway, index, 0, GatewayMood::Answering, name + "_WhileSlidingIn");
+                    cases.back().answer = firstAnswer;
+                    add(i, Interruption::AskerTakenAway, index, kQuestionUpSeconds, GatewayMood::Answering,
+                        name + "_WhileUp");
+                    cases.back().answer = firstAnswer;
+                }
                 for (const auto& answer : question->actions) {
                     if (!answer.tap || answer.kind == ActionKind::Stays || answer.kind == ActionKind::Waits) continue;
                     for (auto mood : {GatewayMood::Answering, GatewayMood::Slow}) {
@@ -232,6 +328,21 @@ std::vector<SweepCase> makeCases() {
                         cases.back().answer = answer.commands;
                     }
                 }
+            }
+        }
+    }
+    // Another flow launched over each flow's first screen and over one a step deeper.
+    for (Flow flow : allFlows()) {
+        const auto older = olderScreens(flow);
+        if (!older) continue;  // SweepCases.EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind says so
+        const Flow newer = flowLaunchedOver(flow);
+        for (std::size_t screen : {older->first, older->deeper}) {
+            for (const std::string end : kNewerEnds) {
+                add(screen, Interruption::LaunchOver, -1, 0, GatewayMood::Answering,
+                    std::string(flowName(newer)) + "_" + camel(end, 24));
+                cases.back().newer = newer;
+                cases.back().leave = end;
+                cases.back().scenario = screens[older->deeper].scenario;
             }
         }
     }
@@ -248,22 +359,6 @@ constexpr int kSwipeTries = 20;
 constexpr double kLeftSeconds = 0.5;
 constexpr double kSwipeRetrySeconds = 0.25;
 
-/// The road without its last action: where the screen is one step away.
-struct RoadSplit {
-    std::vector<std::string> before;  // up to the previous screen, settled
-    std::vector<std::string> last;    // the last action's commands, without the settle after it
-};
-
-RoadSplit splitRoad(const std::vector<std::string>& road) {
-    RoadSplit split;
-    std::size_t end = road.size();
-    if (end > 0 && road[end - 1] == kSettle) --end;
-    std::size_t start = end;
-    while (start > 0 && road[start - 1] != kSettle) --start;
-    split.before.assign(road.begin(), road.begin() + static_cast<long>(start));
-    split.last.assign(road.begin() + static_cast<long>(start), road.begin() + static_cast<long>(end));
-    return split;
-}
 
 void applyMood(SweepSession& session, GatewayMood mood) {
     switch (mood) {
@@ -338,25 +433,177 @@ bool tryAgainAWhile(SweepSession& session, const std::function<bool()>& attempt)
 }
 
 /// The host's cancel (unless the flow ended by itself), time for what the flow would still do, and the checks
-/// of the ending.
-void endAndCheck(SweepSession& session, std::vector<std::string>& violations) {
-    if (session.completions() == 0) session.run("cancel");
+/// of the ending. `launched` are the flows the run launched, the session's own first: each launch's completion
+/// comes once, and nothing after the last.
+void endAndCheck(SweepSession& session, std::vector<std::string>& violations, const std::vector<Flow>& launched) {
+    const int launches = static_cast<int>(launched.size());
+    if (launches == 1 && session.completions() == 0) session.run("cancel");
+    // The older flow's cancel call ends the newest launch still running: once per launch left.
+    for (int left = launches - session.completions(); launches > 1 && left > 0; --left) {
+        session.run(std::string("cancel ") + flowKey(session.flow()));
+        session.run("wait 1");
+    }
     session.run(waitCommand(kRunOnSeconds));
     const int completions = session.completions();
     if (completions == 0) violations.push_back("the host never heard that the flow ended (no completion)");
-    if (completions > 1)
+    else if (completions < launches)
+        violations.push_back("the host heard of " + std::to_string(completions) + " of its " +
+                             std::to_string(launches) + " launches' ends");
+    if (completions > launches)
         violations.push_back("the host's completion ran " + std::to_string(completions) + " times");
-    session.cancelDirectly();  // a second cancel of the host's: nothing may happen
+    for (Flow flow : launched) session.cancelDirectly(flow);  // a second cancel of the host's: nothing may happen
     session.run("wait 1");
     if (session.completions() > completions)
         violations.push_back("a second cancel ran the host's completion again");
-    for (const auto& request : session.requestsAfterCompletion())
+    const auto last = static_cast<std::size_t>(std::max(1, std::min(launches, completions)) - 1);
+    for (const auto& request : session.requestsAfterCompletion(last))
         violations.push_back("request to the gateway after the host was told: " + request);
-    for (const auto& report : session.analyticsAfterCompletion())
+    for (const auto& report : session.analyticsAfterCompletion(last))
         violations.push_back("analytics after the host was told: " + report);
     const auto state = session.screen();
     if (completions > 0 && !state.hostHome) violations.push_back("after the end the host shows " + state.key);
     for (const auto& refused : session.refusedScreenChanges()) violations.push_back("refused " + refused);
+}
+
+void endAndCheck(SweepSession& session, std::vector<std::string>& violations) {
+    endAndCheck(session, violations, {session.flow()});
+}
+
+/// What is left on screen once a question was asked and its screen may have gone: nothing with nothing to tap,
+/// and no question still up whose answer does not close it (one that outlived the screen that asked).
+void checkNoQuestionLeft(SweepSession& session, const std::vector<std::string>& answer,
+                         std::vector<std::string>& violations) {
+    const auto state = session.screen();
+    if (state.deadOverlay) {
+        violations.push_back("left under an overlay with nothing to tap: " + state.key);
+    } else if (state.overlay && !answer.empty()) {
+        session.runAll(answer);
+        session.run(waitCommand(kQuestionUpSeconds * 4));
+        if (const auto after = session.screen(); after.overlay && after.key == state.key)
+            violations.push_back("left with a question its answer does not close: " + state.key);
+    }
+}
+
+/// The device a details screen shows: its road's last tap ("tap Meshel living room").
+std::string deviceOfRoad(const std::vector<std::string>& road) {
+    const auto split = splitRoad(road);
+    if (split.last.empty() || split.last.back().rfind("tap ", 0) != 0) return {};
+    return split.last.back().substr(4);
+}
+
+/// Moves mock time in small steps, up to `seconds`, until `done`.
+bool waitUntil(SweepSession& session, double seconds, const std::function<bool()>& done) {
+    for (double waited = 0; !done(); waited += kSwipeRetrySeconds) {
+        if (waited >= seconds) return false;
+        session.run(waitCommand(kSwipeRetrySeconds));
+    }
+    return true;
+}
+
+/// The first three parts of an analytics line's path ("state Internet/Harbex/WLANTest/Testing" ->
+/// "Internet/Harbex/WLANTest"): the flow that reported it.
+std::string analyticsArea(const std::string& line) {
+    const auto space = line.find(' ');
+    const std::string path = space == std::string::npos ? line : line.substr(space + 1);
+    std::size_t at = 0;
+    for (int slashes = 0; at < path.size(); ++at)
+        if (path[at] == '/' && ++slashes == 3) break;
+    return path.substr(0, at);
+}
+
+/// Another flow launched over the case's screen, ended by `c.leave`; then the older flow used once and ended by
+/// its Back (see SweepCases.h).
+void runLaunchOver(SweepSession& session, const SweepCase& c, std::vector<std::string>& violations) {
+    const auto& screens = sweepScreens();
+    const auto older = olderScreens(session.flow());
+    const bool deeper = c.screen == older->deeper;
+    std::string refused;
+    if (!session.runAll(screens[older->first].road, &refused)) {
+        violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+        return;
+    }
+    const std::string firstKey = session.screen().key;
+    if (deeper && !session.runAll(older->toDeeper, &refused)) {
+        violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+        return;
+    }
+    if (deeper) session.run(kSettle);
+    const std::string olderKey = session.screen().key;
+    const std::size_t callsBefore = session.gateway().requestCount();
+    const std::size_t analyticsBefore = session.analytics().size();
+    session.run(std::string("launch ") + flowKey(c.newer));
+    session.run(kSettle);
+    const std::string newerKey = session.screen().key;
+    const std::size_t analyticsAtTheEnd = session.analytics().size();  // the newer flow ends from here
+    if (c.leave == "back" && newerKey == olderKey) {
+        // Launched while the older flow presents a screen over the host's navigation controller, the newer flow
+        // went under it: its Back is out of the user's reach.
+        session.note("# the newer flow is under the older flow's presented screen: the host cancels it instead");
+        session.run(std::string("cancel ") + flowKey(c.newer));
+    } else if (c.leave == "back") {
+        if (!tryAgainAWhile(session, [&] { return session.run("back"); }))
+            violations.push_back("the newer flow's Back was refused on " + newerKey);
+    } else {
+        session.run(std::string("cancel ") + flowKey(c.leave == "cancel newer" ? c.newer : session.flow()));
+    }
+    session.run(kSettle);
+    if (session.completions() != 1 || session.completionMarks().front().line.find("(launch 2) ended") == std::string::npos) {
+        violations.push_back("after \"" + c.leave + "\" the host heard of " + std::to_string(session.completions()) +
+                             " ends where it should hear of the newer flow's alone" +
+                             (session.completions() > 0 ? ": " + session.completionMarks().front().line : ""));
+        endAndCheck(session, violations, {session.flow(), c.newer});
+        return;
+    }
+    const CompletionMark newerEnd = session.completionMarks().front();
+    if (const auto back = session.screen(); back.key != olderKey)
+        violations.push_back("after the newer flow's end the older flow shows " + back.key + "\n    where it showed " +
+                             olderKey);
+
+    // The older flow, used once: a step to the other of its two screens.
+    const auto& use = deeper ? older->deeperBack : older->toDeeper;
+    if (!session.runAll(use, &refused)) {
+        violations.push_back("\"" + refused + "\" was refused on the older flow");
+    } else {
+        session.run(kSettle);
+        const std::string expected = deeper ? firstKey : screens[older->deeper].key;
+        if (const auto after = session.screen(); after.key != expected)
+            violations.push_back("the older flow, used once, ends on " + after.key + "\n    where it ends on " +
+                                 expected + " without a flow launched over it");
+    }
+    // ... and ended by its Back.
+    if (!deeper) {
+        session.runAll(older->deeperBack);
+        session.run(kSettle);
+    }
+    if (!session.runAll(older->firstBack, &refused))
+        violations.push_back("\"" + refused + "\" was refused on the older flow's first screen");
+    endAndCheck(session, violations, {session.flow(), c.newer});
+    if (session.completions() >= 2 && session.completionMarks()[1].line.find("(launch 1) ended") == std::string::npos)
+        violations.push_back("the older flow's end was told as \"" + session.completionMarks()[1].line + "\"");
+
+    // Nothing of the newer flow after its host was told: no call of a kind only it made, no analytics under a
+    // path only it used.
+    const auto log = session.gateway().requestLog();
+    std::set<std::string> olderCalls, newerCalls;
+    for (std::size_t i = 0; i < log.size() && i < newerEnd.requests; ++i)
+        (i < callsBefore ? olderCalls : newerCalls).insert(log[i].callName);
+    const auto& analytics = session.analytics();
+    std::set<std::string> olderAreas, newerAreas;
+    for (std::size_t i = 0; i < analytics.size() && i < newerEnd.analytics; ++i)
+        (i < analyticsBefore ? olderAreas : newerAreas).insert(analyticsArea(analytics[i]));
+    for (std::size_t i = newerEnd.requests; i < log.size(); ++i)
+        if (newerCalls.count(log[i].callName) && !olderCalls.count(log[i].callName))
+            violations.push_back("a call of the newer flow after its host was told: " + log[i].callName);
+    for (std::size_t i = newerEnd.analytics; i < analytics.size(); ++i)
+        if (newerAreas.count(analyticsArea(analytics[i])) && !olderAreas.count(analyticsArea(analytics[i])))
+            violations.push_back("analytics of the newer flow after its host was told: " + analytics[i]);
+    // The older flow reports as before: from the newer flow's end on (its screen back on top, its step) until its
+    // own end.
+    const std::size_t olderEnd = session.completions() >= 2 ? session.completionMarks()[1].analytics : analytics.size();
+    bool olderReported = false;
+    for (std::size_t i = analyticsAtTheEnd; i < olderEnd && i < analytics.size(); ++i)
+        olderReported = olderReported || olderAreas.count(analyticsArea(analytics[i])) > 0;
+    if (!olderReported) violations.push_back("the older flow's analytics no longer reach the host");
 }
 
 }  // namespace
@@ -366,16 +613,18 @@ const std::vector<SweepCase>& allSweepCases() {
     return cases;
 }
 
-std::vector<SweepCase> sweepCasesForThisBuild() {
-    const auto& all = allSweepCases();
-    if (!sanitizedBuild()) return all;
+std::vector<SweepCase> sweepCasesForThisBuild() { return sanitizedBuild() ? sanitizedSweepCases() : allSweepCases(); }
+
+std::vector<SweepCase> sanitizedSweepCases() {
     // A share picked by each case's name (FNV-1a), not by its place: the cases of a screen come in a fixed
     // pattern a stride would always cut at the same interruption.
     std::vector<SweepCase> some;
-    for (const auto& c : all) {
+    for (const auto& c : allSweepCases()) {
         std::uint32_t hash = 2166136261u;
         for (unsigned char ch : c.name) hash = (hash ^ ch) * 16777619u;
-        if (hash % kSanitizedShare == 0) some.push_back(c);
+        const bool few = c.interruption == Interruption::LaunchOver || c.interruption == Interruption::AskerTakenAway ||
+                         c.interruption == Interruption::LeaveUnderQuestion;
+        if (hash % (few ? kSanitizedFewShare : kSanitizedShare) == 0) some.push_back(c);
     }
     return some;
 }
@@ -386,10 +635,11 @@ CaseOutcome runSweepCase(const SweepCase& c) {
     // The run without the interruption, to compare with. A double tap on a gateway that answers compares with
     // what the crawler saw after one tap (the golden list's outcome, after the settle).
     const bool againstGolden = c.interruption == Interruption::DoubleTap && c.mood == GatewayMood::Answering;
-    const bool compares =
-        c.interruption != Interruption::CancelAfter && c.interruption != Interruption::ConfirmTwice && !againstGolden;
+    const bool compares = (c.interruption == Interruption::SwipeOnArrival || c.interruption == Interruption::DoubleTap ||
+                           c.interruption == Interruption::LeaveWhileWorking) &&
+                          !againstGolden;
     const ScreenState expected = compares ? reference(c) : ScreenState{};
-    SweepSession session(screen.flow, screen.scenario);
+    SweepSession session(screen.flow, c.scenario);
     auto& violations = outcome.violations;
     std::string refused;
     // The road to the screen, the gateway's mood, then the case's action; false (with its violation) when any
@@ -475,6 +725,68 @@ CaseOutcome runSweepCase(const SweepCase& c) {
             }
             break;
         }
+        case Interruption::LaunchOver:
+            runLaunchOver(session, c, violations);
+            break;
+        case Interruption::LeaveUnderQuestion: {
+            if (!reachScreenAndAct()) break;
+            const std::string action = screen.actions[static_cast<std::size_t>(c.action)].commands.back();
+            if (!session.runningScreenChanges().count("present"))
+                violations.push_back("the question is not sliding in right after \"" + action +
+                                     "\": the host's cancel at 0 s does not meet its arrival");
+            session.run("back");  // refused, as a touch during a screen change is
+            session.run("swipe back");
+            session.run(waitCommand(c.wait));
+            if (const auto up = session.screen(); !up.overlay || !session.runningScreenChanges().empty())
+                violations.push_back("the question is not up " + waitCommand(c.wait).substr(5) + " s after \"" +
+                                     action + "\" (" + up.key + "): the host's cancel then does not meet it up");
+            session.run("back");  // refused, as a touch under a question is
+            session.run("swipe back");
+            session.run(waitCommand(kRunOnSeconds));
+            checkNoQuestionLeft(session, c.answer, violations);
+            break;
+        }
+        case Interruption::AskerTakenAway: {
+            if (!session.runAll(screen.road, &refused)) {
+                violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+                break;
+            }
+            const std::string device = deviceOfRoad(screen.road);
+            if (!removeDeviceNamed(session.gateway(), device)) {
+                violations.push_back("no device \"" + device + "\" in the topology to take away");
+                break;
+            }
+            session.note("# the gateway's topology loses " + device + "; its next topology read is held until released");
+            session.gateway().injectFault(gatewaysim::Fault::delay(1000).on("Devices.Device.HGW:topology"));
+            if (!waitUntil(session, 10, [&] { return session.gateway().heldRequestCount() > 0; })) {
+                violations.push_back("the details did not read the topology within 10 s");
+                break;
+            }
+            const auto& action = screen.actions[static_cast<std::size_t>(c.action)];
+            if (!session.runAll(action.commands, &refused)) {
+                violations.push_back("\"" + refused + "\" was refused on the screen");
+                break;
+            }
+            if (c.wait > 0) session.run(waitCommand(c.wait));
+            session.note("# the gateway answers the held topology read");
+            session.gateway().releaseHeldRequests();
+            // The question holds the details' polling: the read in flight was dropped as it was asked, so the
+            // question stays until it is answered (or goes with its screen); once answered, the next poll finds the
+            // extender gone and takes the details away.
+            session.run(waitCommand(kQuestionUpSeconds * 4));
+            if (const auto asking = session.screen(); asking.deadOverlay)
+                violations.push_back("left under an overlay with nothing to tap: " + asking.key);
+            else if (asking.key == action.outcome && !session.runAll(c.answer, &refused))
+                violations.push_back("\"" + refused + "\" was refused on the question");
+            session.run(waitCommand(kRunOnSeconds));
+            // Gone, or under the error that says so (its OK closes them).
+            const auto state = session.screen();
+            if (state.key == action.outcome) violations.push_back("left with the question up: " + state.key);
+            if (state.deadOverlay) violations.push_back("left under an overlay with nothing to tap: " + state.key);
+            if (!state.overlay && screenKind(state.key) == screenKind(screen.key))
+                violations.push_back("the details of the extender that left stay on screen: " + state.key);
+            break;
+        }
         case Interruption::LeaveWhileWorking: {
             if (!reachScreenAndAct()) break;
             session.run(waitCommand(c.wait));
@@ -498,12 +810,12 @@ CaseOutcome runSweepCase(const SweepCase& c) {
             break;
         }
     }
-    endAndCheck(session, violations);
+    if (c.interruption != Interruption::LaunchOver) endAndCheck(session, violations);
     std::string script;
     for (const auto& line : session.script()) script += line + "\n";
     outcome.script = script;
     outcome.transcript = session.transcript();
-    outcome.scenario = screen.scenario;
+    outcome.scenario = c.scenario;
     return outcome;
 }
 
@@ -585,8 +897,6 @@ std::string reproduction(const std::string& scenario, const CaseOutcome& outcome
     return out.str();
 }
 
-std::string reproduction(const SweepCase& c, const CaseOutcome& outcome) {
-    return reproduction(sweepScreens()[c.screen].scenario, outcome);
-}
+std::string reproduction(const SweepCase& c, const CaseOutcome& outcome) { return reproduction(c.scenario, outcome); }
 
 }  // namespace sweep

@@ -22,6 +22,22 @@
 //   question's screen may be gone, or the action not live while its work runs), on a gateway that answers or is
 //   slow: nothing is left on screen that nothing closes (an overlay with nothing to tap, or a question still up
 //   whose answer does not close it: one that outlived the screen that asked).
+// - LaunchOver: the host launches another flow over this one (on the flow's first screen and on one screen a
+//   step deeper, on a gateway that answers), and the newer flow ends by its Back or by the host's cancel of
+//   either flow; then the older flow, back on its screen, is used once (a step to the other of the two screens)
+//   and ends by its Back. (Over a screen the older flow presents, the newer flow goes under it, out of the
+//   user's reach: the host's cancel ends it instead of its Back.) Each launch's completion comes once, the older flow's after its Back; the older flow is
+//   back on the screen it showed, its step lands where it lands without the launch over it, and it reports its
+//   analytics. Nothing of the newer flow after its host was told: the gateway's log does not say which launch a
+//   call belongs to, so what tells is the newer flow's own: no call of a kind that only it made (none the older
+//   flow made before), and no analytics under a path that only it used, once its completion has come.
+// - LeaveUnderQuestion: on every screen that asks a question, Back and the back swipe while the question slides
+//   in (right after the action) and while it is up (0.5 s later), on a gateway that answers. The question must
+//   be sliding in and then up at those moments: they are the moments the CancelAfter cases at 0 s and 0.5 s
+//   cancel in. Touches under a question are refused; one that is not must leave nothing that nothing closes.
+// - AskerTakenAway: the extender whose details ask "Remove this Meshel" leaves the gateway's topology, and the
+//   details' poll that finds it out answers while the question slides in (0 s) or while it is up (0.5 s): the
+//   question goes with the screen that asked it.
 // Every case ends with the host's cancel (if the flow has not ended by itself) and checks the ending: the
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
@@ -35,7 +51,16 @@
 
 namespace sweep {
 
-enum class Interruption { SwipeOnArrival, CancelAfter, DoubleTap, LeaveWhileWorking, ConfirmTwice };
+enum class Interruption {
+    SwipeOnArrival,
+    CancelAfter,
+    DoubleTap,
+    LeaveWhileWorking,
+    ConfirmTwice,
+    LaunchOver,
+    LeaveUnderQuestion,
+    AskerTakenAway,
+};
 enum class GatewayMood { Answering, Failing, Slow, Hanging };
 
 const char* interruptionName(Interruption interruption);
@@ -52,8 +77,11 @@ struct SweepCase {
     int action = -1;         // index in the screen's actions (CancelAfter, DoubleTap)
     double wait = 0;         // mock seconds between the action and the cancel, or the tap and the swipe
     GatewayMood mood = GatewayMood::Answering;
-    std::string leave;       // LeaveWhileWorking: "Back" (the Back bar item or back button) or "swipe back"
-    std::vector<std::string> answer;  // ConfirmTwice: the commands that answer the question the action asks
+    std::string leave;       // LeaveWhileWorking: "Back" (the Back bar item or back button) or "swipe back";
+                             // LaunchOver: how the newer flow ends, "back", "cancel newer" or "cancel older"
+    std::vector<std::string> answer;  // ConfirmTwice, LeaveUnderQuestion: the commands that answer the question
+    Flow newer = Flow::DeviceList;    // LaunchOver: the flow launched over this one
+    std::string scenario;             // the simulated gateway's scenario (the screen's own, but see LaunchOver)
     std::string name;        // "DeviceList_DeviceDetailsHarbex_CancelAfter_Back_0_2s_Slow"
 };
 
@@ -61,10 +89,14 @@ void PrintTo(const SweepCase& c, std::ostream* out);
 
 /// Every case of the golden list, in order.
 const std::vector<SweepCase>& allSweepCases();
-/// The cases this build runs: all of them, or under a sanitizer a fixed one in kSanitizedShare, picked by name
-/// (every flow, interruption and mood is among them; SweepBuild.h says which builds are sanitized).
+/// The cases this build runs: all of them, or under a sanitizer the fixed share below (SweepBuild.h says which
+/// builds are sanitized).
 std::vector<SweepCase> sweepCasesForThisBuild();
+/// The sanitizers' share, picked by name: one case in kSanitizedShare, and one in kSanitizedFewShare of the
+/// interruptions that have few cases (every flow, interruption and mood is among them).
+std::vector<SweepCase> sanitizedSweepCases();
 inline constexpr std::uint32_t kSanitizedShare = 12;
+inline constexpr std::uint32_t kSanitizedFewShare = 4;
 
 struct CaseOutcome {
     std::vector<std::string> violations;  // what went wrong, one line each

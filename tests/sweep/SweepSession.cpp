@@ -54,6 +54,16 @@ const char* flowButton(Flow flow) {
     return "?";
 }
 
+const char* flowKey(Flow flow) {
+    switch (flow) {
+        case Flow::DeviceList: return "device-list";
+        case Flow::ExtenderSetup: return "extender-setup";
+        case Flow::Booster: return "booster";
+        case Flow::WifiTest: return "wifi-test";
+    }
+    return "?";
+}
+
 void PrintTo(Flow flow, std::ostream* out) { *out << flowName(flow); }
 
 std::vector<Flow> allFlows() { return {Flow::DeviceList, Flow::ExtenderSetup, Flow::Booster, Flow::WifiTest}; }
@@ -192,6 +202,30 @@ std::string scenarioFile(const std::string& scenarioWithVariant) {
     return path.string();
 }
 
+namespace {
+
+bool removeNamed(nlohmann::json& node, const std::string& name) {
+    if (!node.is_object()) return false;
+    auto children = node.find("Children");
+    if (children == node.end() || !children->is_array()) return false;
+    for (auto child = children->begin(); child != children->end(); ++child) {
+        if (child->is_object() && child->value("Name", "") == name) {
+            children->erase(child);
+            return true;
+        }
+        if (removeNamed(*child, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool removeDeviceNamed(gatewaysim::GatewaySimulator& gateway, const std::string& name) {
+    bool removed = false;
+    gateway.updateHome([&](nlohmann::json& document) { removed = removeNamed(document["topology"], name); });
+    return removed;
+}
+
 SweepSession::SweepSession(Flow flow, const std::string& scenario) : flow_(flow), scenario_(scenario) {
     platform::Window::key().resetForTesting();
     platform::Application::shared().resetForTesting();
@@ -260,6 +294,7 @@ void SweepSession::onLine(const std::string& line) {
         analytics_.push_back(line.substr(12));
     } else if (startsWith(line, "[host] ") && line.size() > 6 && line.compare(line.size() - 6, 6, " ended") == 0) {
         CompletionMark mark;
+        mark.line = line;
         mark.mockTime = platform::Clock::now();
         mark.requests = sim_.requestCount();
         mark.analytics = analytics_.size();
@@ -374,22 +409,22 @@ std::optional<CompletionMark> SweepSession::firstCompletion() const {
     return completions_.front();
 }
 
-std::vector<std::string> SweepSession::requestsAfterCompletion() const {
+std::vector<std::string> SweepSession::requestsAfterCompletion(std::size_t which) const {
     std::vector<std::string> late;
-    if (completions_.empty()) return late;
+    if (completions_.size() <= which) return late;
     // Whatever the gateway received after the host was told (the flow's end waits for every request of the flow
     // taken in to answer or end, so one logged before was there before).
-    const auto& mark = completions_.front();
+    const auto& mark = completions_[which];
     const auto log = sim_.requestLog();
     for (std::size_t i = mark.requests; i < log.size(); ++i)
         late.push_back(log[i].callName.empty() ? log[i].path : log[i].callName);
     return late;
 }
 
-std::vector<std::string> SweepSession::analyticsAfterCompletion() const {
+std::vector<std::string> SweepSession::analyticsAfterCompletion(std::size_t which) const {
     std::vector<std::string> late;
-    if (completions_.empty()) return late;
-    for (std::size_t i = completions_.front().analytics; i < analytics_.size(); ++i) late.push_back(analytics_[i]);
+    if (completions_.size() <= which) return late;
+    for (std::size_t i = completions_[which].analytics; i < analytics_.size(); ++i) late.push_back(analytics_[i]);
     return late;
 }
 
@@ -400,8 +435,10 @@ std::vector<std::string> SweepSession::refusedScreenChanges() const {
     return out;
 }
 
-void SweepSession::cancelDirectly() {
-    switch (flow_) {
+void SweepSession::cancelDirectly() { cancelDirectly(flow_); }
+
+void SweepSession::cancelDirectly(Flow flow) {
+    switch (flow) {
         case Flow::DeviceList: client_->cancelDeviceListFlow(); break;
         case Flow::ExtenderSetup: client_->cancelWLANSetup(); break;
         case Flow::Booster: client_->cancelBoosterSetup(); break;

@@ -34,6 +34,7 @@ namespace sweep {
 enum class Flow { DeviceList, ExtenderSetup, Booster, WifiTest };
 const char* flowName(Flow flow);    // "DeviceList"
 const char* flowButton(Flow flow);  // "Device list"
+const char* flowKey(Flow flow);     // "device-list": the host's "launch" and "cancel" take it
 std::vector<Flow> allFlows();
 void PrintTo(Flow flow, std::ostream* out);
 
@@ -44,6 +45,10 @@ void PrintTo(Flow flow, std::ostream* out);
 std::string scenarioFile(const std::string& scenarioWithVariant);
 /// The change each variant makes, as JSON merged into the scenario (for reports).
 std::string variantChange(const std::string& variant);
+
+/// Takes the device named `name` (with what hangs below it) out of the gateway's topology, as when it leaves the
+/// home; false when the topology has no such device.
+bool removeDeviceNamed(gatewaysim::GatewaySimulator& gateway, const std::string& name);
 
 /// What the visible screen is: the visible screen's debug name with the content it holds (containers name their
 /// child, down to the leaf), and its title; an overlay over the current context says so.
@@ -59,6 +64,7 @@ struct ScreenState {
 
 /// The moment the host's completion ran.
 struct CompletionMark {
+    std::string line;                       // "[host] device list ended", "[host] Wi-Fi test (launch 2) ended"
     double mockTime = 0;
     std::size_t requests = 0;               // ... and as it ran
     std::size_t analytics = 0;              // analytics lines before it
@@ -95,18 +101,25 @@ public:
 
     int completions() const;
     std::optional<CompletionMark> firstCompletion() const;
-    /// Requests that reached the gateway after the host's first completion (call names): every request the flow
-    /// made from the instant of mock time it ended, which the command that ended it set off (mock time stands
-    /// still while a command's work runs, and every command starts with nothing under way but what the gateway
-    /// holds, so this does not depend on threads' timing), except a request answered before the host was told
-    /// (a change the user confirmed, which the end waits for); and the analytics lines after it.
-    std::vector<std::string> requestsAfterCompletion() const;
-    std::vector<std::string> analyticsAfterCompletion() const;
+    const std::vector<CompletionMark>& completionMarks() const { return completions_; }
+    /// Requests that reached the gateway after the host's completion (call names): the first completion unless
+    /// `which` (from 0) says another (a flow launched over another ends first; the older flow's end is the
+    /// second). Every request the flow made from the instant of mock time it ended, which the command that ended
+    /// it set off (mock time stands still while a command's work runs, and every command starts with nothing
+    /// under way but what the gateway holds, so this does not depend on threads' timing), except a request
+    /// answered before the host was told (a change the user confirmed, which the end waits for); and the
+    /// analytics lines after it.
+    std::vector<std::string> requestsAfterCompletion(std::size_t which = 0) const;
+    std::vector<std::string> analyticsAfterCompletion(std::size_t which = 0) const;
+    /// Every analytics line so far ("state Internet/Harbex/DeviceList").
+    const std::vector<std::string>& analytics() const { return analytics_; }
     /// What the platform reported as refused since the run began (a presentation over a presenting screen, a
     /// dismissal during a dismissal): "presentation: Attempt to present ..." lines.
     std::vector<std::string> refusedScreenChanges() const;
-    /// The host's own cancel call of this flow, made directly (a second cancel after the first, say).
+    /// The host's own cancel call of this flow (or of `other`), made directly (a second cancel after the first,
+    /// say).
     void cancelDirectly();
+    void cancelDirectly(Flow other);
 
     gatewaysim::GatewaySimulator& gateway() { return sim_; }
     platform::TaskEnvironment& env() { return env_; }

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include "sweep/SweepCases.h"
 #include "sweep/SweepKnownFaults.h"
+#include "sweep/SweepScreens.h"
 
 namespace sweep {
 namespace {
@@ -59,6 +61,26 @@ TEST(SweepKnownFaults, NameCasesOfTheSweep) {
     for (const auto& c : allSweepCases()) names.insert(c.name);
     for (const auto& fault : knownFaults())
         for (const char* name : fault.cases) EXPECT_TRUE(names.count(name)) << "no sweep case " << name;
+}
+
+// Every flow has the two screens another flow is launched over, and the sanitizers' share of the cases holds
+// every flow, interruption and mood.
+TEST(SweepCases, EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind) {
+    std::map<Flow, int> launchedOver;
+    for (const auto& c : allSweepCases())
+        if (c.interruption == Interruption::LaunchOver) ++launchedOver[sweepScreens()[c.screen].flow];
+    for (Flow flow : allFlows()) EXPECT_EQ(launchedOver[flow], 6) << flowName(flow) << ": two screens, three ends";
+    std::set<Flow> flows;
+    std::set<Interruption> interruptions;
+    std::set<GatewayMood> moods;
+    for (const auto& c : sanitizedSweepCases()) {
+        flows.insert(sweepScreens()[c.screen].flow);
+        interruptions.insert(c.interruption);
+        moods.insert(c.mood);
+    }
+    EXPECT_EQ(flows.size(), allFlows().size());
+    EXPECT_EQ(interruptions.size(), 8u);
+    EXPECT_EQ(moods.size(), 4u);
 }
 
 // A cancel (and two at once) during each kind of running screen change, in every flow: the host's completion
