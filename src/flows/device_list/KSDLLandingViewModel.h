@@ -23,12 +23,11 @@
 #include <optional>
 
 #include "client/KSServicesProvider.h"
+#include "flows/device_list/KSDLFlowBinder.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "flows/device_list/KSDeviceListTypes.h"
-#include "gateway/KSBind.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
-#include "gateway/KSFlowScope.h"
 #include "gateway/KSRequestResult.h"
 
 namespace kestrune {
@@ -78,13 +77,12 @@ private:
     /// model lives, its flow token is not cancelled and that flow has not ended.
     template <class Fn>
     auto boundToFlow(Fn fn) {
-        KSFlowScope::Entered inFlow(flowScope_);
-        return ks_bindWeak(weak_from_this(), flow_, std::move(fn));
+        return ownFlow_.bind(weak_from_this(), flow_, std::move(fn));
     }
 
     KSDLLandingState state_ = KSDLLandingStateInitial;
-    // The flow this model works for (whatever flow is current when a refresh is asked for).
-    const std::shared_ptr<KSFlowScope> flowScope_ = KSFlowScope::current();
+    // The flow this model works for, whatever flow is current when a refresh is asked for.
+    const KSDLFlowBinder ownFlow_;
     // The model's work for its flow, every chain's wait included: cancelled when the flow ends.
     const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
     bool refreshInterrupted_ = false;

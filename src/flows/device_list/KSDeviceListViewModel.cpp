@@ -129,7 +129,7 @@ void KSDeviceListViewModel::refreshDeviceList() {
     invalidateTimer();
     cancelOperation();
     if (!services || flow_->isCancelled()) return;
-    KSFlowScope::Entered inFlow(flowScope_);  // the chain's jobs belong to this model's flow
+    KSFlowScope::Entered inFlow(ownFlow_.scope());  // the chain's jobs belong to this model's flow
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
         boundToFlow(flow_, [](KSDeviceListViewModel& self, const std::shared_ptr<KSTopologyOverview>& overview) {
             self.requestUSBDevicesWithTopologyOverview(overview);

@@ -30,11 +30,10 @@
 
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSConnectedDeviceTableViewCellConfigurator.h"
+#include "flows/device_list/KSDLFlowBinder.h"
 #include "flows/device_list/KSDeviceListOverview.h"
-#include "gateway/KSBind.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
-#include "gateway/KSFlowScope.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/Timer.h"
 #include "ui/KSTableModel.h"
@@ -108,8 +107,7 @@ private:
     /// `fn` (taking the model first) bound to the model, `token` (optional) and the model's flow, entered in it.
     template <class Fn>
     auto boundToFlow(std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn) {
-        KSFlowScope::Entered inFlow(flowScope_);
-        return ks_bindWeak(weak_from_this(), std::move(token), std::move(fn));
+        return ownFlow_.bind(weak_from_this(), std::move(token), std::move(fn));
     }
     void requestUSBDevicesWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview);
     void requestApplicationSwitchWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
@@ -131,8 +129,8 @@ private:
     platform::OperationQueue operationQueue_;
     std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator> deviceCellConfigurator_;
     bool listVisible_ = false;
-    // The flow this model works for.
-    const std::shared_ptr<KSFlowScope> flowScope_ = KSFlowScope::current();
+    // The flow this model works for, whatever flow is current when the list appears.
+    const KSDLFlowBinder ownFlow_;
     // The model's work for its flow: cancelled when the flow ends.
     const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
 };
