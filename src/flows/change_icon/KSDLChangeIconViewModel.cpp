@@ -72,18 +72,19 @@ void KSDLChangeIconViewModel::sendType(const std::string& type) {
     pendingType_.reset();
     auto changer = services ? services->nodeTypeChanger() : nullptr;
     if (!changer) {
-        return typeChangeDidEnd([](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
+        return typeChangeDidEnd(
+            [](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
     }
     // Sent in the flow that chose it; its answer is heard while the model lives and that flow has not ended (an
     // ending flow waits for it).
-    changer->changeNodeTypeWithKey(
-        deviceKey, type, ks_bindWeak(weak_from_this(), [type](KSDLChangeIconViewModel& self) {
-            self.typeChangeDidEnd(
-                [type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
-        }),
-        ks_bindWeak(weak_from_this(), [](KSDLChangeIconViewModel& self, KSUILayerError error) {
-            self.typeChangeDidEnd([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
-        }));
+    auto changed = ks_bindWeak(weak_from_this(), [type](KSDLChangeIconViewModel& self) {
+        self.typeChangeDidEnd(
+            [type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
+    });
+    auto failed = ks_bindWeak(weak_from_this(), [](KSDLChangeIconViewModel& self, KSUILayerError error) {
+        self.typeChangeDidEnd([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
+    });
+    changer->changeNodeTypeWithKey(deviceKey, type, changed, failed);
 }
 
 void KSDLChangeIconViewModel::typeChangeDidEnd(std::function<void(KSDLChangeIconViewModelDelegate&)> report) {

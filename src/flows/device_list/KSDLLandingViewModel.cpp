@@ -82,8 +82,9 @@ void KSDLLandingViewModel::requestApplicationSwitch() {
     }
     operationToken_ = requester->requestApplicationSwitchWithSuccessHandler(
         boundToFlow([](KSDLLandingViewModel& self, KSApplicationSwitchState state) {
-            self.applicationSwitchResult_ = state == KSApplicationSwitchStateOn ? KSDeviceListApplicationSwitchResultOn
-                                                                                : KSDeviceListApplicationSwitchResultOff;
+            self.applicationSwitchResult_ = state == KSApplicationSwitchStateOn
+                                                ? KSDeviceListApplicationSwitchResultOn
+                                                : KSDeviceListApplicationSwitchResultOff;
             self.requestHandsets();
         }),
         boundToFlow([](KSDLLandingViewModel& self, KSUILayerError) {

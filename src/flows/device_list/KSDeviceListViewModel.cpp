@@ -75,12 +75,13 @@ void KSDeviceListViewModel::buildDeviceListOverview(std::shared_ptr<KSTopologyOv
     // Builds that have not started are dropped; a running one still lands before the new one (one at a time). A
     // build lands while the model lives and its flow has not ended, also after endFlow(): it only fills the table.
     operationQueue_.cancelAllOperations();
-    auto land = boundToFlow(nullptr, [](KSDeviceListViewModel& self, const std::shared_ptr<KSDeviceListOverview>& built) {
-        self.deviceListOverview_ = built;
-        self.refreshTableModel();
-        if (self.onModelDidChange) self.onModelDidChange();
-        self.scheduleRefreshingOfDeviceList();
-    });
+    auto land =
+        boundToFlow(nullptr, [](KSDeviceListViewModel& self, const std::shared_ptr<KSDeviceListOverview>& built) {
+            self.deviceListOverview_ = built;
+            self.refreshTableModel();
+            if (self.onModelDidChange) self.onModelDidChange();
+            self.scheduleRefreshingOfDeviceList();
+        });
     operationQueue_.addOperationWithBlock([land, overview = std::move(overview), usbDevices = std::move(usbDevices),
                                            handsets = std::move(handsets), applicationSwitch,
                                            filter = std::move(filter)]() mutable {
@@ -131,9 +132,10 @@ void KSDeviceListViewModel::refreshDeviceList() {
     if (!services || flow_->isCancelled()) return;
     KSFlowScope::Entered inFlow(ownFlow_.scope());  // the chain's jobs belong to this model's flow
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
-        boundToFlow(flow_, [](KSDeviceListViewModel& self, const std::shared_ptr<KSTopologyOverview>& overview) {
-            self.requestUSBDevicesWithTopologyOverview(overview);
-        }),
+        boundToFlow(flow_,
+                    [](KSDeviceListViewModel& self, const std::shared_ptr<KSTopologyOverview>& overview) {
+                        self.requestUSBDevicesWithTopologyOverview(overview);
+                    }),
         boundToFlow(flow_, [](KSDeviceListViewModel& self, KSUILayerError) {
             if (self.deviceListErrorHandler) self.deviceListErrorHandler();
         }));

@@ -56,13 +56,15 @@ void KSRenameViewModel::sendRename(const std::string& newName) {
     }
     // Sent in the flow that confirmed it; its answer is heard while the model lives and that flow has not ended
     // (an ending flow waits for it).
-    renamer->renameNodeWithKey(
-        nodeKey, newName, ks_bindWeak(weak_from_this(), [newName](KSRenameViewModel& self) {
-            self.renameDidEnd([newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelDidUpdateWithName(newName); });
-        }),
-        ks_bindWeak(weak_from_this(), [newName](KSRenameViewModel& self, KSUILayerError error) {
-            self.renameDidEnd([error, newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(error, newName); });
-        }));
+    auto renamed = ks_bindWeak(weak_from_this(), [newName](KSRenameViewModel& self) {
+        self.renameDidEnd(
+            [newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelDidUpdateWithName(newName); });
+    });
+    auto failed = ks_bindWeak(weak_from_this(), [newName](KSRenameViewModel& self, KSUILayerError error) {
+        self.renameDidEnd(
+            [error, newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(error, newName); });
+    });
+    renamer->renameNodeWithKey(nodeKey, newName, renamed, failed);
 }
 
 void KSRenameViewModel::renameDidEnd(std::function<void(KSRenameViewModelDelegate&)> report) {

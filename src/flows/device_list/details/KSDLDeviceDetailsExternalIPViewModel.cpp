@@ -23,12 +23,11 @@ void KSDLDeviceDetailsExternalIPViewModel::performRefresh() {
     if (auto token = operationToken_.lock()) token->cancel();
     auto requester = services_ ? services_->wanStatusRequester() : nullptr;
     if (!requester) return;
+    using Self = KSDLDeviceDetailsExternalIPViewModel;
     operationToken_ = requester->requestStatusWithSuccessHandler(
-        ks_bindWeak(weak_from_this(), [](KSDLDeviceDetailsExternalIPViewModel& self, std::optional<std::string> address) {
-            self.didAnswer(std::move(address));
-        }),
         ks_bindWeak(weak_from_this(),
-                    [](KSDLDeviceDetailsExternalIPViewModel& self, KSUILayerError) { self.didAnswer(std::nullopt); }));
+                    [](Self& self, std::optional<std::string> address) { self.didAnswer(std::move(address)); }),
+        ks_bindWeak(weak_from_this(), [](Self& self, KSUILayerError) { self.didAnswer(std::nullopt); }));
 }
 
 void KSDLDeviceDetailsExternalIPViewModel::didAnswer(std::optional<std::string> address) {

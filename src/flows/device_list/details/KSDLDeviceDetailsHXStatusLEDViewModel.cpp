@@ -26,10 +26,10 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::performRefresh() {
     if (auto token = operationToken_.lock()) token->cancel();
     auto requester = services_ ? services_->harbexStatusLEDRequester() : nullptr;
     if (!requester) return;
+    using Self = KSDLDeviceDetailsHXStatusLEDViewModel;
     operationToken_ = requester->requestStatusWithSuccessHandler(
-        ks_bindWeak(weak_from_this(),
-                    [](KSDLDeviceDetailsHXStatusLEDViewModel& self, bool autoSwitchOff) { self.didAnswer(autoSwitchOff); }),
-        ks_bindWeak(weak_from_this(), [](KSDLDeviceDetailsHXStatusLEDViewModel& self, KSUILayerError) { self.didAnswer(false); }));
+        ks_bindWeak(weak_from_this(), [](Self& self, bool autoSwitchOff) { self.didAnswer(autoSwitchOff); }),
+        ks_bindWeak(weak_from_this(), [](Self& self, KSUILayerError) { self.didAnswer(false); }));
 }
 
 void KSDLDeviceDetailsHXStatusLEDViewModel::didAnswer(bool autoSwitchOff) {

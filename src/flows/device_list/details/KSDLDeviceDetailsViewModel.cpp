@@ -281,8 +281,8 @@ void KSDLDeviceDetailsViewModel::saveDeviceTypeIfNeeded() {
     if (!owner) return;
     cancelRefreshingOfDeviceDetails();
     // The type leaves once the activity is up, in this model's flow.
-    owner->deviceDetailsChangeIconShowActivityWithCompletion(
-        ownFlow_.bind(weak_from_this(), [type = *key](KSDLDeviceDetailsViewModel& self) { self.sendDeviceType(type); }));
+    owner->deviceDetailsChangeIconShowActivityWithCompletion(ownFlow_.bind(
+        weak_from_this(), [type = *key](KSDLDeviceDetailsViewModel& self) { self.sendDeviceType(type); }));
 }
 
 void KSDLDeviceDetailsViewModel::sendDeviceType(const std::string& type) {
@@ -291,8 +291,9 @@ void KSDLDeviceDetailsViewModel::sendDeviceType(const std::string& type) {
     changer->changeNodeTypeWithKey(
         nodeKey(), type,
         ownFlow_.bind(weak_from_this(), [type](KSDLDeviceDetailsViewModel& self) { self.deviceTypeDidChange(type); }),
-        ownFlow_.bind(weak_from_this(),
-                      [](KSDLDeviceDetailsViewModel& self, KSUILayerError error) { self.deviceTypeChangeDidFail(error); }));
+        ownFlow_.bind(weak_from_this(), [](KSDLDeviceDetailsViewModel& self, KSUILayerError error) {
+            self.deviceTypeChangeDidFail(error);
+        }));
 }
 
 void KSDLDeviceDetailsViewModel::deviceTypeDidChange(const std::string& type) {
@@ -324,7 +325,8 @@ void KSDLDeviceDetailsViewModel::scheduleRefreshingOfDeviceDetails() {
     // Armed as the screen appears, whichever flow is current then: the refresh belongs to this model's flow.
     refreshTimer_ = platform::Timer::scheduledTimer(
         kRefreshInterval, false,
-        ownFlow_.bind(weak_from_this(), [](KSDLDeviceDetailsViewModel& self, platform::Timer&) { self.performRefresh(); }));
+        ownFlow_.bind(weak_from_this(),
+                      [](KSDLDeviceDetailsViewModel& self, platform::Timer&) { self.performRefresh(); }));
 }
 
 void KSDLDeviceDetailsViewModel::cancelRefreshingOfDeviceDetails() {
@@ -345,7 +347,8 @@ void KSDLDeviceDetailsViewModel::performRefresh() {
                       [](KSDLDeviceDetailsViewModel& self, const std::shared_ptr<KSTopologyNode>& node, std::uint64_t) {
                           self.refreshDidAnswer(node);
                       }),
-        ownFlow_.bind(weak_from_this(), [](KSDLDeviceDetailsViewModel& self, KSUILayerError) { self.refreshDidAnswer(nullptr); }));
+        ownFlow_.bind(weak_from_this(),
+                      [](KSDLDeviceDetailsViewModel& self, KSUILayerError) { self.refreshDidAnswer(nullptr); }));
 }
 
 void KSDLDeviceDetailsViewModel::refreshDidAnswer(const std::shared_ptr<KSTopologyNode>& node) {

@@ -142,7 +142,8 @@ void KSTopologyNodeDetailsViewModel::updateTopologyNode(const KSTopologyNode& no
         fillModel();
     }
     platform::DispatchQueue::main()->after(
-        kUpdateReloadDelay, ks_bindWeak(weak_from_this(), [](KSTopologyNodeDetailsViewModel& self) { self.notifyChange(); }));
+        kUpdateReloadDelay,
+        ks_bindWeak(weak_from_this(), [](KSTopologyNodeDetailsViewModel& self) { self.notifyChange(); }));
 }
 
 void KSTopologyNodeDetailsViewModel::notifyChange() {
