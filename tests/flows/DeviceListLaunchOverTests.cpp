@@ -11,7 +11,8 @@ using gatewaysim::Fault;
 
 namespace {
 
-constexpr const char* kTopologyCall = "Devices.Device.HGW:topology";
+// The Wi-Fi test looks the phone up in the topology.
+constexpr const char* kLookupCall = "Devices.Device.HGW:topology";
 
 class DeviceListUnderANewerFlowTest : public details::DetailsFixture {
 public:
@@ -57,7 +58,7 @@ TEST_P(DeviceListPollUnderANewerFlowTest, ThePollDueDuringTheNewerFlowGoesOutWhe
     ASSERT_EQ(callsSince(c.call, 0), 1);
 
     // The Wi-Fi test's lookup is held by the gateway: nothing else goes out until it ends.
-    sim.injectFault(Fault::hang(1).on(kTopologyCall));
+    sim.injectFault(Fault::hang(1).on(kLookupCall));
     launchTheWiFiTestOver();
     ASSERT_TRUE(env.runUntilAdvancing([&] { return sim.heldRequestCount() == 1; }, 2)) << "the lookup went out";
     env.fastForwardBy(5.0);  // the details' poll comes due and waits for its turn
