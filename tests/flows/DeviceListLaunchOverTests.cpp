@@ -2,6 +2,7 @@
 // start while the newer flow runs belongs to the device list, so the newer flow's end neither cancels it nor
 // refuses it.
 #include <algorithm>
+#include <memory>
 
 #include "DetailsTestSupport.h"
 #include "platform/foundation/Clock.h"
@@ -21,7 +22,8 @@ public:
         env.runUntilIdle();
     }
     void launchTheWiFiTestOver() {
-        client->launchWLANTestFlowWithNavigationController(nav, [this] { ++wifiTestEnds; });
+        // Shared with the completion, which the base fixture's end may run when this part has gone.
+        client->launchWLANTestFlowWithNavigationController(nav, [ends = wifiTestEnds] { ++*ends; });
     }
     /// Calls named `name` that reached the gateway at or after mock time `since`.
     long callsSince(const std::string& name, double since) const {
@@ -30,7 +32,7 @@ public:
                              [&](const auto& r) { return r.callName == name && r.time >= since; });
     }
 
-    int wifiTestEnds = 0;
+    std::shared_ptr<int> wifiTestEnds = std::make_shared<int>(0);
 };
 
 // The gateway's details poll its external address and its status light 5 s after each answer, also while a flow
@@ -66,7 +68,7 @@ TEST_P(DeviceListPollUnderANewerFlowTest, ThePollDueDuringTheNewerFlowGoesOutWhe
 
     const double ended = platform::Clock::now();
     client->cancelWLANTestFlow();
-    ASSERT_TRUE(env.runUntilAdvancing([&] { return wifiTestEnds == 1; }, 2)) << "the Wi-Fi test did not end";
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return *wifiTestEnds == 1; }, 2)) << "the Wi-Fi test did not end";
     env.fastForwardBy(1.0);
     EXPECT_EQ(callsSince(c.call, ended), 1) << "the device list's poll was taken for the Wi-Fi test's and refused";
     EXPECT_EQ(ui.title(), "Harbex");
