@@ -1,6 +1,7 @@
 #include "flows/change_icon/KSDLChangeIconViewModel.h"
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "services/KSDeviceIconsCache.h"
 #include "services/KSNodeTypeChanger.h"
 
@@ -69,35 +70,34 @@ void KSDLChangeIconViewModel::saveSelectedIcon() {
 
 void KSDLChangeIconViewModel::sendType(const std::string& type) {
     pendingType_.reset();
-    std::weak_ptr<KSDLChangeIconViewModel> weakSelf = shared_from_this();
-    auto finish = [weakSelf](std::function<void(KSDLChangeIconViewModelDelegate&)> report) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        auto owner = self->delegate.lock();
-        if (!owner) {
-            self->saving_ = false;
-            return;
-        }
-        owner->changeIconViewModelHideActivityWithCompletion([weakSelf, report] {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->saving_ = false;
-            if (auto owner = self->delegate.lock()) report(*owner);
-        });
-    };
     auto changer = services ? services->nodeTypeChanger() : nullptr;
     if (!changer) {
-        finish([](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
+        return typeChangeDidEnd(
+            [](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(KSUILayerErrorOther); });
+    }
+    // Sent in the flow that chose it; its answer is heard while the model lives and that flow has not ended (an
+    // ending flow waits for it).
+    auto changed = ks_bindWeak(weak_from_this(), [type](KSDLChangeIconViewModel& self) {
+        self.typeChangeDidEnd(
+            [type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
+    });
+    auto failed = ks_bindWeak(weak_from_this(), [](KSDLChangeIconViewModel& self, KSUILayerError error) {
+        self.typeChangeDidEnd([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
+    });
+    changer->changeNodeTypeWithKey(deviceKey, type, changed, failed);
+}
+
+void KSDLChangeIconViewModel::typeChangeDidEnd(std::function<void(KSDLChangeIconViewModelDelegate&)> report) {
+    auto owner = delegate.lock();
+    if (!owner) {
+        saving_ = false;
         return;
     }
-    changer->changeNodeTypeWithKey(
-        deviceKey, type,
-        [finish, type] {
-            finish([type](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelStateWasChangedWithDeviceType(type); });
-        },
-        [finish](KSUILayerError error) {
-            finish([error](KSDLChangeIconViewModelDelegate& d) { d.changeIconViewModelShowError(error); });
-        });
+    owner->changeIconViewModelHideActivityWithCompletion(
+        ks_bindWeak(weak_from_this(), [report = std::move(report)](KSDLChangeIconViewModel& self) {
+            self.saving_ = false;
+            if (auto owner = self.delegate.lock()) report(*owner);
+        }));
 }
 
 void KSDLChangeIconViewModel::resetSelectedIcon() {

@@ -9,7 +9,8 @@
 // Traps:
 // - While one change runs a second selection is ignored: the grid takes no second tap.
 // - A chosen icon is sent once the activity is up, or at once when its flow begins to end first
-//   (KSConfirmedChange): the flow's end never drops it.
+//   (KSConfirmedChange): the flow's end never drops it. Its answer reaches the delegate while the model lives and
+//   that flow has not ended.
 // - A current key the cache does not know selects "computer"; the lookup ignores case.
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ public:
 private:
     std::int64_t findSelectedIndex() const;
     void sendType(const std::string& type);
+    /// The change has answered: the activity goes, then `report` tells the delegate.
+    void typeChangeDidEnd(std::function<void(KSDLChangeIconViewModelDelegate&)> report);
     bool saving_ = false;
     std::shared_ptr<KSConfirmedChange> pendingType_;  // the icon chosen and not sent yet
 };

@@ -1,5 +1,6 @@
 #include "flows/device_list/KSDLLandingViewController.h"
 
+#include "gateway/KSBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "support/KSAnalytics.h"
@@ -37,10 +38,10 @@ void KSDLLandingViewController::viewWillAppear(bool) {
     std::weak_ptr<KSDLLandingViewController> weak =
         std::static_pointer_cast<KSDLLandingViewController>(shared_from_this());
     observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Application::kDidBecomeActiveNotification, nullptr, [weak](const platform::Notification&) {
-            auto self = weak.lock();
-            if (self && self->viewModel) self->viewModel->refreshDeviceList();
-        });
+        platform::Application::kDidBecomeActiveNotification, nullptr,
+        ks_bindWeak(weak, [](KSDLLandingViewController& self, const platform::Notification&) {
+            if (self.viewModel) self.viewModel->refreshDeviceList();
+        }));
     // A back swipe given up half way brings the screen back without viewDidDisappear: viewIsVisible is still
     // set, but the refresh its start cancelled has to run again, or the loader would stay for good.
     if (viewModel && (!viewIsVisible_ || viewModel->refreshInterrupted())) viewModel->refreshDeviceList();

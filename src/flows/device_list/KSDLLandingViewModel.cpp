@@ -20,12 +20,10 @@ void KSDLLandingViewModel::refreshDeviceList() {
     cancelRefreshOperation();
     refreshInterrupted_ = false;
     setState(KSDLLandingStateLoading);
-    std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
-    platform::DispatchQueue::main()->after(kDiscoveryDelay, [weak, flow = flow_] {
-        auto self = weak.lock();
-        if (!self || flow->isCancelled()) return;
-        self->requestTopology();
-    });
+    // The chain belongs to this model's flow, whoever asks for it: the landing may appear again as another flow's
+    // end pops back to it, in that flow's scope.
+    platform::DispatchQueue::main()->after(kDiscoveryDelay,
+                                           boundToFlow([](KSDLLandingViewModel& self) { self.requestTopology(); }));
 }
 
 void KSDLLandingViewModel::cancelRefreshOperation() {
@@ -49,17 +47,12 @@ void KSDLLandingViewModel::processError(KSUILayerError error) {
 
 void KSDLLandingViewModel::requestTopology() {
     if (!services) return;
-    std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
-        [weak](const std::shared_ptr<KSTopologyOverview>& overview) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->topologyOverview_ = overview;
-            self->requestUSBDevices();
-        },
-        [weak](KSUILayerError error) {
-            if (auto self = weak.lock()) self->processError(error);
-        });
+        boundToFlow([](KSDLLandingViewModel& self, const std::shared_ptr<KSTopologyOverview>& overview) {
+            self.topologyOverview_ = overview;
+            self.requestUSBDevices();
+        }),
+        boundToFlow([](KSDLLandingViewModel& self, KSUILayerError error) { self.processError(error); }));
 }
 
 void KSDLLandingViewModel::requestUSBDevices() {
@@ -69,20 +62,15 @@ void KSDLLandingViewModel::requestUSBDevices() {
         requestApplicationSwitch();
         return;
     }
-    std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
     operationToken_ = discoverer->discoverUSBDevicesWithSuccessHandler(
-        [weak](std::vector<KSUSBDevice> devices) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->usbDevices_ = std::move(devices);
-            self->requestApplicationSwitch();
-        },
-        [weak](KSUILayerError) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->usbDevices_.reset();
-            self->requestApplicationSwitch();
-        });
+        boundToFlow([](KSDLLandingViewModel& self, std::vector<KSUSBDevice> devices) {
+            self.usbDevices_ = std::move(devices);
+            self.requestApplicationSwitch();
+        }),
+        boundToFlow([](KSDLLandingViewModel& self, KSUILayerError) {
+            self.usbDevices_.reset();
+            self.requestApplicationSwitch();
+        }));
 }
 
 void KSDLLandingViewModel::requestApplicationSwitch() {
@@ -92,38 +80,29 @@ void KSDLLandingViewModel::requestApplicationSwitch() {
         requestHandsets();
         return;
     }
-    std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
     operationToken_ = requester->requestApplicationSwitchWithSuccessHandler(
-        [weak](KSApplicationSwitchState state) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->applicationSwitchResult_ = state == KSApplicationSwitchStateOn ? KSDeviceListApplicationSwitchResultOn
-                                                                                 : KSDeviceListApplicationSwitchResultOff;
-            self->requestHandsets();
-        },
-        [weak](KSUILayerError) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->applicationSwitchResult_ = KSDeviceListApplicationSwitchResultFailed;
-            self->requestHandsets();
-        });
+        boundToFlow([](KSDLLandingViewModel& self, KSApplicationSwitchState state) {
+            self.applicationSwitchResult_ = state == KSApplicationSwitchStateOn
+                                                ? KSDeviceListApplicationSwitchResultOn
+                                                : KSDeviceListApplicationSwitchResultOff;
+            self.requestHandsets();
+        }),
+        boundToFlow([](KSDLLandingViewModel& self, KSUILayerError) {
+            self.applicationSwitchResult_ = KSDeviceListApplicationSwitchResultFailed;
+            self.requestHandsets();
+        }));
 }
 
 void KSDLLandingViewModel::requestHandsets() {
-    std::weak_ptr<KSDLLandingViewModel> weak = weak_from_this();
     operationToken_ = services->handsetsDiscoverer()->discoverHandsetsWithSuccessHandler(
-        [weak](std::vector<KSHandsetInformation> handsets) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->handsets_ = std::move(handsets);
-            self->setState(KSDLLandingStateLoaded);
-        },
-        [weak](KSUILayerError) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->handsets_.reset();
-            self->setState(KSDLLandingStateLoaded);
-        });
+        boundToFlow([](KSDLLandingViewModel& self, std::vector<KSHandsetInformation> handsets) {
+            self.handsets_ = std::move(handsets);
+            self.setState(KSDLLandingStateLoaded);
+        }),
+        boundToFlow([](KSDLLandingViewModel& self, KSUILayerError) {
+            self.handsets_.reset();
+            self.setState(KSDLLandingStateLoaded);
+        }));
 }
 
 }  // namespace kestrune

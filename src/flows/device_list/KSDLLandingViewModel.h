@@ -11,8 +11,10 @@
 // Traps:
 // - Only the topology step can fail the chain; failed storage, application switch and handset steps give
 //   nullopt, KSDeviceListApplicationSwitchResultFailed and nullopt, and the chain goes on.
-// - The delayed chain holds the model weakly and does nothing once endFlow() was called (the flow is over): its
-//   wait tests the model's flow token, which endFlow() cancels.
+// - The model works for the flow it was made in (KSFlowScope::current() when made): a refresh, its wait and the
+//   chain's answers are bound to the model (held weakly), to its flow token, which endFlow() cancels, and to that
+//   flow's scope, whoever asks for the refresh. Nothing of the chain runs once the model is gone, endFlow() was
+//   called or its flow has ended.
 // - Two full refreshes within 0.5 s both run their chains; the later ones' final state change is a no-op.
 // - A chain cancelled while it runs leaves the state at 1 (loading) and refreshInterrupted() true: whoever
 //   cancelled it (the landing screen as it starts to disappear) starts a new refresh if the screen stays.
@@ -21,6 +23,7 @@
 #include <optional>
 
 #include "client/KSServicesProvider.h"
+#include "flows/device_list/KSDLFlowBinder.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "flows/device_list/KSDeviceListTypes.h"
 #include "gateway/KSCancelToken.h"
@@ -70,7 +73,16 @@ public:
     void requestHandsets();
 
 private:
+    /// `fn` (taking the model first) as a handler of the chain: it runs, entered in the model's flow, while the
+    /// model lives, its flow token is not cancelled and that flow has not ended.
+    template <class Fn>
+    auto boundToFlow(Fn fn) {
+        return ownFlow_.bind(weak_from_this(), flow_, std::move(fn));
+    }
+
     KSDLLandingState state_ = KSDLLandingStateInitial;
+    // The flow this model works for, whatever flow is current when a refresh is asked for.
+    const KSDLFlowBinder ownFlow_;
     // The model's work for its flow, every chain's wait included: cancelled when the flow ends.
     const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
     bool refreshInterrupted_ = false;

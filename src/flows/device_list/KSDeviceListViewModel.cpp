@@ -72,22 +72,22 @@ void KSDeviceListViewModel::buildDeviceListOverview(std::shared_ptr<KSTopologyOv
                                                     std::optional<KSHandsetInformationList> handsets,
                                                     KSDeviceListApplicationSwitchResult applicationSwitch,
                                                     std::optional<std::string> filter) {
-    // Builds that have not started are dropped; a running one still lands before the new one (one at a time).
+    // Builds that have not started are dropped; a running one still lands before the new one (one at a time). A
+    // build lands while the model lives and its flow has not ended, also after endFlow(): it only fills the table.
     operationQueue_.cancelAllOperations();
-    auto weak = weakSelf();
-    operationQueue_.addOperationWithBlock([weak, overview = std::move(overview), usbDevices = std::move(usbDevices),
+    auto land =
+        boundToFlow(nullptr, [](KSDeviceListViewModel& self, const std::shared_ptr<KSDeviceListOverview>& built) {
+            self.deviceListOverview_ = built;
+            self.refreshTableModel();
+            if (self.onModelDidChange) self.onModelDidChange();
+            self.scheduleRefreshingOfDeviceList();
+        });
+    operationQueue_.addOperationWithBlock([land, overview = std::move(overview), usbDevices = std::move(usbDevices),
                                            handsets = std::move(handsets), applicationSwitch,
                                            filter = std::move(filter)]() mutable {
         auto built = std::make_shared<KSDeviceListOverview>(std::move(overview), std::move(usbDevices),
                                                             std::move(handsets), applicationSwitch, std::move(filter));
-        platform::DispatchQueue::main()->async([weak, built] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->deviceListOverview_ = built;
-            self->refreshTableModel();
-            if (self->onModelDidChange) self->onModelDidChange();
-            self->scheduleRefreshingOfDeviceList();
-        });
+        platform::DispatchQueue::main()->async([land, built] { land(built); });
     });
 }
 
@@ -100,10 +100,10 @@ bool KSDeviceListViewModel::isRefreshScheduled() const { return refreshTimer_ &&
 void KSDeviceListViewModel::scheduleRefreshingOfDeviceList() {
     invalidateTimer();
     if (!listVisible_ || flow_->isCancelled()) return;
-    auto weak = weakSelf();
-    refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weak](platform::Timer&) {
-        if (auto self = weak.lock()) self->refreshDeviceList();
-    });
+    // The refresh belongs to this model's flow, also when the list appears again as another flow's end pops back.
+    refreshTimer_ = platform::Timer::scheduledTimer(
+        kRefreshInterval, false,
+        boundToFlow(flow_, [](KSDeviceListViewModel& self, platform::Timer&) { self.refreshDeviceList(); }));
 }
 
 void KSDeviceListViewModel::endFlow() {
@@ -130,15 +130,15 @@ void KSDeviceListViewModel::refreshDeviceList() {
     invalidateTimer();
     cancelOperation();
     if (!services || flow_->isCancelled()) return;
-    auto weak = weakSelf();
+    KSFlowScope::Entered inFlow(ownFlow_.scope());  // the chain's jobs belong to this model's flow
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
-        [weak](const std::shared_ptr<KSTopologyOverview>& overview) {
-            if (auto self = weak.lock()) self->requestUSBDevicesWithTopologyOverview(overview);
-        },
-        [weak](KSUILayerError) {
-            auto self = weak.lock();
-            if (self && self->deviceListErrorHandler) self->deviceListErrorHandler();
-        });
+        boundToFlow(flow_,
+                    [](KSDeviceListViewModel& self, const std::shared_ptr<KSTopologyOverview>& overview) {
+                        self.requestUSBDevicesWithTopologyOverview(overview);
+                    }),
+        boundToFlow(flow_, [](KSDeviceListViewModel& self, KSUILayerError) {
+            if (self.deviceListErrorHandler) self.deviceListErrorHandler();
+        }));
 }
 
 void KSDeviceListViewModel::requestUSBDevicesWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview) {
@@ -147,14 +147,14 @@ void KSDeviceListViewModel::requestUSBDevicesWithTopologyOverview(std::shared_pt
         requestApplicationSwitchWithTopologyOverview(std::move(overview), std::nullopt);
         return;
     }
-    auto weak = weakSelf();
     operationToken_ = discoverer->discoverUSBDevicesWithSuccessHandler(
-        [weak, overview](std::vector<KSUSBDevice> devices) {
-            if (auto self = weak.lock()) self->requestApplicationSwitchWithTopologyOverview(overview, std::move(devices));
-        },
-        [weak, overview](KSUILayerError) {
-            if (auto self = weak.lock()) self->requestApplicationSwitchWithTopologyOverview(overview, std::nullopt);
-        });
+        boundToFlow(flow_,
+                    [overview](KSDeviceListViewModel& self, std::vector<KSUSBDevice> devices) {
+                        self.requestApplicationSwitchWithTopologyOverview(overview, std::move(devices));
+                    }),
+        boundToFlow(flow_, [overview](KSDeviceListViewModel& self, KSUILayerError) {
+            self.requestApplicationSwitchWithTopologyOverview(overview, std::nullopt);
+        }));
 }
 
 void KSDeviceListViewModel::requestApplicationSwitchWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
@@ -165,36 +165,32 @@ void KSDeviceListViewModel::requestApplicationSwitchWithTopologyOverview(std::sh
                                             KSDeviceListApplicationSwitchResultNotSupported);
         return;
     }
-    auto weak = weakSelf();
     operationToken_ = requester->requestApplicationSwitchWithSuccessHandler(
-        [weak, overview, usbDevices](KSApplicationSwitchState state) {
-            if (auto self = weak.lock())
-                self->requestHandsetsWithTopologyOverview(overview, usbDevices,
-                                                          state == KSApplicationSwitchStateOn
-                                                              ? KSDeviceListApplicationSwitchResultOn
-                                                              : KSDeviceListApplicationSwitchResultOff);
-        },
-        [weak, overview, usbDevices](KSUILayerError) {
-            if (auto self = weak.lock())
-                self->requestHandsetsWithTopologyOverview(overview, usbDevices, KSDeviceListApplicationSwitchResultFailed);
-        });
+        boundToFlow(flow_,
+                    [overview, usbDevices](KSDeviceListViewModel& self, KSApplicationSwitchState state) {
+                        self.requestHandsetsWithTopologyOverview(overview, usbDevices,
+                                                                 state == KSApplicationSwitchStateOn
+                                                                     ? KSDeviceListApplicationSwitchResultOn
+                                                                     : KSDeviceListApplicationSwitchResultOff);
+                    }),
+        boundToFlow(flow_, [overview, usbDevices](KSDeviceListViewModel& self, KSUILayerError) {
+            self.requestHandsetsWithTopologyOverview(overview, usbDevices, KSDeviceListApplicationSwitchResultFailed);
+        }));
 }
 
 void KSDeviceListViewModel::requestHandsetsWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
                                                                 std::optional<KSUSBDeviceList> usbDevices,
                                                                 KSDeviceListApplicationSwitchResult applicationSwitch) {
-    auto weak = weakSelf();
     operationToken_ = services->handsetsDiscoverer()->discoverHandsetsWithSuccessHandler(
-        [weak, overview, usbDevices, applicationSwitch](std::vector<KSHandsetInformation> handsets) {
-            if (auto self = weak.lock())
-                self->buildDeviceListOverview(overview, usbDevices, std::move(handsets), applicationSwitch,
-                                              self->filterString_);
-        },
-        [weak, overview, usbDevices, applicationSwitch](KSUILayerError) {
-            if (auto self = weak.lock())
-                self->buildDeviceListOverview(overview, usbDevices, std::nullopt, applicationSwitch,
-                                              self->filterString_);
-        });
+        boundToFlow(flow_,
+                    [overview, usbDevices, applicationSwitch](KSDeviceListViewModel& self,
+                                                              std::vector<KSHandsetInformation> handsets) {
+                        self.buildDeviceListOverview(overview, usbDevices, std::move(handsets), applicationSwitch,
+                                                     self.filterString_);
+                    }),
+        boundToFlow(flow_, [overview, usbDevices, applicationSwitch](KSDeviceListViewModel& self, KSUILayerError) {
+            self.buildDeviceListOverview(overview, usbDevices, std::nullopt, applicationSwitch, self.filterString_);
+        }));
 }
 
 // --- the table ---

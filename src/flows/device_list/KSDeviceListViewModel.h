@@ -14,10 +14,14 @@
 // Traps:
 // - Main thread only, apart from the overview builds, which read only their captured inputs.
 // - The refresh timer is armed only while the list is visible (setListVisible); a build that lands while the
-//   list is hidden arms nothing. The timer and every callback hold the model weakly.
+//   list is hidden arms nothing.
 // - A topology failure during a silent refresh calls deviceListErrorHandler once and arms no timer.
-// - After endFlow() no refresh starts and no timer is armed (a build still running only fills the table): both
-//   test the model's flow token, which endFlow() cancels.
+// - The model works for the flow it was made in (KSFlowScope::current() when made): the timer, the refresh's
+//   answers and the builds' landings are bound to the model (held weakly) and run entered in that flow, and not
+//   at all once it has ended, whichever flow is current when they are armed (the list appears again, in the
+//   ending flow's scope, when a flow launched over it ends).
+// - After endFlow() no refresh starts and no timer is armed (a build still running only fills the table): the
+//   timer and the refresh's answers are bound to the model's flow token too, which endFlow() cancels.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +30,7 @@
 
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSConnectedDeviceTableViewCellConfigurator.h"
+#include "flows/device_list/KSDLFlowBinder.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
@@ -99,7 +104,11 @@ public:
     static constexpr double kAutomaticDimension = -1.0;
 
 private:
-    std::weak_ptr<KSDeviceListViewModel> weakSelf() { return weak_from_this(); }
+    /// `fn` (taking the model first) bound to the model, `token` (optional) and the model's flow, entered in it.
+    template <class Fn>
+    auto boundToFlow(std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn) {
+        return ownFlow_.bind(weak_from_this(), std::move(token), std::move(fn));
+    }
     void requestUSBDevicesWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview);
     void requestApplicationSwitchWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
                                                       std::optional<KSUSBDeviceList> usbDevices);
@@ -120,6 +129,8 @@ private:
     platform::OperationQueue operationQueue_;
     std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator> deviceCellConfigurator_;
     bool listVisible_ = false;
+    // The flow this model works for, whatever flow is current when the list appears.
+    const KSDLFlowBinder ownFlow_;
     // The model's work for its flow: cancelled when the flow ends.
     const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
 };

@@ -1,6 +1,7 @@
 #include "flows/rename/KSRenameViewModel.h"
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "services/KSNodeRenamer.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -49,32 +50,34 @@ void KSRenameViewModel::changeNameTo(const std::string& newName) {
 void KSRenameViewModel::sendRename(const std::string& newName) {
     pendingName_.reset();
     auto renamer = services ? services->nodeRenamer() : nullptr;
-    std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
-    auto finish = [weakSelf](std::function<void(KSRenameViewModelDelegate&)> report) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        auto owner = self->delegate.lock();
-        if (!owner) {
-            self->changeInProgress_ = false;
-            return;
-        }
-        owner->renameTableViewModelHideActivityWithCompletion([weakSelf, report] {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->changeInProgress_ = false;
-            if (auto owner = self->delegate.lock()) report(*owner);
-        });
-    };
     if (!renamer) {
-        finish([newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(KSUILayerErrorOther, newName); });
+        return renameDidEnd(
+            [newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(KSUILayerErrorOther, newName); });
+    }
+    // Sent in the flow that confirmed it; its answer is heard while the model lives and that flow has not ended
+    // (an ending flow waits for it).
+    auto renamed = ks_bindWeak(weak_from_this(), [newName](KSRenameViewModel& self) {
+        self.renameDidEnd(
+            [newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelDidUpdateWithName(newName); });
+    });
+    auto failed = ks_bindWeak(weak_from_this(), [newName](KSRenameViewModel& self, KSUILayerError error) {
+        self.renameDidEnd(
+            [error, newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(error, newName); });
+    });
+    renamer->renameNodeWithKey(nodeKey, newName, renamed, failed);
+}
+
+void KSRenameViewModel::renameDidEnd(std::function<void(KSRenameViewModelDelegate&)> report) {
+    auto owner = delegate.lock();
+    if (!owner) {
+        changeInProgress_ = false;
         return;
     }
-    renamer->renameNodeWithKey(
-        nodeKey, newName,
-        [finish, newName] { finish([newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelDidUpdateWithName(newName); }); },
-        [finish, newName](KSUILayerError error) {
-            finish([error, newName](KSRenameViewModelDelegate& d) { d.renameTableViewModelShowError(error, newName); });
-        });
+    owner->renameTableViewModelHideActivityWithCompletion(
+        ks_bindWeak(weak_from_this(), [report = std::move(report)](KSRenameViewModel& self) {
+            self.changeInProgress_ = false;
+            if (auto owner = self.delegate.lock()) report(*owner);
+        }));
 }
 
 void KSRenameViewModel::cancelDidPress() {

@@ -13,7 +13,8 @@
 // - `name` is the name the step started with; a rename does not change it.
 // - The wait before the request keeps the model alive, and a name confirmed with Done is sent whatever happens
 //   meanwhile: when its flow begins to end before the wait is over, it leaves at once (KSConfirmedChange) and the
-//   flow's end waits for its answer. Its result reaches the step only while the step still exists.
+//   flow's end waits for its answer. Its result reaches the step only while the step still exists and that flow
+//   has not ended.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ public:
 
 private:
     void sendRename(const std::string& newName);
+    /// The rename has answered: the activity goes, then `report` tells the delegate.
+    void renameDidEnd(std::function<void(KSRenameViewModelDelegate&)> report);
     bool changeInProgress_ = false;
     std::shared_ptr<KSConfirmedChange> pendingName_;  // the name confirmed and not sent yet
 };

@@ -1,6 +1,7 @@
 #include "flows/device_list/details/KSDLDeviceDetailsExternalIPViewModel.h"
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "services/KSWANStatusRequester.h"
 
 namespace kestrune {
@@ -22,14 +23,11 @@ void KSDLDeviceDetailsExternalIPViewModel::performRefresh() {
     if (auto token = operationToken_.lock()) token->cancel();
     auto requester = services_ ? services_->wanStatusRequester() : nullptr;
     if (!requester) return;
-    std::weak_ptr<KSDLDeviceDetailsExternalIPViewModel> weakSelf = shared_from_this();
+    using Self = KSDLDeviceDetailsExternalIPViewModel;
     operationToken_ = requester->requestStatusWithSuccessHandler(
-        [weakSelf](std::optional<std::string> address) {
-            if (auto self = weakSelf.lock()) self->didAnswer(std::move(address));
-        },
-        [weakSelf](KSUILayerError) {
-            if (auto self = weakSelf.lock()) self->didAnswer(std::nullopt);
-        });
+        ks_bindWeak(weak_from_this(),
+                    [](Self& self, std::optional<std::string> address) { self.didAnswer(std::move(address)); }),
+        ks_bindWeak(weak_from_this(), [](Self& self, KSUILayerError) { self.didAnswer(std::nullopt); }));
 }
 
 void KSDLDeviceDetailsExternalIPViewModel::didAnswer(std::optional<std::string> address) {
@@ -44,10 +42,11 @@ void KSDLDeviceDetailsExternalIPViewModel::didAnswer(std::optional<std::string> 
 
 void KSDLDeviceDetailsExternalIPViewModel::scheduleRefresh() {
     if (refreshTimer_) refreshTimer_->invalidate();
-    std::weak_ptr<KSDLDeviceDetailsExternalIPViewModel> weakSelf = shared_from_this();
-    refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weakSelf](platform::Timer&) {
-        if (auto self = weakSelf.lock()) self->performRefresh();
-    });
+    // Armed by an answer, in the flow its request belonged to: the next poll belongs to it too.
+    refreshTimer_ = platform::Timer::scheduledTimer(
+        kRefreshInterval, false,
+        ks_bindWeak(weak_from_this(),
+                    [](KSDLDeviceDetailsExternalIPViewModel& self, platform::Timer&) { self.performRefresh(); }));
 }
 
 void KSDLDeviceDetailsExternalIPViewModel::cancelRefreshing() {

@@ -7,8 +7,12 @@
 //   poller->onModelDidChange = [] { ... };   // each answer
 //   poller->extIPv4Address();                // nullopt until the first success
 //
+// Each poll belongs to the flow of the poll before it (the first: KSFlowScope::current() when made): the timer is
+// armed by an answer, bound to the poller and to that flow, and the flow current when it fires, another one
+// launched over the details, has no say.
+//
 // Trap: the timer holds the poller weakly and the poller stops its timer and request when released, so
-// polling ends as soon as its owner lets it go.
+// polling ends as soon as its owner lets it go, and it ends with its flow.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "flows/device_list/details/KSDLDeviceDetailsHXStatusLEDViewModel.h"
 
 #include "client/KSServicesProvider.h"
+#include "gateway/KSBind.h"
 #include "services/KSHarbexStatusLEDChanger.h"
 #include "services/KSHarbexStatusLEDRequester.h"
 #include "support/KSLogger.h"
@@ -25,14 +26,10 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::performRefresh() {
     if (auto token = operationToken_.lock()) token->cancel();
     auto requester = services_ ? services_->harbexStatusLEDRequester() : nullptr;
     if (!requester) return;
-    std::weak_ptr<KSDLDeviceDetailsHXStatusLEDViewModel> weakSelf = shared_from_this();
+    using Self = KSDLDeviceDetailsHXStatusLEDViewModel;
     operationToken_ = requester->requestStatusWithSuccessHandler(
-        [weakSelf](bool autoSwitchOff) {
-            if (auto self = weakSelf.lock()) self->didAnswer(autoSwitchOff);
-        },
-        [weakSelf](KSUILayerError) {
-            if (auto self = weakSelf.lock()) self->didAnswer(false);
-        });
+        ks_bindWeak(weak_from_this(), [](Self& self, bool autoSwitchOff) { self.didAnswer(autoSwitchOff); }),
+        ks_bindWeak(weak_from_this(), [](Self& self, KSUILayerError) { self.didAnswer(false); }));
 }
 
 void KSDLDeviceDetailsHXStatusLEDViewModel::didAnswer(bool autoSwitchOff) {
@@ -47,10 +44,11 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::didAnswer(bool autoSwitchOff) {
 
 void KSDLDeviceDetailsHXStatusLEDViewModel::scheduleRefresh() {
     if (refreshTimer_) refreshTimer_->invalidate();
-    std::weak_ptr<KSDLDeviceDetailsHXStatusLEDViewModel> weakSelf = shared_from_this();
-    refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weakSelf](platform::Timer&) {
-        if (auto self = weakSelf.lock()) self->performRefresh();
-    });
+    // Armed by an answer, in the flow its request belonged to: the next read belongs to it too.
+    refreshTimer_ = platform::Timer::scheduledTimer(
+        kRefreshInterval, false,
+        ks_bindWeak(weak_from_this(),
+                    [](KSDLDeviceDetailsHXStatusLEDViewModel& self, platform::Timer&) { self.performRefresh(); }));
 }
 
 void KSDLDeviceDetailsHXStatusLEDViewModel::cancelRefreshing() {
@@ -66,18 +64,17 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::changeAutoSwitchOff(bool autoSwitchO
     autoSwitchOff_ = autoSwitchOff;
     changing_ = true;
     auto changer = services_ ? services_->harbexStatusLEDChanger() : nullptr;
-    std::weak_ptr<KSDLDeviceDetailsHXStatusLEDViewModel> weakSelf = shared_from_this();
-    auto completion = [weakSelf, autoSwitchOff, previous, onChangeEnded](bool succeeded) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->changing_ = false;
+    // Answered while the details live and their flow has not ended (an ending flow waits for the change's answer).
+    auto completion = ks_bindWeak(weak_from_this(), [autoSwitchOff, previous, onChangeEnded](
+                                                        KSDLDeviceDetailsHXStatusLEDViewModel& self, bool succeeded) {
+        self.changing_ = false;
         if (!succeeded) {
             KSLogDebug("Couldn't change Harbex LED auto switch off to status: %@", ks_stringFromBool(autoSwitchOff));
-            self->autoSwitchOff_ = previous;
+            self.autoSwitchOff_ = previous;
         }
-        self->scheduleRefresh();
+        self.scheduleRefresh();
         if (onChangeEnded) onChangeEnded(succeeded);
-    };
+    });
     if (!changer) return completion(false);
     changeToken_ = changer->requestAutoSwitchOff(autoSwitchOff, completion);
 }

@@ -10,6 +10,9 @@
 // the answer. While it is on its way isChanging() holds (the switch is drawn disabled); once it has answered
 // `onChangeEnded` runs. When the gateway refuses the change the value goes back to what it was first, so the
 // switch never shows a setting the gateway does not have.
+//
+// Like the external address poller, each read belongs to the flow of the answer that armed it, and the answers'
+// handlers run while the model lives and that flow has not ended.
 #include <functional>
 #include <memory>
 

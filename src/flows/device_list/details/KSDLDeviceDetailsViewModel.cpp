@@ -280,38 +280,38 @@ void KSDLDeviceDetailsViewModel::saveDeviceTypeIfNeeded() {
     auto owner = delegate.lock();
     if (!owner) return;
     cancelRefreshingOfDeviceDetails();
-    std::weak_ptr<KSDLDeviceDetailsViewModel> weakSelf = weak_from_this();
-    const std::string type = *key;
-    owner->deviceDetailsChangeIconShowActivityWithCompletion([weakSelf, type] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        auto changer = self->services ? self->services->nodeTypeChanger() : nullptr;
-        auto failure = [weakSelf](KSUILayerError error) {
-            auto self = weakSelf.lock();
-            auto owner = self ? self->delegate.lock() : nullptr;
-            if (!owner) return;
-            owner->deviceDetailsChangeIconHideActivityWithCompletion([weakSelf, error] {
-                auto self = weakSelf.lock();
-                auto owner = self ? self->delegate.lock() : nullptr;
-                if (owner) owner->deviceDetailsChangeIconShowError(error);
-            });
-        };
-        if (!changer) return failure(KSUILayerErrorOther);
-        changer->changeNodeTypeWithKey(
-            self->nodeKey(), type,
-            [weakSelf, type] {
-                auto self = weakSelf.lock();
-                if (!self) return;
-                self->deviceType = type;
-                self->iconViewModel()->setCurrentDeviceType(type);
-                auto owner = self->delegate.lock();
-                if (!owner) return;
-                owner->deviceDetailsChangeIconHideActivityWithCompletion([weakSelf] {
-                    if (auto self = weakSelf.lock()) self->scheduleRefreshingOfDeviceDetails();
-                });
-            },
-            failure);
-    });
+    // The type leaves once the activity is up, in this model's flow.
+    owner->deviceDetailsChangeIconShowActivityWithCompletion(ownFlow_.bind(
+        weak_from_this(), [type = *key](KSDLDeviceDetailsViewModel& self) { self.sendDeviceType(type); }));
+}
+
+void KSDLDeviceDetailsViewModel::sendDeviceType(const std::string& type) {
+    auto changer = services ? services->nodeTypeChanger() : nullptr;
+    if (!changer) return deviceTypeChangeDidFail(KSUILayerErrorOther);
+    changer->changeNodeTypeWithKey(
+        nodeKey(), type,
+        ownFlow_.bind(weak_from_this(), [type](KSDLDeviceDetailsViewModel& self) { self.deviceTypeDidChange(type); }),
+        ownFlow_.bind(weak_from_this(), [](KSDLDeviceDetailsViewModel& self, KSUILayerError error) {
+            self.deviceTypeChangeDidFail(error);
+        }));
+}
+
+void KSDLDeviceDetailsViewModel::deviceTypeDidChange(const std::string& type) {
+    deviceType = type;
+    iconViewModel()->setCurrentDeviceType(type);
+    auto owner = delegate.lock();
+    if (!owner) return;
+    owner->deviceDetailsChangeIconHideActivityWithCompletion(ownFlow_.bind(
+        weak_from_this(), [](KSDLDeviceDetailsViewModel& self) { self.scheduleRefreshingOfDeviceDetails(); }));
+}
+
+void KSDLDeviceDetailsViewModel::deviceTypeChangeDidFail(KSUILayerError error) {
+    auto owner = delegate.lock();
+    if (!owner) return;
+    owner->deviceDetailsChangeIconHideActivityWithCompletion(
+        ownFlow_.bind(weak_from_this(), [error](KSDLDeviceDetailsViewModel& self) {
+            if (auto owner = self.delegate.lock()) owner->deviceDetailsChangeIconShowError(error);
+        }));
 }
 
 void KSDLDeviceDetailsViewModel::resetDeviceType() {
@@ -322,10 +322,11 @@ void KSDLDeviceDetailsViewModel::resetDeviceType() {
 
 void KSDLDeviceDetailsViewModel::scheduleRefreshingOfDeviceDetails() {
     if (refreshTimer_) refreshTimer_->invalidate();
-    std::weak_ptr<KSDLDeviceDetailsViewModel> weakSelf = weak_from_this();
-    refreshTimer_ = platform::Timer::scheduledTimer(kRefreshInterval, false, [weakSelf](platform::Timer&) {
-        if (auto self = weakSelf.lock()) self->performRefresh();
-    });
+    // Armed as the screen appears, whichever flow is current then: the refresh belongs to this model's flow.
+    refreshTimer_ = platform::Timer::scheduledTimer(
+        kRefreshInterval, false,
+        ownFlow_.bind(weak_from_this(),
+                      [](KSDLDeviceDetailsViewModel& self, platform::Timer&) { self.performRefresh(); }));
 }
 
 void KSDLDeviceDetailsViewModel::cancelRefreshingOfDeviceDetails() {
@@ -339,30 +340,32 @@ void KSDLDeviceDetailsViewModel::performRefresh() {
     if (auto token = operationToken_.lock()) token->cancel();
     auto requester = services ? services->topologyNodeRequester() : nullptr;
     if (!requester) return;
-    std::weak_ptr<KSDLDeviceDetailsViewModel> weakSelf = weak_from_this();
-    auto reportError = [weakSelf] {
-        auto self = weakSelf.lock();
-        auto owner = self ? self->delegate.lock() : nullptr;
-        if (owner) owner->deviceDetailsRefreshError();
-    };
+    KSFlowScope::Entered inFlow(ownFlow_.scope());
     operationToken_ = requester->requestNodeWithKey(
         topologyNode ? topologyNode->key() : std::nullopt, KSTopologyNodeKeyTypeNodeKey,
-        [weakSelf, reportError](const std::shared_ptr<KSTopologyNode>& node, std::uint64_t) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            if (!node) return reportError();
-            self->topologyNode = node;
-            self->deviceName = node->name().value_or("");
-            self->deviceType = node->iconDeviceType();
-            const auto type = node->deviceType();
-            if (type == KSTopologyNodeDeviceTypeUnknown || type == KSTopologyNodeDeviceTypeMeshel ||
-                type == KSTopologyNodeDeviceTypeVidora) {
-                self->iconViewModel()->setCurrentDeviceType(self->deviceType);
-            }
-            self->modelDidChange();
-            self->scheduleRefreshingOfDeviceDetails();
-        },
-        [reportError](KSUILayerError) { reportError(); });
+        ownFlow_.bind(weak_from_this(),
+                      [](KSDLDeviceDetailsViewModel& self, const std::shared_ptr<KSTopologyNode>& node, std::uint64_t) {
+                          self.refreshDidAnswer(node);
+                      }),
+        ownFlow_.bind(weak_from_this(),
+                      [](KSDLDeviceDetailsViewModel& self, KSUILayerError) { self.refreshDidAnswer(nullptr); }));
+}
+
+void KSDLDeviceDetailsViewModel::refreshDidAnswer(const std::shared_ptr<KSTopologyNode>& node) {
+    if (!node) {
+        if (auto owner = delegate.lock()) owner->deviceDetailsRefreshError();
+        return;
+    }
+    topologyNode = node;
+    deviceName = node->name().value_or("");
+    deviceType = node->iconDeviceType();
+    const auto type = node->deviceType();
+    if (type == KSTopologyNodeDeviceTypeUnknown || type == KSTopologyNodeDeviceTypeMeshel ||
+        type == KSTopologyNodeDeviceTypeVidora) {
+        iconViewModel()->setCurrentDeviceType(deviceType);
+    }
+    modelDidChange();
+    scheduleRefreshingOfDeviceDetails();
 }
 
 }  // namespace kestrune

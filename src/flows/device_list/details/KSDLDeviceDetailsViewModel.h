@@ -20,13 +20,16 @@
 // - A refresh whose answer has no node, or that fails, calls the delegate's deviceDetailsRefreshError and
 //   stops refreshing.
 // - While a type change runs, refreshing stops; it is scheduled again after the change succeeded.
-// - Callbacks hold the model weakly: keep it (the coordinator does).
+// - Callbacks hold the model weakly: keep it (the coordinator does). The refresh, its answers and the type change's
+//   steps belong to the flow the model was made in (KSDLFlowBinder), whichever flow is current when the screen
+//   appears, and do nothing once that flow has ended.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "flows/device_list/KSDLFlowBinder.h"
 #include "flows/device_list/details/KSDLDeviceDetailsExternalIPViewModel.h"
 #include "flows/device_list/details/KSDLDeviceIconsCarouselViewModel.h"
 #include "gateway/KSCancelableOperationProtocol.h"
@@ -132,6 +135,11 @@ public:
 private:
     void buildTableModel();
     void carouselIconDidSelect();
+    void sendDeviceType(const std::string& type);
+    void deviceTypeDidChange(const std::string& type);
+    void deviceTypeChangeDidFail(KSUILayerError error);
+    /// A refresh's answer: the node, or null when it has none or failed.
+    void refreshDidAnswer(const std::shared_ptr<KSTopologyNode>& node);
     void modelDidChange();
     std::string nodeKey() const;
 
@@ -140,6 +148,7 @@ private:
     std::shared_ptr<KSDLDeviceDetailsExternalIPViewModel> externalIPViewModel_;
     std::shared_ptr<platform::Timer> refreshTimer_;
     std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
+    const KSDLFlowBinder ownFlow_;  // the flow this model works for
 };
 
 }  // namespace kestrune

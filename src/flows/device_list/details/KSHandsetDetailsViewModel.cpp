@@ -1,6 +1,7 @@
 #include "flows/device_list/details/KSHandsetDetailsViewModel.h"
 
 #include "flows/device_list/details/KSDLDeviceInformationTableViewCell.h"
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -36,14 +37,12 @@ void KSHandsetDetailsViewModel::updateHandsetInformation(const KSHandsetInformat
     handset_ = handset;
     const auto before = tableModel.numberOfRowsInSection(0);
     fillRows();
-    std::weak_ptr<KSHandsetDetailsViewModel> weakSelf = weak_from_this();
-    const auto reload = [weakSelf] {
-        auto self = weakSelf.lock();
-        if (self && self->onViewModelDidChange) self->onViewModelDidChange();
-    };
     // A change of rows is shown at once: the table never answers other counts than the model.
-    if (before != tableModel.numberOfRowsInSection(0)) reload();
-    platform::DispatchQueue::main()->after(kUpdateReloadDelay, reload);
+    if (before != tableModel.numberOfRowsInSection(0) && onViewModelDidChange) onViewModelDidChange();
+    platform::DispatchQueue::main()->after(kUpdateReloadDelay,
+                                           ks_bindWeak(weak_from_this(), [](KSHandsetDetailsViewModel& self) {
+                                               if (self.onViewModelDidChange) self.onViewModelDidChange();
+                                           }));
 }
 
 std::string KSHandsetDetailsViewModel::reuseIdentifierForIndexPath(const platform::IndexPath&) {

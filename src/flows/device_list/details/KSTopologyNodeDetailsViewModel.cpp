@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "support/KSAnalytics.h"
@@ -140,10 +141,9 @@ void KSTopologyNodeDetailsViewModel::updateTopologyNode(const KSTopologyNode& no
     } else {
         fillModel();
     }
-    std::weak_ptr<KSTopologyNodeDetailsViewModel> weakSelf = weak_from_this();
-    platform::DispatchQueue::main()->after(kUpdateReloadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->notifyChange();
-    });
+    platform::DispatchQueue::main()->after(
+        kUpdateReloadDelay,
+        ks_bindWeak(weak_from_this(), [](KSTopologyNodeDetailsViewModel& self) { self.notifyChange(); }));
 }
 
 void KSTopologyNodeDetailsViewModel::notifyChange() {
