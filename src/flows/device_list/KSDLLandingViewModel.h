@@ -23,7 +23,7 @@
 #include <optional>
 
 #include "client/KSServicesProvider.h"
-#include "flows/device_list/KSDLFlowBinder.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "flows/device_list/KSDeviceListTypes.h"
 #include "gateway/KSCancelToken.h"
@@ -82,7 +82,7 @@ private:
 
     KSDLLandingState state_ = KSDLLandingStateInitial;
     // The flow this model works for, whatever flow is current when a refresh is asked for.
-    const KSDLFlowBinder ownFlow_;
+    const KSOwnFlowScope ownFlow_;
     // The model's work for its flow, every chain's wait included: cancelled when the flow ends.
     const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
     bool refreshInterrupted_ = false;

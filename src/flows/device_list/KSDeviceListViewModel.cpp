@@ -130,7 +130,7 @@ void KSDeviceListViewModel::refreshDeviceList() {
     invalidateTimer();
     cancelOperation();
     if (!services || flow_->isCancelled()) return;
-    KSFlowScope::Entered inFlow(ownFlow_.scope());  // the chain's jobs belong to this model's flow
+    KSOwnFlowScope::Entered inFlow(ownFlow_);  // the chain's jobs belong to this model's flow
     operationToken_ = services->topologyDiscoverer()->discoverNodesWithSuccessHandler(
         boundToFlow(flow_,
                     [](KSDeviceListViewModel& self, const std::shared_ptr<KSTopologyOverview>& overview) {

@@ -30,7 +30,7 @@
 
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSConnectedDeviceTableViewCellConfigurator.h"
-#include "flows/device_list/KSDLFlowBinder.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "flows/device_list/KSDeviceListOverview.h"
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSCancelableOperationProtocol.h"
@@ -130,7 +130,7 @@ private:
     std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator> deviceCellConfigurator_;
     bool listVisible_ = false;
     // The flow this model works for, whatever flow is current when the list appears.
-    const KSDLFlowBinder ownFlow_;
+    const KSOwnFlowScope ownFlow_;
     // The model's work for its flow: cancelled when the flow ends.
     const std::shared_ptr<KSCancelToken> flow_ = std::make_shared<KSCancelToken>();
 };

@@ -45,8 +45,9 @@ void KSMZSetupLandingViewModel::requestTopologyWithLongDelay(bool longDelay) {
     if (request_) request_->cancel();
     auto request = std::make_shared<KSCancelToken>();
     request_ = request;
-    // A cancelled request's wait asks nothing; the read goes out in the flow that asked for it.
-    auto ask = ks_bindWeak(weak_from_this(), request, [](KSMZSetupLandingViewModel& self) {
+    // A cancelled request's wait asks nothing; the read goes out in the landing's own flow, also when the landing
+    // asks as it appears again under another flow's scope (a flow launched over it ending).
+    auto ask = ownFlow_.bind(weak_from_this(), request, [](KSMZSetupLandingViewModel& self) {
         if (self.state_ != KSMZSetupLandingStateLoading) return;
         self.topologyObserver_->requestTopologyOnce();
     });

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "client/KSServicesProvider.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "gateway/KSCancelToken.h"
 #include "model/KSTopologyNode.h"
 #include "services/KSTopologyObserver.h"
@@ -80,6 +81,7 @@ private:
     KSTopologyNodeList nodes_;
     // The accepted request in its wait; cancelled by cancelTopologyRequest and by the next accepted request.
     std::shared_ptr<KSCancelToken> request_;
+    const KSOwnFlowScope ownFlow_;  // the flow whose landing this is: its reads go out in it, whoever asks
 };
 
 }  // namespace kestrune

@@ -33,6 +33,7 @@ void KSTopologyPollingGate::update() {
     polling_ = wanted;
     if (!observer_) return;
     if (wanted) {
+        KSOwnFlowScope::Entered inFlow(ownFlow_);
         observer_->startReceivingUpdatesBySkippingInitialRequest(true);
     } else {
         observer_->stop();

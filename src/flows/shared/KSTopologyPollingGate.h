@@ -12,8 +12,11 @@
 // Each time the three conditions come to hold, polling starts again skipping its first request; each time one
 // of them stops holding, the observer stops and the poll in flight is cancelled (its answer never arrives). A
 // screen that appears again without having disappeared (an abandoned back swipe) polls again. After close()
-// nothing starts it again.
+// nothing starts it again. Polling runs in the flow the gate was made in, whichever flow's code shows the screen
+// again (a flow launched over the details ending).
 #include <memory>
+
+#include "flows/shared/KSOwnFlowScope.h"
 
 namespace kestrune {
 
@@ -34,6 +37,7 @@ private:
     void update();
 
     const std::shared_ptr<KSTopologyObserver> observer_;
+    const KSOwnFlowScope ownFlow_;  // the details' flow: polling restarts in it, whichever flow shows them again
     bool shown_ = false;
     int holds_ = 0;
     bool closed_ = false;

@@ -340,7 +340,7 @@ void KSDLDeviceDetailsViewModel::performRefresh() {
     if (auto token = operationToken_.lock()) token->cancel();
     auto requester = services ? services->topologyNodeRequester() : nullptr;
     if (!requester) return;
-    KSFlowScope::Entered inFlow(ownFlow_.scope());
+    KSOwnFlowScope::Entered inFlow(ownFlow_);
     operationToken_ = requester->requestNodeWithKey(
         topologyNode ? topologyNode->key() : std::nullopt, KSTopologyNodeKeyTypeNodeKey,
         ownFlow_.bind(weak_from_this(),

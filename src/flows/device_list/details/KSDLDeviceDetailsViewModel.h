@@ -21,7 +21,7 @@
 //   stops refreshing.
 // - While a type change runs, refreshing stops; it is scheduled again after the change succeeded.
 // - Callbacks hold the model weakly: keep it (the coordinator does). The refresh, its answers and the type change's
-//   steps belong to the flow the model was made in (KSDLFlowBinder), whichever flow is current when the screen
+//   steps belong to the flow the model was made in (KSOwnFlowScope), whichever flow is current when the screen
 //   appears, and do nothing once that flow has ended.
 #include <cstdint>
 #include <functional>
@@ -29,7 +29,7 @@
 #include <optional>
 #include <string>
 
-#include "flows/device_list/KSDLFlowBinder.h"
+#include "flows/shared/KSOwnFlowScope.h"
 #include "flows/device_list/details/KSDLDeviceDetailsExternalIPViewModel.h"
 #include "flows/device_list/details/KSDLDeviceIconsCarouselViewModel.h"
 #include "gateway/KSCancelableOperationProtocol.h"
@@ -148,7 +148,7 @@ private:
     std::shared_ptr<KSDLDeviceDetailsExternalIPViewModel> externalIPViewModel_;
     std::shared_ptr<platform::Timer> refreshTimer_;
     std::weak_ptr<KSCancelableOperationProtocol> operationToken_;
-    const KSDLFlowBinder ownFlow_;  // the flow this model works for
+    const KSOwnFlowScope ownFlow_;  // the flow this model works for
 };
 
 }  // namespace kestrune
