@@ -36,6 +36,8 @@ void MainQueue::flushDeferredWake() {
     shared().cv_.notify_all();
 }
 
+bool MainQueue::hasDeferredWake() { return tlsWakeUpDeferred; }
+
 bool MainQueue::runOne() {
     std::function<void()> task;
     {

@@ -16,10 +16,12 @@ public:
     /// that thread's next flushDeferredWake().
     void post(std::function<void()> task);
     /// For the network thread: the main-queue tasks it posts (the completions it runs) wake the main thread only
-    /// when it flushes, just before it waits for the network itself, so that waking the main thread never delays
-    /// the exchange it starts next.
+    /// when it flushes, once the exchange it starts next has sent its request and it waits for the answer, so
+    /// that waking the main thread never delays that request.
     static void deferWakeUpsOnThisThread();
     static void flushDeferredWake();
+    /// Whether this thread has posted a task whose wake-up it has not flushed yet.
+    static bool hasDeferredWake();
     /// Runs one task if there is one; must be called on the main thread.
     bool runOne();
     /// Waits up to `realSeconds` for a task to arrive.

@@ -178,6 +178,7 @@ private:
     }
 
     void loop() {
+        bool wakeWaitedOneTurn = false;
         for (;;) {
             std::deque<Command> commands;
             {
@@ -201,8 +202,21 @@ private:
                 if (transfer) finish(transfer, message->data.result);
             }
             if (commandsWaiting()) continue;
-            // The main thread is woken for the completions run above while this thread waits, not before the
-            // exchange they started goes out.
+            // The main thread is woken for the completions run above once this thread has nothing left to do
+            // but wait, not before the exchange they started goes out. That exchange is only connecting yet: its
+            // request leaves on the next turn, as soon as the connection is up, which on a near host is at once.
+            // So a look without waiting comes first, and when something is ready that turn is taken before the
+            // wake-up (a system call that costs about as much as sending the request); only that one turn, so a
+            // transfer that keeps the network busy never holds the wake-up back.
+            if (MainQueue::hasDeferredWake() && !wakeWaitedOneTurn) {
+                int ready = 0;
+                curl_multi_poll(multi_, nullptr, 0, 0, &ready);
+                if (ready > 0) {
+                    wakeWaitedOneTurn = true;
+                    continue;
+                }
+            }
+            wakeWaitedOneTurn = false;
             MainQueue::flushDeferredWake();
             curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
