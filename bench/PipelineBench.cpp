@@ -8,18 +8,30 @@
 // loopback exchange takes).
 //
 // Where the time goes. Most of a call, in both runs, is the exchange itself: a new connection, the simulated
-// gateway's answer (its accept thread and a worker of its own), the close; libcurl's own work is the same in both.
-// In a stream of calls the pipeline makes no thread switch of its own: the network thread runs each answer's
-// completion on the session's idle queue, the operation's states follow one another on that thread, and the next
-// call's request goes out from there; the caller's completion runs on the main queue beside the next exchange
-// (the main thread is woken once the network thread waits). What the pipeline adds is work on that one thread,
-// about 55,000 instructions a call (callgrind) against the bare POST's 145,000 on the client side, a few tens of
-// microseconds: parsing and classifying the answer and the request's reading of it (10,000), finishing the
-// operation and the queue's hand-over to the next call (12,000), the next call's context headers (9,000), its
-// request copy and data task with the deadline on the clock (8,000), the transfer's bookkeeping beside libcurl
-// (10,000), and small change (the look for a log line nobody wants, the counts the task environment reads). The
-// caller's completion on the main thread (13,000, with the connector's flow bookkeeping and the request's release)
-// is off that path.
+// gateway's answer (its accept thread hands the connection to a worker of its own), the close; libcurl's own work
+// is the same in both. In a stream of calls the pipeline makes no thread switch of its own: the network thread
+// runs each answer's completion on the session's idle queue, the operation's states follow one another on that
+// thread, and the next call's request goes out from there. The caller's completion runs on the main queue beside
+// the next exchange: the network thread wakes the main thread once the next request has gone out, while it waits
+// for the answer. That order is worth a third of a call on a virtual machine, where waking a sleeping thread costs
+// the waker about 20 microseconds (an interrupt to another processor), as much as sending the request. libcurl
+// sends a request on the turn after its connection is up, so a wake-up made "just before the network thread
+// waits" came between the next call's connect and its request; and the main thread, woken at that moment, often
+// ran on the processor that the gateway's accept thread or worker was about to use, and delayed them. On a quiet
+// machine a call then took 0.25 to 0.28 ms through the pipeline against 0.16 to 0.19 ms bare (1.4 to 1.7 times;
+// traced, the request left 80 microseconds after the connect instead of bare libcurl's 40, and the gateway's
+// accept and answer came later too); with the wake-up after the request, and no other change, 0.18 to 0.24 ms,
+// 1.0 to 1.3 times.
+//
+// What the pipeline adds now is work on the network thread between an answer and the next connect, about 55,000
+// instructions a call (callgrind) against the bare POST's 145,000 on the client side, 10 to 20 microseconds:
+// parsing and classifying the answer and the request's reading of it (10,000), finishing the operation and the
+// queue's hand-over to the next call (12,000), the next call's context headers (9,000), its request copy and data
+// task with the deadline on the clock (8,000), the transfer's bookkeeping beside libcurl (10,000), and small change
+// (the look for a log line nobody wants, the counts the task environment reads); then one look at the network
+// without waiting (a microsecond) before the wake-up. The wake-up itself and the caller's completion on the main
+// thread (13,000 instructions, with the connector's flow bookkeeping and the request's release) overlap the
+// gateway's work on the request.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
