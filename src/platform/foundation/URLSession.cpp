@@ -206,8 +206,9 @@ private:
             // but wait, not before the exchange they started goes out. That exchange is only connecting yet: its
             // request leaves on the next turn, as soon as the connection is up, which on a near host is at once.
             // So a look without waiting comes first, and when something is ready that turn is taken before the
-            // wake-up (a system call that costs about as much as sending the request); only that one turn, so a
-            // transfer that keeps the network busy never holds the wake-up back.
+            // wake-up (on a virtual machine a system call that costs about as much as sending the request, and a
+            // thread that takes a processor while the gateway answers); only that one turn, so a transfer that
+            // keeps the network busy never holds the wake-up back.
             if (MainQueue::hasDeferredWake() && !wakeWaitedOneTurn) {
                 int ready = 0;
                 curl_multi_poll(multi_, nullptr, 0, 0, &ready);
