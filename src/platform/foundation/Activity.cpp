@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RequestHold.h"
 
 namespace platform::activity {
 namespace {
@@ -88,7 +89,18 @@ void exchangeConnected(std::uint64_t exchange, int localPort) {
     });
 }
 
-void exchangeEnded(std::uint64_t exchange) { change([&](State& s) { s.exchanges.erase(exchange); }); }
+void exchangeEnded(std::uint64_t exchange) {
+    int localPort = 0;
+    change([&](State& s) {
+        auto found = s.exchanges.find(exchange);
+        if (found == s.exchanges.end()) return;
+        localPort = found->second.localPort;
+        s.exchanges.erase(found);
+    });
+    // A server of this process holding this exchange's request lets it go now, on this thread: the client has
+    // given up (its time-out or cancel, on mock time), however late its socket closes on real time.
+    if (localPort != 0) RequestHold::releaseHoldsOfClient(localPort);
+}
 
 void holdBegan(int clientPort) { change([&](State& s) { ++s.holds[clientPort]; }); }
 

@@ -7,7 +7,9 @@
 //   hold->wait();  // on the server's own thread, never on a dispatch queue
 //
 // Under the mock clock the hold ends on the thread that moves the clock, before that call returns, so the
-// environment sees the answer on its way and waits for it.
+// environment sees the answer on its way and waits for it. A hold whose client is an exchange of this process
+// ends as that exchange ends (its time-out or cancel), on the thread that ends it: the client has given up,
+// and the server learns it on mock time, not when the socket's close reaches it on real time.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -33,6 +35,11 @@ public:
     /// Ends the hold now (idempotent).
     void release();
     bool isReleased() const;
+    /// Begun and not ended yet: its deadline is on the clock.
+    bool isHolding() const;
+    /// Ends every hold begun for requests from `clientPort` (the local port of an exchange of this process that
+    /// has ended).
+    static void releaseHoldsOfClient(int clientPort);
 
     explicit RequestHold(int clientPort);
 

@@ -249,8 +249,12 @@ public:
     }
 
     int heldRequestCount() const {
+        // Only a hold that has begun counts: its deadline is on the clock, so mock time may move now. A hold
+        // released (its deadline, an event, its client gone) no longer counts, though its worker may not have
+        // woken yet to take it off the list.
         std::lock_guard lock(mutex_);
-        return static_cast<int>(holds_.size());
+        return static_cast<int>(std::count_if(holds_.begin(), holds_.end(),
+                                               [](const auto& entry) { return entry->hold->isHolding(); }));
     }
 
     void releaseHolds() {

@@ -91,7 +91,9 @@ public:
     /// Calls still to be hit by injected faults, summed over all faults.
     int pendingFaultCalls() const;
 
-    /// Requests currently held on purpose (an injected delay or hang, a long poll).
+    /// Requests currently held on purpose (an injected delay or hang, a long poll): counted once the hold has
+    /// begun (its deadline is on the clock, so mock time may move), no longer once it has ended (its deadline, a
+    /// release, its client gone: for a client of this process, as its exchange ends).
     int heldRequestCount() const;
     /// Ends every hold now: a delayed call answers at once, a hung call is closed unanswered.
     void releaseHeldRequests();
