@@ -103,8 +103,11 @@ bool TaskEnvironment::runUntilAdvancing(const std::function<bool()>& condition, 
         if (condition()) return true;
         if (MainQueue::shared().runOne()) continue;
         if (activity::isIdle()) {
+            // Looked at again now that nothing runs: work that went idle after the first look (a request the
+            // server has just begun to hold) must be seen before time moves past it.
+            if (condition()) return true;
             auto next = Clock::nextDeadline();
-            if (!next || *next > limit) return condition();
+            if (!next || *next > limit) return false;
             if (reachableNow(*next)) {
                 Clock::advanceTo(*next);
                 continue;
