@@ -131,6 +131,26 @@ TEST_F(PlatformRunLoopTest, HandOverRunsAtOnceOnlyOnAnIdleSerialQueue) {
     EXPECT_FALSE(ran);
 }
 
+// A state that comes about while the process goes idle (a server thread beginning to hold a request) and ends
+// when mock time moves on (the hold's deadline) is seen before time moves: here it comes about during the first
+// look at the condition, and a timer 1 s later ends it.
+TEST_F(PlatformRunLoopTest, RunUntilAdvancingSeesWhatBecameTrueBeforeMovingTime) {
+    const auto start = env.now();
+    bool holding = false;
+    int looks = 0;
+    auto ends = Timer::scheduledTimer(1.0, false, [&](Timer&) { holding = false; });
+    const bool seen = env.runUntilAdvancing(
+        [&] {
+            if (looks++ > 0) return holding;
+            holding = true;
+            return false;
+        },
+        10.0);
+    EXPECT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(env.now(), start);
+    ends->invalidate();
+}
+
 // On real time the clock's driver sleeps until the earliest deadline and is woken only for an earlier one.
 TEST(PlatformRealClock, EarlierDeadlineWakesTheDriverSleepingUntilALaterOne) {
     const auto late = Clock::scheduleAfter(600.0, [] {});
