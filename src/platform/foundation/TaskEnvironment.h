@@ -43,7 +43,9 @@ public:
     /// Runs main tasks (without moving mock time) until `condition` holds; false when the guard ran out.
     bool runUntil(const std::function<bool()>& condition, TimeInterval realGuard = 20.0);
     /// Like runUntil, but moves mock time to the next deadline whenever the process is idle (no faster than real
-    /// time while a peer outside the process works on an exchange).
+    /// time while a peer outside the process works on an exchange). The condition is looked at again each time
+    /// the process has gone idle, before time moves: a state that lasts only until the next deadline (a request
+    /// just held by a server of this process) is seen.
     bool runUntilAdvancing(const std::function<bool()>& condition, TimeInterval maxMockTime,
                            TimeInterval realGuard = 20.0);
 
