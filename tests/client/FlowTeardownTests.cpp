@@ -28,7 +28,7 @@ protected:
     void launch(KSClientFlow flow) {
         auto done = [this] {
             ++completions;
-            requestsWhenEnded = sim.requestCount();
+            whenEnded = sim.trafficMark();
         };
         switch (flow) {
             case KSClientFlow::DeviceList: client->launchDeviceListFlowWithNavigationController(navigation, done); break;
@@ -45,13 +45,13 @@ protected:
     void expectEndedOnceWithNothingAfter() {
         env.fastForwardBy(30.0);
         EXPECT_EQ(completions, 1);
-        EXPECT_EQ(sim.requestCount(), requestsWhenEnded) << "a call reached the gateway after the flow ended";
+        EXPECT_EQ(sim.callsBegunSince(whenEnded), std::vector<std::string>{}) << "a call went to the gateway after the flow ended";
         EXPECT_EQ(navigation->topViewController(), home);
         EXPECT_EQ(navigation->presentedViewController(), nullptr);
     }
 
     int completions = 0;
-    std::size_t requestsWhenEnded = 0;
+    gatewaysim::GatewaySimulator::TrafficMark whenEnded;
 };
 
 // The root's own finish (the Back item) runs the real teardown once: the host hears of it once, the root is

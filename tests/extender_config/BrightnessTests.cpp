@@ -143,10 +143,10 @@ TEST_P(BrightnessLeaveTest, AChangeMadeJustBeforeLeavingIsSent) {
         // reaches the gateway afterwards.
         ASSERT_TRUE(env.runUntilAdvancing([&] { return completions > 0; }, 15));
         EXPECT_EQ(brightnessCalls(), (std::vector<int>{30}));
-        const auto requests = sim.requestCount();
+        const auto told = sim.trafficMark();
         env.fastForwardBy(6.0);
         EXPECT_EQ(completions, 1);
-        EXPECT_EQ(sim.requestCount(), requests);
+        EXPECT_EQ(sim.callsBegunSince(told), std::vector<std::string>{});
         return;
     }
     EXPECT_EQ(brightnessCalls(), (std::vector<int>{30})) << "sent as the screen goes, before the wait is over";

@@ -192,9 +192,9 @@ TEST_F(ConfigurationCheckWizardTest, TheHostsCancelDuringTheWaitEndsEverything) 
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_EQ(nav->topViewController(), home);
-    const auto requests = sim.requestCount();
+    const auto ended = sim.trafficMark();
     env.fastForwardBy(3 * kSettle);
-    EXPECT_EQ(sim.requestCount(), requests);  // no re-check, no polling
+    EXPECT_EQ(sim.callsBegunSince(ended), std::vector<std::string>{});  // no re-check, no polling
     EXPECT_EQ(completions, 1);
 }
 
@@ -218,14 +218,13 @@ TEST_P(ConfigurationCheckWizardCancelTest, TheHostsCancelRightAfterAFixSendsNoth
         ASSERT_TRUE(ui.tapButton(touch)) << touch << ": " << ui.lastFailure() << "\n" << screen();
         if (i + 1 < GetParam().touches.size()) env.fastForwardBy(kModal);
     }
-    std::size_t requestsWhenEnded = 0;
     client->cancelWLANSetup();
     ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 5.0));
-    requestsWhenEnded = sim.requestCount();
+    const auto whenEnded = sim.trafficMark();
     env.fastForwardBy(3 * kSettle);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(calls("NMC/Wifi:setWPSEnable") + calls("NeMo/Intf/lan:setWLANConfig"), 0u);
-    EXPECT_EQ(sim.requestCount(), requestsWhenEnded);
+    EXPECT_EQ(sim.callsBegunSince(whenEnded), std::vector<std::string>{});
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_FALSE(nav->presentedViewController());
 }

@@ -74,11 +74,11 @@ TEST_P(ConfirmedBeforeTheEndTest, ReachesTheGatewayBeforeTheHostIsTold) {
     ASSERT_TRUE(change.confirm(*this)) << ui.lastFailure() << "\n" << screen();
     end.end(*this);
     ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == end.launches; }, 30)) << "the host was not told";
-    const auto requests = sim.requestCount();
+    const auto told = sim.trafficMark();
     change.expectSent(*this);
     env.fastForwardBy(20.0);
     EXPECT_EQ(completions, end.launches);
-    EXPECT_EQ(sim.requestCount(), requests) << "a call reached the gateway after the host was told";
+    EXPECT_EQ(sim.callsBegunSince(told), std::vector<std::string>{}) << "a call went to the gateway after the host was told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ConfirmedBeforeTheEndTest,

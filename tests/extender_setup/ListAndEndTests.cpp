@@ -312,10 +312,10 @@ TEST_P(EndTest, EndsOnceRestoresTheHostAndLeavesNothingPolling) {
     EXPECT_FALSE(nav->delegate());
     EXPECT_EQ(gesture->isEnabled(), gestureEnabled);
     EXPECT_FALSE(gesture->delegate());
-    const auto calls = sim.requestCount();
+    const auto ended = sim.trafficMark();
     platform::Application::shared().postDidBecomeActive();
     env.fastForwardBy(30);
-    EXPECT_EQ(sim.requestCount(), calls);
+    EXPECT_EQ(sim.callsBegunSince(ended), std::vector<std::string>{});
     client->cancelWLANSetup();
     env.runUntilIdle();
     EXPECT_EQ(completions, 1);

@@ -439,9 +439,9 @@ TEST_F(WizardTest, TheHostsCancelEndsWizardAndLandingOnce) {
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_FALSE(nav->delegate());
-    const auto calls = sim.requestCount();
+    const auto ended = sim.trafficMark();
     env.fastForwardBy(30);
-    EXPECT_EQ(sim.requestCount(), calls);
+    EXPECT_EQ(sim.callsBegunSince(ended), std::vector<std::string>{});
     client->cancelWLANSetup();
     env.runUntilIdle();
     EXPECT_EQ(completions, 1);

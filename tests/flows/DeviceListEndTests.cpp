@@ -29,7 +29,8 @@ public:
     // What there was when the host was told; shared with the completion, which the base fixture's destructor
     // may run (its cancel) when this part of the fixture has gone.
     struct EndRecord {
-        std::size_t requests = 0;
+        std::size_t requests = 0;  // logged by the end
+        gatewaysim::GatewaySimulator::TrafficMark traffic;
         std::size_t analytics = 0;
     };
     std::shared_ptr<EndRecord> end = std::make_shared<EndRecord>();
@@ -39,6 +40,7 @@ public:
             nav, [record = end, completions = &completions, sim = &sim, recorder = recorder] {
                 ++*completions;
                 record->requests = sim->requestCount();
+                record->traffic = sim->trafficMark();
                 record->analytics = recorder->events.size();
             });
         env.runUntilIdle();
@@ -67,10 +69,7 @@ public:
         return true;
     }
     std::vector<std::string> callsAfterTheEnd() const {
-        std::vector<std::string> calls;
-        const auto log = sim.requestLog();
-        for (std::size_t i = end->requests; i < log.size(); ++i) calls.push_back(log[i].callName);
-        return calls;
+        return sim.callsBegunSince(end->traffic);
     }
     std::vector<std::string> analyticsAfterTheEnd() const {
         return std::vector<std::string>(recorder->events.begin() + static_cast<std::ptrdiff_t>(

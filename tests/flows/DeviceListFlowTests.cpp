@@ -132,9 +132,9 @@ TEST_F(DeviceListFlowTest, ACompletedSwipeBackEndsTheFlow) {
     EXPECT_FALSE(nav->isTransitioning());
     EXPECT_FALSE(client->rootCoordinator(KSClientFlow::DeviceList));
     EXPECT_FALSE(nav->delegate()) << "the host's (empty) delegate is back";
-    const auto requests = sim.requestCount();
+    const auto ended = sim.trafficMark();
     env.fastForwardBy(30.0);
-    EXPECT_EQ(sim.requestCount(), requests) << "nothing polls once the flow has ended";
+    EXPECT_EQ(sim.callsBegunSince(ended), std::vector<std::string>{}) << "nothing polls once the flow has ended";
     client->cancelDeviceListFlow();
     env.runUntilIdle();
     EXPECT_EQ(completions, 1);

@@ -51,6 +51,25 @@ TEST_F(GatewayCancellationTest, CancellingEndsTheExchangeInFlightAndTheNextCallG
     EXPECT_TRUE(held->requestOperation()->isFinished());
 }
 
+// What a flow's end is checked against: the calls begun after a mark. A call already on its way at the mark is not
+// one of them however late the gateway's thread reads it (here the mark is made to say the gateway had read
+// nothing yet); a call started afterwards is.
+TEST_F(GatewayCancellationTest, ACallOnItsWayAtAMarkIsNotOneBegunAfterIt) {
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);  // logged in
+    sim.injectFault(Fault::hang().on(kTopologyCall));
+    auto onItsWay = std::make_shared<TestTopologyRequest>(connector);
+    auto onItsWayResult = start(onItsWay);
+    ASSERT_TRUE(waitForHeld());
+    auto mark = sim.trafficMark();
+    mark.logged = 0;
+    onItsWay->cancelRequest();
+    EXPECT_EQ(run(std::make_shared<TestTopologyRequest>(connector)), KSRequestResultSucceeded);
+    EXPECT_EQ(*onItsWayResult, KSRequestResultCancelled);
+    EXPECT_EQ(sim.requestCount(), 4u);  // the login and three calls
+    EXPECT_EQ(sim.callsBegunSince(mark), std::vector<std::string>{kTopologyCall});
+    EXPECT_EQ(sim.callsBegunSince(sim.trafficMark()), std::vector<std::string>{});
+}
+
 // A call that failed waits 5 s before its retry; cancelled in that wait it answers at once and sends nothing more.
 // The same for a login that failed and waits to log in again.
 TEST_F(GatewayCancellationTest, CancellingDuringARetryWaitAnswersAtOnceAndSendsNoRetry) {

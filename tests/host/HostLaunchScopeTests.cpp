@@ -105,8 +105,7 @@ TEST_P(LaunchOverTest, TheOlderFlowKeepsWorkingAndEndsByItsBack) {
     EXPECT_LT(run.find("== Kestrune host ==", olderEnded), run.lines.size()) << t;
     EXPECT_EQ(run.count(o.newerEnded), 1u) << t;
     EXPECT_EQ(run.find("refused"), run.lines.size()) << t;
-    EXPECT_TRUE(run.callsBetween(olderEnded, run.lines.size()).empty())
-        << "after the end:" << callNames(run.callsBetween(olderEnded, run.lines.size()));
+    EXPECT_TRUE(run.callsBegunAfter(olderEnded).empty()) << "after the end:" << callNames(run.callsBegunAfter(olderEnded));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, LaunchOverTest,
@@ -208,8 +207,8 @@ TEST_P(ConfirmedBeforeTheEndTest, ReachesTheGatewayAndNothingFollowsTheLastEnd) 
     ASSERT_EQ(ended.size(), ending.ends) << t;
     c.expectSent(run.calls);
     const std::size_t last = ended.back();
-    EXPECT_TRUE(run.callsBetween(last, run.lines.size()).empty())
-        << "after the last end:" << callNames(run.callsBetween(last, run.lines.size())) << "\n" << t;
+    EXPECT_TRUE(run.callsBegunAfter(last).empty())
+        << "after the last end:" << callNames(run.callsBegunAfter(last)) << "\n" << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ConfirmedBeforeTheEndTest,
@@ -240,7 +239,7 @@ TEST_P(TellsTheHostAtOnceTest, WithinASecond) {
     const auto ended = run.find("[host] device list ended");
     ASSERT_LT(asked, ended) << t;
     EXPECT_LT(run.lines[ended].time - run.lines[asked].time, 1.0) << "the host waited for a call nobody wants\n" << t;
-    for (const auto& call : run.callsBetween(asked, run.lines.size()))
+    for (const auto& call : run.callsBegunAfter(asked))
         EXPECT_NE(call.callName, "Devices.Device.HGW:topology") << "the list's read went out after all\n" << t;
 }
 

@@ -310,11 +310,11 @@ TEST_P(WizardHostCancelTest, NothingOfTheFlowRunsAfterTheEnd) {
     ASSERT_EQ(landingScreen->viewModel->state(), KSMZSetupLandingStateNodes);
     // The host's completion comes once; from then on nothing reaches the host or the gateway.
     std::size_t eventsWhenTold = 0;
-    std::size_t requestsWhenTold = 0;
+    gatewaysim::GatewaySimulator::TrafficMark whenTold;
     client->cancelWLANSetup();
     ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 5));
     eventsWhenTold = recorder->events.size();
-    requestsWhenTold = sim.requestCount();
+    whenTold = sim.trafficMark();
     env.fastForwardBy(30);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(nav->topViewController(), home);
@@ -323,7 +323,7 @@ TEST_P(WizardHostCancelTest, NothingOfTheFlowRunsAfterTheEnd) {
     EXPECT_EQ(recorder->events.size(), eventsWhenTold)
         << ::testing::PrintToString(std::vector<std::string>(recorder->events.begin() + eventsWhenTold,
                                                              recorder->events.end()));
-    EXPECT_EQ(sim.requestCount(), requestsWhenTold);
+    EXPECT_EQ(sim.callsBegunSince(whenTold), std::vector<std::string>{});
     // Uncovered by the teardown's dismissal, the landing of the ended flow asked for nothing.
     EXPECT_EQ(landingScreen->viewModel->state(), KSMZSetupLandingStateNodes);
     row.check(*this);

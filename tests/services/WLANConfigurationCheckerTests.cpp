@@ -309,7 +309,9 @@ TEST_F(ConfigurationCheckerTest, TheReadsBelongToTheAskingFlow) {
         env.fastForwardBy(10.0);
         EXPECT_EQ(outcome.calls(), 1);
         EXPECT_EQ(outcome.successes, ownEnds ? 0 : 1);
-        if (ownEnds) EXPECT_EQ(outcome.error, KSUILayerErrorCancelled);
+        if (ownEnds) {
+            EXPECT_EQ(outcome.error, KSUILayerErrorCancelled);
+        }
         own->close();
         newer->close();
     }

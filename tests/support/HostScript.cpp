@@ -35,8 +35,8 @@ void addGatewayArguments(std::vector<std::string>& arguments, const gatewaysim::
                                        sim.credentials().username, "--password", sim.credentials().password});
 }
 
-/// The host's output, kept whole and noted line by line with the mock time and the gateway's request count as
-/// each line ends. It holds no put area: every character comes through xsputn or overflow, once.
+/// The host's output, kept whole and noted line by line with the mock time and the gateway's traffic as each
+/// line ends. It holds no put area: every character comes through xsputn or overflow, once.
 class LineNotingBuffer : public std::streambuf {
 public:
     explicit LineNotingBuffer(const gatewaysim::GatewaySimulator& sim) : sim_(sim) {}
@@ -63,7 +63,8 @@ private:
                 current_.push_back(ch);
                 continue;
             }
-            lines.push_back({std::move(current_), platform::Clock::now(), sim_.requestCount()});
+            const auto traffic = sim_.trafficMark();
+            lines.push_back({std::move(current_), platform::Clock::now(), traffic.logged, traffic.exchange});
             current_.clear();
         }
     }
@@ -105,7 +106,7 @@ HostGatewayRun runHostScriptNotingLines(const std::string& scenario, std::vector
     HostGatewayRun run;
     run.transcript = runScript(env, arguments, script, &out);
     run.lines = std::move(buffer.lines);
-    for (const auto& request : sim.requestLog()) run.calls.push_back({request.callName, request.body});
+    for (const auto& request : sim.requestLog()) run.calls.push_back({request.callName, request.body, request.exchange});
     sim.stop();
     return run;
 }
@@ -130,6 +131,17 @@ std::vector<GatewayCall> HostGatewayRun::callsBetween(std::size_t fromLine, std:
     return out;
 }
 
+std::vector<GatewayCall> HostGatewayRun::callsBegunAfter(std::size_t line) const {
+    if (line >= lines.size()) return {};
+    std::vector<GatewayCall> out;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        // A call of this process by its exchange's number; any other by when it arrived.
+        const bool after = calls[i].exchange != 0 ? calls[i].exchange > lines[line].exchange : i >= lines[line].requests;
+        if (after) out.push_back(calls[i]);
+    }
+    return out;
+}
+
 HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std::string> arguments,
                                     const std::string& script, const std::string& endLine,
                                     const std::function<void(gatewaysim::GatewaySimulator&)>& prepare) {
@@ -138,8 +150,7 @@ HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std
     run.transcript = std::move(noted.transcript);
     run.ends = static_cast<int>(noted.count(endLine));
     if (run.ends > 0)
-        for (const auto& call : noted.callsBetween(noted.find(endLine), noted.lines.size()))
-            run.callsAfterTheEnd.push_back(call.callName);
+        for (const auto& call : noted.callsBegunAfter(noted.find(endLine))) run.callsAfterTheEnd.push_back(call.callName);
     return run;
 }
 

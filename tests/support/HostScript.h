@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,9 +32,9 @@ std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vec
                                            const std::string& script,
                                            const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
 
-/// A run against a gateway of the test's own that notes what reached the gateway after the host printed a line
-/// (a flow's "ended" line): `ends` counts the line, `callsAfterTheEnd` are the calls logged after its first
-/// print. Mock time moves only while nothing is in flight, so every call sent before the line is logged by then.
+/// A run against a gateway of the test's own that notes what went to the gateway after the host printed a line
+/// (a flow's "ended" line): `ends` counts the line, `callsAfterTheEnd` are the calls begun after its first
+/// print (see HostGatewayRun::callsBegunAfter).
 struct HostEndRun {
     std::string transcript;
     int ends = 0;
@@ -43,16 +44,18 @@ HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std
                                     const std::string& script, const std::string& endLine,
                                     const std::function<void(gatewaysim::GatewaySimulator&)>& prepare = nullptr);
 
-/// One line the host printed, with the mock time and the gateway's request count as it was written.
+/// One line the host printed, with the mock time and the gateway's traffic as it was written.
 struct HostLine {
     std::string text;
     double time = 0;
-    std::size_t requests = 0;
+    std::size_t requests = 0;     // requests the gateway had logged
+    std::uint64_t exchange = 0;   // the newest exchange the process had begun (platform::activity)
 };
 /// A call that reached the gateway (the simulator's request log, without headers).
 struct GatewayCall {
     std::string callName;  // "Devices.Device.HGW:topology"
     std::string body;
+    std::uint64_t exchange = 0;  // the exchange of this process that sent it
 };
 /// A run against a gateway of the test's own, line by line, with every call the gateway received. Mock time moves
 /// only while nothing is in flight, so a line's request count holds every call sent before it was printed.
@@ -67,6 +70,9 @@ struct HostGatewayRun {
     std::size_t count(const std::string& text) const;
     /// The calls received between the moments two lines were printed.
     std::vector<GatewayCall> callsBetween(std::size_t fromLine, std::size_t toLine) const;
+    /// The calls the host began after a line was printed, whenever they arrived: a call already on its way then
+    /// (a read its flow's end cancelled, read by the gateway's thread a moment later) is not one of them.
+    std::vector<GatewayCall> callsBegunAfter(std::size_t line) const;
 };
 HostGatewayRun runHostScriptNotingLines(const std::string& scenario, std::vector<std::string> arguments,
                                         const std::string& script,

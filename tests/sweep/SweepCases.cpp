@@ -591,9 +591,9 @@ void runLaunchOver(SweepSession& session, const SweepCase& c, std::vector<std::s
     std::set<std::string> olderAreas, newerAreas;
     for (std::size_t i = 0; i < analytics.size() && i < newerEnd.analytics; ++i)
         (i < analyticsBefore ? olderAreas : newerAreas).insert(analyticsArea(analytics[i]));
-    for (std::size_t i = newerEnd.requests; i < log.size(); ++i)
-        if (newerCalls.count(log[i].callName) && !olderCalls.count(log[i].callName))
-            violations.push_back("a call of the newer flow after its host was told: " + log[i].callName);
+    for (const auto& request : session.gateway().requestsBegunSince(newerEnd.traffic))
+        if (newerCalls.count(request.callName) && !olderCalls.count(request.callName))
+            violations.push_back("a call of the newer flow after its host was told: " + request.callName);
     for (std::size_t i = newerEnd.analytics; i < analytics.size(); ++i)
         if (newerAreas.count(analyticsArea(analytics[i])) && !olderAreas.count(analyticsArea(analytics[i])))
             violations.push_back("analytics of the newer flow after its host was told: " + analytics[i]);

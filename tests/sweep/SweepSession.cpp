@@ -297,6 +297,7 @@ void SweepSession::onLine(const std::string& line) {
         mark.line = line;
         mark.mockTime = platform::Clock::now();
         mark.requests = sim_.requestCount();
+        mark.traffic = sim_.trafficMark();
         mark.analytics = analytics_.size();
         completions_.push_back(std::move(mark));
     }
@@ -410,15 +411,8 @@ std::optional<CompletionMark> SweepSession::firstCompletion() const {
 }
 
 std::vector<std::string> SweepSession::requestsAfterCompletion(std::size_t which) const {
-    std::vector<std::string> late;
-    if (completions_.size() <= which) return late;
-    // Whatever the gateway received after the host was told (the flow's end waits for every request of the flow
-    // taken in to answer or end, so one logged before was there before).
-    const auto& mark = completions_[which];
-    const auto log = sim_.requestLog();
-    for (std::size_t i = mark.requests; i < log.size(); ++i)
-        late.push_back(log[i].callName.empty() ? log[i].path : log[i].callName);
-    return late;
+    if (completions_.size() <= which) return {};
+    return sim_.callsBegunSince(completions_[which].traffic);
 }
 
 std::vector<std::string> SweepSession::analyticsAfterCompletion(std::size_t which) const {

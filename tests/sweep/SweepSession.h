@@ -66,7 +66,8 @@ struct ScreenState {
 struct CompletionMark {
     std::string line;                       // "[host] device list ended", "[host] Wi-Fi test (launch 2) ended"
     double mockTime = 0;
-    std::size_t requests = 0;               // ... and as it ran
+    std::size_t requests = 0;               // requests logged as it ran
+    gatewaysim::GatewaySimulator::TrafficMark traffic;  // ... and the gateway's traffic, to tell what began after
     std::size_t analytics = 0;              // analytics lines before it
 };
 
@@ -102,13 +103,10 @@ public:
     int completions() const;
     std::optional<CompletionMark> firstCompletion() const;
     const std::vector<CompletionMark>& completionMarks() const { return completions_; }
-    /// Requests that reached the gateway after the host's completion (call names): the first completion unless
+    /// Requests sent to the gateway after the host's completion (call names): the first completion unless
     /// `which` (from 0) says another (a flow launched over another ends first; the older flow's end is the
-    /// second). Every request the flow made from the instant of mock time it ended, which the command that ended
-    /// it set off (mock time stands still while a command's work runs, and every command starts with nothing
-    /// under way but what the gateway holds, so this does not depend on threads' timing), except a request
-    /// answered before the host was told (a change the user confirmed, which the end waits for); and the
-    /// analytics lines after it.
+    /// second). A request already on its way when the host was told (a read the end cancelled, whose bytes the
+    /// gateway's thread read a moment later) is not one of them; and the analytics lines after it.
     std::vector<std::string> requestsAfterCompletion(std::size_t which = 0) const;
     std::vector<std::string> analyticsAfterCompletion(std::size_t which = 0) const;
     /// Every analytics line so far ("state Internet/Harbex/DeviceList").

@@ -54,11 +54,11 @@ TEST_P(WifiTestAfterTheEndTest, NothingReachesTheGatewayOrTheHostAfterTheEnd) {
     const auto& [c, gateway] = GetParam();
     start(wifitest::home(wifitest::homeDocument(wifitest::phoneOn("HGW", "wifi", -70))));
     turnGateway(sim, gateway);
-    std::size_t requestsAtEnd = 0;
+    gatewaysim::GatewaySimulator::TrafficMark atEnd;
     std::size_t analyticsAtEnd = 0;
     client->launchWLANTestFlowWithNavigationController(nav, [&] {
         ++completions;
-        requestsAtEnd = sim.requestCount();
+        atEnd = sim.trafficMark();
         analyticsAtEnd = recorder->events.size();
     });
     if (c.waitBeforeTheEnd >= 0) {
@@ -81,10 +81,7 @@ TEST_P(WifiTestAfterTheEndTest, NothingReachesTheGatewayOrTheHostAfterTheEnd) {
     ASSERT_EQ(completions, 1) << "the host was not told";
     env.fastForwardBy(30.0);
     EXPECT_EQ(completions, 1);
-    const auto log = sim.requestLog();
-    std::vector<std::string> after;
-    for (std::size_t i = requestsAtEnd; i < log.size(); ++i) after.push_back(log[i].callName);
-    EXPECT_EQ(after, std::vector<std::string>{});
+    EXPECT_EQ(sim.callsBegunSince(atEnd), std::vector<std::string>{});
     EXPECT_EQ(std::vector<std::string>(recorder->events.begin() + static_cast<std::ptrdiff_t>(analyticsAtEnd),
                                        recorder->events.end()),
               std::vector<std::string>{});

@@ -28,6 +28,7 @@ struct State {
     std::uint64_t lastExchange = 0;
     std::map<std::uint64_t, Exchange> exchanges;
     std::map<int, int> holds;    // client port -> count
+    std::map<int, std::uint64_t> connectedFrom;  // local port -> the exchange that last connected from it
     std::map<int, int> servers;  // port listened on in this process -> count
     double outsideGrace = kDefaultOutsideGrace;
 };
@@ -85,7 +86,9 @@ std::uint64_t exchangeBegan(int peerPort) {
 void exchangeConnected(std::uint64_t exchange, int localPort) {
     change([&](State& s) {
         auto found = s.exchanges.find(exchange);
-        if (found != s.exchanges.end()) found->second.localPort = localPort;
+        if (found == s.exchanges.end()) return;
+        found->second.localPort = localPort;
+        s.connectedFrom[localPort] = exchange;
     });
 }
 
@@ -117,6 +120,19 @@ bool exchangeInFlightFrom(int clientPort) {
     for (const auto& [id, e] : s.exchanges)
         if (e.localPort == clientPort) return true;
     return false;
+}
+
+std::uint64_t newestExchange() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.lastExchange;
+}
+
+std::uint64_t exchangeConnectedFrom(int clientPort) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    auto found = s.connectedFrom.find(clientPort);
+    return found == s.connectedFrom.end() ? 0 : found->second;
 }
 
 void serverListening(int port) { change([&](State& s) { ++s.servers[port]; }); }

@@ -33,6 +33,14 @@ void holdEnded(int clientPort);
 /// time-out or cancel happens), where the client's socket closes a little later on real time.
 bool exchangeInFlightFrom(int clientPort);
 
+/// Exchanges are numbered in the order they begin: an exchange numbered above a reading of newestExchange()
+/// began after it (0: none has begun yet).
+std::uint64_t newestExchange();
+/// The exchange of this process that last connected from local port `clientPort`, kept after it ended (0: none).
+/// A connection is recorded before its request goes out, so a server of this process can name the exchange
+/// that sent a request it received, however late it reads it.
+std::uint64_t exchangeConnectedFrom(int clientPort);
+
 /// A server in this process listens on `port` / no longer does. Exchanges with it keep the process busy until
 /// they end or the server holds them; an exchange with any other peer (a gateway outside the process) only
 /// for the outside grace.

@@ -362,6 +362,7 @@ private:
         entry.body = req.body;
         entry.json = nlohmann::json::parse(req.body, nullptr, false);
         entry.remotePort = req.remote_port;
+        entry.exchange = platform::activity::exchangeConnectedFrom(req.remote_port);
         entry.time = platform::Clock::now();
         if (req.path == "/ws") {
             const auto service = stringMember(entry.json, "service");
@@ -608,6 +609,31 @@ std::size_t GatewaySimulator::openEventChannelCount() const {
 }
 std::vector<LoggedRequest> GatewaySimulator::requestLog() const { return impl_->log.snapshot(); }
 std::size_t GatewaySimulator::requestCount() const { return impl_->log.size(); }
+
+GatewaySimulator::TrafficMark GatewaySimulator::trafficMark() const {
+    // The exchange first: a request logged in between is then one begun before the mark.
+    TrafficMark mark;
+    mark.exchange = platform::activity::newestExchange();
+    mark.logged = impl_->log.size();
+    return mark;
+}
+
+std::vector<LoggedRequest> GatewaySimulator::requestsBegunSince(const TrafficMark& mark) const {
+    const auto log = impl_->log.snapshot();
+    std::vector<LoggedRequest> begun;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const bool after = log[i].exchange != 0 ? log[i].exchange > mark.exchange : i >= mark.logged;
+        if (after) begun.push_back(log[i]);
+    }
+    return begun;
+}
+
+std::vector<std::string> GatewaySimulator::callsBegunSince(const TrafficMark& mark) const {
+    std::vector<std::string> calls;
+    for (const auto& request : requestsBegunSince(mark))
+        calls.push_back(request.callName.empty() ? request.path : request.callName);
+    return calls;
+}
 void GatewaySimulator::clearRequestLog() { impl_->log.clear(); }
 void GatewaySimulator::setRequestObserver(std::function<void(const LoggedRequest&)> observer) {
     std::lock_guard lock(impl_->observerMutex);

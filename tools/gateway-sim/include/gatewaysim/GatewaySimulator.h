@@ -41,6 +41,7 @@
 // - start() sets SIGPIPE to ignored when it is at its default, for the whole process: a client that gives up
 //   on a held call must not kill the process when the answer is written.
 // - scenario() and credentials() are valid once start() has been called.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,21 @@ public:
 
     std::vector<LoggedRequest> requestLog() const;
     std::size_t requestCount() const;
+
+    /// A moment in the traffic, to ask later what was begun after it (a flow's end told to the host).
+    struct TrafficMark {
+        std::size_t logged = 0;      ///< requests logged by then
+        std::uint64_t exchange = 0;  ///< the newest exchange this process had begun by then
+    };
+    TrafficMark trafficMark() const;
+    /// The requests begun after `mark`, in arrival order: those of this process whose exchange began after it,
+    /// whenever they arrived, and those of clients outside the process logged after it. A request of this
+    /// process already on its way at the mark is not among them, however late the server read it: a request
+    /// count taken at the mark can miss it, since the server reads on its own threads in real time. A mark does
+    /// not survive clearRequestLog().
+    std::vector<LoggedRequest> requestsBegunSince(const TrafficMark& mark) const;
+    /// The same, by call name (the path of a request that names no call).
+    std::vector<std::string> callsBegunSince(const TrafficMark& mark) const;
     void clearRequestLog();
     /// Called on the server's thread for each request as it arrives (after it is logged); must not block.
     void setRequestObserver(std::function<void(const LoggedRequest&)> observer);

@@ -9,6 +9,7 @@
 //
 // Trap: a request is logged when it arrives, before any fault, delay or hold; a dropped or hung call is in the
 // log too. The log keeps secrets (password, context id, cookie) as sent: it is for tests, not for printing.
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +35,9 @@ struct LoggedRequest {
     std::string callName;
     /// Client port of the exchange (names the exchange for platform::RequestHold).
     int remotePort = -1;
+    /// The exchange of this process that sent it (platform::activity::exchangeConnectedFrom); 0 for a client
+    /// outside the process.
+    std::uint64_t exchange = 0;
     /// platform::Clock::now() at arrival.
     platform::TimeInterval time = 0.0;
 
