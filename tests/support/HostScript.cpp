@@ -134,11 +134,9 @@ std::vector<GatewayCall> HostGatewayRun::callsBetween(std::size_t fromLine, std:
 std::vector<GatewayCall> HostGatewayRun::callsBegunAfter(std::size_t line) const {
     if (line >= lines.size()) return {};
     std::vector<GatewayCall> out;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        // A call of this process by its exchange's number; any other by when it arrived.
-        const bool after = calls[i].exchange != 0 ? calls[i].exchange > lines[line].exchange : i >= lines[line].requests;
-        if (after) out.push_back(calls[i]);
-    }
+    const gatewaysim::GatewaySimulator::TrafficMark mark{lines[line].requests, lines[line].exchange};
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (gatewaysim::GatewaySimulator::begunAfter(calls[i].exchange, i, mark)) out.push_back(calls[i]);
     return out;
 }
 

@@ -621,11 +621,14 @@ GatewaySimulator::TrafficMark GatewaySimulator::trafficMark() const {
 std::vector<LoggedRequest> GatewaySimulator::requestsBegunSince(const TrafficMark& mark) const {
     const auto log = impl_->log.snapshot();
     std::vector<LoggedRequest> begun;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        const bool after = log[i].exchange != 0 ? log[i].exchange > mark.exchange : i >= mark.logged;
-        if (after) begun.push_back(log[i]);
-    }
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (begunAfter(log[i].exchange, i, mark)) begun.push_back(log[i]);
     return begun;
+}
+
+bool GatewaySimulator::begunAfter(std::uint64_t exchange, std::size_t index, const TrafficMark& mark) {
+    // A request of this process by its exchange's number; any other by when it arrived.
+    return exchange != 0 ? exchange > mark.exchange : index >= mark.logged;
 }
 
 std::vector<std::string> GatewaySimulator::callsBegunSince(const TrafficMark& mark) const {
@@ -634,6 +637,7 @@ std::vector<std::string> GatewaySimulator::callsBegunSince(const TrafficMark& ma
         calls.push_back(request.callName.empty() ? request.path : request.callName);
     return calls;
 }
+
 void GatewaySimulator::clearRequestLog() { impl_->log.clear(); }
 void GatewaySimulator::setRequestObserver(std::function<void(const LoggedRequest&)> observer) {
     std::lock_guard lock(impl_->observerMutex);

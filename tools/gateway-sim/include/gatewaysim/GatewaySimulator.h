@@ -137,6 +137,9 @@ public:
     std::vector<LoggedRequest> requestsBegunSince(const TrafficMark& mark) const;
     /// The same, by call name (the path of a request that names no call).
     std::vector<std::string> callsBegunSince(const TrafficMark& mark) const;
+    /// The rule behind both, for a copy of the log: whether the request logged at `index`, sent by `exchange`
+    /// (LoggedRequest::exchange), was begun after `mark`.
+    static bool begunAfter(std::uint64_t exchange, std::size_t index, const TrafficMark& mark);
     void clearRequestLog();
     /// Called on the server's thread for each request as it arrives (after it is logged); must not block.
     void setRequestObserver(std::function<void(const LoggedRequest&)> observer);
