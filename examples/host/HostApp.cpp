@@ -99,6 +99,7 @@ struct HostApp::Launches {
     struct Launch {
         int number = 0;
         std::string name;
+        void (KSClient::*cancel)() = nullptr;  // its flow's cancel call
         bool numbered = false;  // it overlapped another launch
         std::string label() const { return numbered ? name + " (launch " + std::to_string(number) + ")" : name; }
     };
@@ -288,6 +289,7 @@ void HostApp::launch(const Flow& flow) {
     auto launch = std::make_shared<Launches::Launch>();
     launch->number = ++launches_->made;
     launch->name = flow.name;
+    launch->cancel = flow.cancel;
     if (!launches_->running.empty()) {
         std::string notEnded;
         for (const auto& running : launches_->running) {
@@ -299,10 +301,6 @@ void HostApp::launch(const Flow& flow) {
                     '\n';
     }
     launches_->running.push_back(launch);
-    std::weak_ptr<KSClient> weakClient = client_;
-    cancelRunningFlow_ = [weakClient, cancel = flow.cancel] {
-        if (auto client = weakClient.lock()) (client.get()->*cancel)();
-    };
     std::weak_ptr<Launches> weakLaunches = launches_;
     std::ostream& out = out_;
     (client_.get()->*flow.launch)(navigation_, [weakLaunches, launch, &out] {
@@ -327,21 +325,18 @@ void HostApp::addCommands(HostConsole& console) {
         "launch " + kFlowKeys);
     console.addCommand(
         "cancel",
-        "cancel                  the host cancels the flow it launched last\n"
+        "cancel                  the host cancels its newest launch that has not ended\n"
         "  cancel " + kFlowKeys + "   the host's cancel call of that flow",
         [this](const std::string& key) -> std::optional<std::string> {
-            if (key.empty()) {
-                if (!cancelRunningFlow_) return "nothing to cancel";
-                auto cancel = std::move(cancelRunningFlow_);
-                cancelRunningFlow_ = nullptr;
-                cancel();
-                return std::nullopt;
-            }
-            const Flow* flow = flowNamed(key);
-            if (!flow)
-                return "cancel takes extender-setup, booster, device-list or wifi-test (or nothing: the flow "
-                       "launched last), not \"" + key + "\"";
-            (client_.get()->*flow->cancel)();
+            const Flow* flow = key.empty() ? nullptr : flowNamed(key);
+            if (!key.empty() && !flow)
+                return "cancel takes extender-setup, booster, device-list or wifi-test (or nothing: the newest "
+                       "launch not ended), not \"" + key + "\"";
+            // Whichever cancel call is made ends the library's newest running launch; with none, there is nothing
+            // a cancel could end.
+            if (launches_->running.empty()) return "nothing to cancel";
+            auto cancel = flow ? flow->cancel : launches_->running.back()->cancel;
+            (client_.get()->*cancel)();
             return std::nullopt;
         });
 }

@@ -71,7 +71,6 @@ private:
     static const Flow* flowNamed(const std::string& key);
     /// Makes `flow`'s launch call, as the home screen's button and the "launch" command do.
     void launch(const Flow& flow);
-    std::function<void()> cancelRunningFlow_;  // the cancel call of the flow launched last
     std::shared_ptr<Launches> launches_;       // the launches whose completion has not come yet
     std::shared_ptr<KSClientLogger> logger_;
     std::shared_ptr<void> listener_;

@@ -184,19 +184,20 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
         !navigationController ? nullptr
         : presentedAtLaunch   ? navigationController->topViewController()
                               : navigationController->visibleViewController();
+    // The launch's presenter: every screen it pushes carries the launch, and it shows and hides those only.
     auto presenter = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(navigationController);
-    KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
+    presenter->setFlowScope(scope);
     std::weak_ptr<KSClient> weakClient = weak_from_this();
-    // Bound in the flow's scope: a late finishFlow of a flow that has ended (the completion of a Back pop the
-    // teardown's own pop finished) runs no teardown of a flow launched since.
-    if (root.setFinishFlow) root.setFinishFlow(ks_bindWeak(weakClient, [](KSClient& client) { client.runTeardown(); }));
-    std::weak_ptr<KSFlowScope> launchedOver;
-    {
-        std::lock_guard lock(mutex_);
-        if (!launches_.empty()) launchedOver = launches_.back().scope;
-    }
-    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, scope, launchedOver, navigationController, remembered,
+    auto teardown = std::make_shared<KSFlowTeardown>(weakClient, scope, navigationController, remembered,
                                                      presentedAtLaunch, std::move(completionHandler));
+    KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
+    // The root's finishFlow ends this launch, whenever it comes (a Back whose pop ends after a newer launch began
+    // included), and nothing else: not the launch in the slot. A second one (the completion of a Back pop the
+    // teardown's own change finished) does nothing.
+    std::weak_ptr<KSFlowTeardown> weakTeardown = teardown;
+    if (root.setFinishFlow) root.setFinishFlow([weakTeardown] {
+        if (auto teardown = weakTeardown.lock()) teardown->run();
+    });
     {
         std::lock_guard lock(mutex_);
         // A flow launched over a running one takes the slot; the older launch stays, with its root coordinator,

@@ -1,8 +1,9 @@
 #include "client/KSFlowTeardown.h"
 
+#include <algorithm>
+
 #include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "services/KSDeviceIconsCache.h"
 #include "support/KSAnalytics.h"
@@ -13,14 +14,12 @@
 namespace kestrune {
 
 KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
-                               std::weak_ptr<KSFlowScope> launchedOver,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
                                std::weak_ptr<platform::ViewController> presentedAtLaunch,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
-      launchedOver_(std::move(launchedOver)),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
       presentedAtLaunch_(std::move(presentedAtLaunch)),
@@ -38,7 +37,7 @@ void KSFlowTeardown::run() {
         KSFlowScope::Entered entered(scope_);
         // A change the user confirmed just before (a brightness or a name still in its wait) leaves now, while the
         // scope is open; the host hears of the end once it has answered.
-        platform::NotificationCenter::defaultCenter().post(kKSFlowWillEndNotification, scope_.get());
+        scope_->announceWillEnd();
         KSAnalytics::sharedInstance()->reset();
         scope_->endReads();
         if (!client) {
@@ -70,30 +69,50 @@ void KSFlowTeardown::leaveTheScreens() {
     }));
 }
 
+bool KSFlowTeardown::isThisFlows(const std::shared_ptr<platform::ViewController>& presented) const {
+    if (auto owner = KSFlowScope::ofScreen(presented.get())) return owner == scope_;
+    // A screen of no launch: the host's own, when it was up at the launch; else this flow's.
+    return presented != presentedAtLaunch_.lock();
+}
+
 void KSFlowTeardown::dismissAndPop() {
     // Entered in the ending scope: what the flow's screens do as they leave belongs to the ending flow.
     auto navigation = navigation_.lock();
-    auto popBack = ks_bindWeak(weak_from_this(), [](KSFlowTeardown& self) {
-        auto navigation = self.navigation_.lock();
-        auto remembered = self.remembered_.lock();
-        if (navigation && remembered) {
-            // The screen brought back is the older flow's, when this one was launched over a flow still running.
-            auto older = self.launchedOver_.lock();
-            KSFlowScope::Entered entered(older && older->isOpen() ? older : self.scope_);
-            navigation->popToViewController(remembered, false);
-        }
-        self.closeTheFlow();
-    });
     auto presented = navigation ? navigation->presentedViewController() : nullptr;
-    // What was presented when this flow was launched belongs to the older flow this one was pushed under.
-    if (!presented || presented == presentedAtLaunch_.lock()) return popBack();
+    // A screen of another launch presented over the host's navigation controller (this flow went under it, or it
+    // came later) stays up.
+    if (!presented || !isThisFlows(presented)) return leaveTheStack();
     auto done = std::make_shared<bool>(false);
-    navigation->dismiss(false, [done, popBack] {
+    auto leave = ks_bindWeak(weak_from_this(), [done](KSFlowTeardown& self) {
         *done = true;
-        popBack();
+        self.leaveTheStack();
     });
+    navigation->dismiss(false, leave);
     // Refused after all (nothing is being dismissed): the host still hears that the flow ended.
-    if (!*done && !presented->isBeingDismissed()) popBack();
+    if (!*done && !presented->isBeingDismissed()) leave();
+}
+
+void KSFlowTeardown::leaveTheStack() {
+    auto navigation = navigation_.lock();
+    if (navigation) {
+        KSFlowScope::Entered entered(scope_);
+        auto stack = navigation->viewControllers();
+        const auto remembered = remembered_.lock();
+        const auto rememberedAt = std::find(stack.begin(), stack.end(), remembered);
+        const bool rememberedOnStack = remembered && rememberedAt != stack.end();
+        const auto above = rememberedOnStack ? rememberedAt - stack.begin() : static_cast<std::ptrdiff_t>(stack.size());
+        platform::NavigationController::Stack keep;
+        for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(stack.size()); ++i) {
+            auto owner = KSFlowScope::ofScreen(stack[i].get());
+            if (owner == scope_) continue;  // this flow's
+            // Above the host's screen only what another running launch shows stays (a newer flow's screens, an
+            // older flow's pushed while this one ran).
+            if (i > above && (!owner || owner->isClosed())) continue;
+            keep.push_back(stack[i]);
+        }
+        if (keep != stack) navigation->setViewControllers(std::move(keep), false);
+    }
+    closeTheFlow();
 }
 
 void KSFlowTeardown::closeTheFlow() {

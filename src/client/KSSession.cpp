@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gateway/KSFlowScope.h"
+
 namespace kestrune {
 namespace {
 // A switch value counts only when it is a number (a boolean is one, as the host hands them over).
@@ -23,11 +25,25 @@ void KSSession::updateConfigurationWithParameters(const platform::JSON& paramete
 }
 
 void KSSession::reset() {
-    connectionType_ = KSMZConnectionTypeNotChosen;
-    usageMode_ = KSMZUsageModeNotChosen;
-    pairedBoxRenamingInfo_.reset();
-    externalIPv4Address_.reset();
-    pendingCombineViewRequest_ = false;
+    auto scope = KSFlowScope::current();
+    std::erase_if(launches_, [&scope](const auto& entry) {
+        auto owner = entry.first.lock();
+        return !owner || owner->isClosed() || owner == scope;
+    });
+    if (!scope) {
+        noLaunch_ = Run{};
+        return;
+    }
+    launches_.emplace_back(scope, std::make_shared<Run>());
+}
+
+KSSession::Run& KSSession::run() const {
+    auto scope = KSFlowScope::current();
+    if (scope) {
+        for (const auto& [owner, run] : launches_)
+            if (owner.lock() == scope) return *run;
+    }
+    return noLaunch_;
 }
 
 }  // namespace kestrune

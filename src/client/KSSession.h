@@ -1,12 +1,22 @@
 #pragma once
-// Per-run state shared by the flows, and the two switches that the host's credentials update pushes in.
+// Per-run state shared by the steps of a flow, and the two switches that the host's credentials update pushes in.
 // reset() clears the per-run values at each extender setup and device list launch; the switches survive it.
+//
+// Each launch has a run of its own: reset() made in a launch's scope (the client resets entered in the new scope)
+// gives that launch fresh values, and the per-run getters and setters act on the run of the launch current when
+// they are called (KSFlowScope::current(): the launch whose screen, callback or step is running). So a flow
+// launched over another starts from fresh values without touching those the older flow still reads, and the older
+// flow finds its own as it left them when the newer has ended. A launch that never reset (the booster and the
+// Wi-Fi test, which keep the values as they are) and code outside any launch share one run of no launch.
+//
 // Used on the main thread only.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/KSMeshelRenamingInfo.h"
 #include "platform/foundation/JSON.h"
@@ -36,34 +46,45 @@ enum KSMZUsageMode : std::uint64_t {
 inline constexpr const char* kKSUseInteractivePairingKey = "Kestrune_UseInteractivePairing";
 inline constexpr const char* kKSUseHarbexLEDStatusKey = "Kestrune_UseHarbexLEDStatus";
 
+class KSFlowScope;
+
 class KSSession : public KSConfigurableServiceProtocol {
 public:
     void updateConfigurationWithParameters(const platform::JSON& parameters) override;
     void reset();
 
-    bool pendingCombineViewRequest() const { return pendingCombineViewRequest_; }
-    void setPendingCombineViewRequest(bool v) { pendingCombineViewRequest_ = v; }
+    bool pendingCombineViewRequest() const { return run().pendingCombineViewRequest; }
+    void setPendingCombineViewRequest(bool v) { run().pendingCombineViewRequest = v; }
     bool modernPairingFlow() const { return modernPairingFlow_.load(); }
     void setModernPairingFlow(bool v) { modernPairingFlow_ = v; }
     bool setHarbexStatusLED() const { return setHarbexStatusLED_.load(); }
     void setSetHarbexStatusLED(bool v) { setHarbexStatusLED_ = v; }
-    std::uint64_t connectionType() const { return connectionType_; }
-    void setConnectionType(std::uint64_t v) { connectionType_ = v; }
-    std::uint64_t usageMode() const { return usageMode_; }
-    void setUsageMode(std::uint64_t v) { usageMode_ = v; }
-    const std::shared_ptr<KSMeshelRenamingInfo>& pairedBoxRenamingInfo() const { return pairedBoxRenamingInfo_; }
-    void setPairedBoxRenamingInfo(std::shared_ptr<KSMeshelRenamingInfo> v) { pairedBoxRenamingInfo_ = std::move(v); }
-    const std::optional<std::string>& externalIPv4Address() const { return externalIPv4Address_; }
-    void setExternalIPv4Address(std::optional<std::string> v) { externalIPv4Address_ = std::move(v); }
+    std::uint64_t connectionType() const { return run().connectionType; }
+    void setConnectionType(std::uint64_t v) { run().connectionType = v; }
+    std::uint64_t usageMode() const { return run().usageMode; }
+    void setUsageMode(std::uint64_t v) { run().usageMode = v; }
+    std::shared_ptr<KSMeshelRenamingInfo> pairedBoxRenamingInfo() const { return run().pairedBoxRenamingInfo; }
+    void setPairedBoxRenamingInfo(std::shared_ptr<KSMeshelRenamingInfo> v) { run().pairedBoxRenamingInfo = std::move(v); }
+    std::optional<std::string> externalIPv4Address() const { return run().externalIPv4Address; }
+    void setExternalIPv4Address(std::optional<std::string> v) { run().externalIPv4Address = std::move(v); }
 
 private:
-    bool pendingCombineViewRequest_ = false;
+    /// The values of one run.
+    struct Run {
+        bool pendingCombineViewRequest = false;
+        std::uint64_t connectionType = KSMZConnectionTypeNotChosen;
+        std::uint64_t usageMode = KSMZUsageModeNotChosen;
+        std::shared_ptr<KSMeshelRenamingInfo> pairedBoxRenamingInfo;
+        std::optional<std::string> externalIPv4Address;
+    };
+    /// The run of the launch current now (its own when it reset, else the run of no launch).
+    Run& run() const;
+
     std::atomic<bool> modernPairingFlow_{false};
     std::atomic<bool> setHarbexStatusLED_{false};
-    std::uint64_t connectionType_ = KSMZConnectionTypeNotChosen;
-    std::uint64_t usageMode_ = KSMZUsageModeNotChosen;
-    std::shared_ptr<KSMeshelRenamingInfo> pairedBoxRenamingInfo_;
-    std::optional<std::string> externalIPv4Address_;
+    mutable Run noLaunch_;
+    /// The runs of the launches that reset, held as long as their scope lives and is not closed.
+    mutable std::vector<std::pair<std::weak_ptr<KSFlowScope>, std::shared_ptr<Run>>> launches_;
 };
 
 }  // namespace kestrune

@@ -1,9 +1,12 @@
 #pragma once
 // Binding a callback to what decides whether it may still run: the one idiom for late answers. A bound callback
 // runs only while its owner lives, its token (any KSCancelableOperationProtocol, optional) is not cancelled and
-// the flow scope it was bound in (KSFlowScope::current() when bound) is not closed; it runs entered in that scope,
-// so whatever it starts belongs to the same flow. Otherwise it does nothing. (Chromium binds a callback to a
-// WeakPtr the same way.)
+// the flow scope it was bound in is not closed; it runs entered in that scope, so whatever it starts belongs to the
+// same flow. Otherwise it does nothing. (Chromium binds a callback to a WeakPtr the same way.)
+//
+// The scope is the owner's launch: a screen's (KSFlowScope::ofScreen, when it has been shown in a launch), or that
+// of an owner that says which it works for (a member `ownFlowScope()` answering a non-null scope: coordinators,
+// models); else, with no owner or an owner that does not say, KSFlowScope::current() when bound.
 //
 //   // instead of: [weak, check](std::int64_t status) { auto self = weak.lock(); if (!self || check->isCancelled())
 //   //                                                      return; self->apply(status); }
@@ -23,8 +26,8 @@
 // - A bound callback that may not run is dropped without a word: never bind a completion that somebody waits for
 //   (a semaphore, a flow waiting for a step), only the handler of an answer that is no longer wanted.
 // - The token is held strongly, the owner weakly, the scope weakly (a scope gone counts as closed).
-// - The scope is the one current where the binding is made, not where the callback runs: bind where the work
-//   starts (in a job, its main() and completions are entered in the job's scope).
+// - Without an owner's scope, the scope is the one current where the binding is made, not where the callback
+//   runs: bind where the work starts (in a job, its main() and completions are entered in the job's scope).
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -32,14 +35,34 @@
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSFlowScope.h"
 
+namespace platform {
+class ViewController;
+}  // namespace platform
+
 namespace kestrune {
+
+/// The launch `owner` works for, when it says: a screen's, or what its `ownFlowScope()` answers; null otherwise.
+template <class Owner>
+std::shared_ptr<KSFlowScope> ks_ownersFlowScope(const Owner* owner) {
+    if (!owner) return nullptr;
+    if constexpr (std::is_base_of_v<platform::ViewController, Owner>) {
+        return KSFlowScope::ofScreen(owner);
+    } else if constexpr (requires(const Owner& o) { o.ownFlowScope(); }) {
+        return owner->ownFlowScope();
+    } else {
+        return nullptr;
+    }
+}
 
 /// What a bound callback tests before it runs: its token and the scope it was bound in.
 class KSBinding {
 public:
-    /// Takes KSFlowScope::current() now.
-    explicit KSBinding(std::shared_ptr<const KSCancelableOperationProtocol> token)
-        : token_(std::move(token)), scope_(KSFlowScope::current()), scoped_(!scope_.expired()) {}
+    /// Takes `ownersScope`, else KSFlowScope::current() now.
+    explicit KSBinding(std::shared_ptr<const KSCancelableOperationProtocol> token,
+                       std::shared_ptr<KSFlowScope> ownersScope = nullptr)
+        : token_(std::move(token)),
+          scope_(ownersScope ? std::move(ownersScope) : KSFlowScope::current()),
+          scoped_(!scope_.expired()) {}
 
     /// The scope to run in when the callback may run now; `mayRun` false otherwise.
     std::shared_ptr<KSFlowScope> scopeToRunIn(bool& mayRun) const {
@@ -74,7 +97,7 @@ template <class Owner, class Fn>
 class KSBound {
 public:
     KSBound(std::weak_ptr<Owner> owner, bool owned, std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn)
-        : owner_(std::move(owner)), owned_(owned), binding_(std::move(token)), fn_(std::move(fn)) {}
+        : owner_(std::move(owner)), owned_(owned), binding_(std::move(token), scopeOf(owner_)), fn_(std::move(fn)) {}
 
     template <class... Args>
     void operator()(Args&&... args) const {
@@ -92,6 +115,14 @@ public:
     }
 
 private:
+    static std::shared_ptr<KSFlowScope> scopeOf(const std::weak_ptr<Owner>& owner) {
+        if constexpr (std::is_void_v<Owner>) {
+            return nullptr;
+        } else {
+            return ks_ownersFlowScope<Owner>(owner.lock().get());
+        }
+    }
+
     std::weak_ptr<Owner> owner_;
     bool owned_;
     KSBinding binding_;

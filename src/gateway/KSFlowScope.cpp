@@ -6,6 +6,7 @@
 
 #include "gateway/KSRequest.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/ViewController.h"
 #include "support/KSLogger.h"
 
 namespace kestrune {
@@ -62,6 +63,57 @@ std::shared_ptr<KSFlowScope> KSFlowScope::current() {
 KSFlowScope::Entered::Entered(std::shared_ptr<KSFlowScope> scope) { enteredHere().push_back(std::move(scope)); }
 
 KSFlowScope::Entered::~Entered() { enteredHere().pop_back(); }
+
+std::shared_ptr<KSFlowScope> KSFlowScope::ofScreen(const platform::ViewController* screen) {
+    return screen ? std::dynamic_pointer_cast<KSFlowScope>(screen->screenOwner()) : nullptr;
+}
+
+void KSFlowScope::deliver(const std::function<void()>& call) {
+    Entered entered(shared_from_this());
+    call();
+}
+
+struct KSFlowScope::WillEndWatch::Entry {
+    std::function<void()> block;
+    bool removed = false;
+};
+
+KSFlowScope::WillEndWatch::WillEndWatch(const std::shared_ptr<KSFlowScope>& scope, std::function<void()> block)
+    : scope_(scope), entry_(std::make_shared<Entry>()) {
+    entry_->block = std::move(block);
+    if (!scope) return;
+    std::lock_guard lock(scope->mutex_);
+    if (!scope->willEndAnnounced_) scope->willEndWatches_.push_back(entry_);
+}
+
+KSFlowScope::WillEndWatch::~WillEndWatch() {
+    entry_->removed = true;  // a watch removed while the end is announced is not run later in that announcement
+    auto scope = scope_.lock();
+    if (!scope) return;
+    std::lock_guard lock(scope->mutex_);
+    std::erase(scope->willEndWatches_, entry_);
+}
+
+void KSFlowScope::announceWillEnd() {
+    std::vector<std::shared_ptr<WillEndWatch::Entry>> watches;
+    {
+        std::lock_guard lock(mutex_);
+        if (willEndAnnounced_) return;
+        willEndAnnounced_ = true;
+        watches = std::exchange(willEndWatches_, {});
+    }
+    auto self = shared_from_this();
+    for (const auto& watch : watches) {
+        if (watch->removed || !watch->block) continue;
+        auto block = watch->block;  // the block may remove its own watch
+        block();
+    }
+}
+
+bool KSFlowScope::hasAnnouncedWillEnd() const {
+    std::lock_guard lock(mutex_);
+    return willEndAnnounced_;
+}
 
 KSFlowScope::State KSFlowScope::state() const {
     std::lock_guard lock(mutex_);

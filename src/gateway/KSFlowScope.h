@@ -26,13 +26,27 @@
 //   of no scope is admitted without a ledger, as when no flow was ever launched (tools, services used alone).
 // - A service job: current() when it is made (KSAsyncOperation), kept for its whole run; a job that will send a
 //   change counts on its scope from when it is queued (beginWrite/endWrite), so the scope's end waits for it.
-// - current(): the scope entered on this thread (innermost Entered), else the newest launched scope still open,
-//   else the newest launched scope still alive (ended: late requests and reports of a lone flow that has ended
-//   are refused), else none. So when a newer flow ends while an older one is still on screen, the older one is
-//   current again.
-// - A callback bound with ks_bindWeak (KSBind.h) runs entered in the scope current when it was bound: that is how
-//   waits, timers and job completions carry their flow's scope. A request's completion runs entered in the scope
-//   that admitted it.
+// - A screen: the scope is the screen's owner (platform::ScreenOwner): the client sets it on what the launch's root
+//   presenter pushes, and every screen they present or hold inherits it. The toolkit enters it around every touch
+//   and life-cycle call it delivers to the screen, so what a screen starts (a tap, will appear, a question's answer)
+//   belongs to the launch that made the screen, whichever launch is newest. ofScreen() answers it.
+// - A callback bound with ks_bindWeak (KSBind.h) runs entered in its owner's scope (a screen's, a coordinator's or
+//   a model's own), else in the scope current when it was bound: that is how waits, timers and job completions
+//   carry their flow's scope. A request's completion runs entered in the scope that admitted it.
+// - current(): the scope entered on this thread (innermost Entered). Where something runs on behalf of an owner
+//   (a screen's call, a bound callback, a request's or job's completion, a presenter's completion, the teardown)
+//   that is the owner's scope, and current() guesses nothing. Only where nothing is entered does it fall back: to
+//   the newest launched scope still open, else the newest launched scope still alive (ended: late requests and
+//   reports of a lone flow that has ended are refused), else none. The fallback serves the launch call itself before
+//   it enters its scope, code of the host's (which enters "no scope" for its own queries), and platform callbacks
+//   nobody bound; it is a guess that holds only while one flow runs, so flow code binds what it hands the platform.
+//
+// Identity: a scope is recognised by the object itself (its will-end watches live on it) or by number(), which no
+// other scope of the process ever has; never by its address, which a later scope may reuse.
+//
+// The flow's end is announced on the scope (announceWillEnd, by the teardown, first of all): a WillEndWatch made on
+// it runs its block then, once, on the main thread. Whatever holds a change the user confirmed but has not sent yet
+// sends it there. A watch on a scope that is gone or has already announced its end never runs.
 //
 // Traps:
 // - The registry of launched scopes holds them weakly: the client keeps each scope alive while its flow may still
@@ -47,11 +61,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ScreenOwner.h"
+
+namespace platform {
+class ViewController;
+}  // namespace platform
+
 namespace kestrune {
 
 class KSRequest;
 
-class KSFlowScope : public std::enable_shared_from_this<KSFlowScope> {
+class KSFlowScope : public platform::ScreenOwner, public std::enable_shared_from_this<KSFlowScope> {
 public:
     enum class State { Open, Ending, Closed };
 
@@ -75,11 +95,39 @@ public:
         Entered& operator=(const Entered&) = delete;
     };
 
+    /// The scope `screen` belongs to (its owner, or its parent's); null for none (a screen of the host's, or one
+    /// not shown yet).
+    static std::shared_ptr<KSFlowScope> ofScreen(const platform::ViewController* screen);
+    /// Runs a call the toolkit delivers to a screen of this scope entered in it.
+    void deliver(const std::function<void()>& call) override;
+
     State state() const;
     bool isOpen() const { return state() == State::Open; }
     bool isClosed() const { return state() == State::Closed; }
+    /// This scope's number: no other scope of the process has it (scopes are counted from 1).
+    std::uint64_t number() const { return number_; }
     /// "scope N" (N counts the scopes made in the process), for log lines.
     std::string description() const;
+
+    /// Runs `block` (on the main thread) when the scope's flow begins to end, once; removed with the watch. Holds
+    /// the scope weakly.
+    class WillEndWatch {
+    public:
+        WillEndWatch(const std::shared_ptr<KSFlowScope>& scope, std::function<void()> block);
+        ~WillEndWatch();
+        WillEndWatch(const WillEndWatch&) = delete;
+        WillEndWatch& operator=(const WillEndWatch&) = delete;
+
+    private:
+        struct Entry;
+        std::weak_ptr<KSFlowScope> scope_;
+        std::shared_ptr<Entry> entry_;
+        friend class KSFlowScope;
+    };
+    /// The flow begins to end: runs the watches made on this scope (once; later calls do nothing). Main thread.
+    void announceWillEnd();
+    /// Whether announceWillEnd() has begun: the flow is ending.
+    bool hasAnnouncedWillEnd() const;
 
     /// Takes a request in (false, and nothing kept, while the scope refuses it).
     bool admit(const std::shared_ptr<KSRequest>& request);
@@ -116,6 +164,8 @@ private:
     std::vector<Admitted> admitted_;  // taken in and not answered yet
     int writeJobs_ = 0;               // queued jobs that will send a change
     std::vector<std::function<void()>> waiters_;
+    std::vector<std::shared_ptr<WillEndWatch::Entry>> willEndWatches_;
+    bool willEndAnnounced_ = false;
 };
 
 }  // namespace kestrune

@@ -21,15 +21,16 @@
 // - Children are compared by identity: adding the same object twice keeps one entry.
 // - childCoordinators() answers a copy; it does not change when the list changes later.
 // - Make coordinators with std::make_shared: weakFromThis() needs the shared owner.
+//
+// A coordinator works for the launch it was made in (KSFlowScope::current() when made: coordinators are made while
+// their flow's screens, callbacks and completions run, entered in its scope); ownFlowScope() answers it, and the
+// callbacks it binds with ks_bindWeak run in it.
 #include <memory>
 #include <vector>
 
-namespace kestrune {
+#include "gateway/KSFlowScope.h"
 
-/// Posted (platform::NotificationCenter, on the main thread) when a flow begins to end, before its coordinators
-/// go: whatever holds a change the user made but has not sent yet (a brightness still in its wait) sends it now.
-/// Such a change is let finish before the host is told that the flow ended; nothing else of the flow goes out.
-inline constexpr const char* kKSFlowWillEndNotification = "KSFlowWillEndNotification";
+namespace kestrune {
 
 /// Anything that can be started as a step of a flow.
 class KSCoordinator {
@@ -40,7 +41,7 @@ public:
 
 class KSBaseCoordinator : public KSCoordinator, public std::enable_shared_from_this<KSBaseCoordinator> {
 public:
-    KSBaseCoordinator() = default;
+    KSBaseCoordinator() : ownFlowScope_(KSFlowScope::current()) {}
     ~KSBaseCoordinator() override = default;
     KSBaseCoordinator(const KSBaseCoordinator&) = delete;
     KSBaseCoordinator& operator=(const KSBaseCoordinator&) = delete;
@@ -54,6 +55,8 @@ public:
     void removeChildCoordinator(const std::shared_ptr<KSCoordinator>& coordinator);
     /// A copy of the running children, in the order they were added.
     std::vector<std::shared_ptr<KSCoordinator>> childCoordinators() const { return internalChildCoordinators_; }
+    /// The launch this coordinator works for; null when it was made in none.
+    const std::shared_ptr<KSFlowScope>& ownFlowScope() const { return ownFlowScope_; }
 
 protected:
     /// A weak reference to this coordinator as its concrete type, for callbacks that must not keep it alive.
@@ -63,6 +66,9 @@ protected:
     }
 
     std::vector<std::shared_ptr<KSCoordinator>> internalChildCoordinators_;
+
+private:
+    const std::shared_ptr<KSFlowScope> ownFlowScope_;
 };
 
 }  // namespace kestrune

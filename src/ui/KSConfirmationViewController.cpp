@@ -87,7 +87,7 @@ void KSConfirmationViewCoordinator::start() {
                 self->viewPresenter->hideViewControllerAnimated(true, answer);
                 return;
             }
-            auto change = std::make_shared<KSConfirmedChange>(answer);
+            auto change = KSConfirmedChange::make(answer);
             self->viewPresenter->hideViewControllerAnimated(true, [change] { change->send(); });
         });
     auto screen = KSCommonViewControllersFactory::confirmationViewController();

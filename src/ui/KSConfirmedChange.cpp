@@ -1,7 +1,6 @@
 #include "ui/KSConfirmedChange.h"
 
-#include "gateway/KSFlowScope.h"
-#include "ui/KSBaseCoordinator.h"
+#include "support/KSLogger.h"
 
 namespace kestrune {
 
@@ -9,30 +8,37 @@ KSConfirmedChange::KSConfirmedChange(std::function<void()> send) : send_(std::mo
     auto scope = KSFlowScope::current();
     scope_ = scope;
     scoped_ = scope != nullptr;
-    // The centre's block is removed with the change (main thread only): the change lives as long as its holder
-    // keeps it.
+    if (!scope) return;
+    // The watch is removed with the change (main thread only): the change lives as long as its holder keeps it.
     auto* self = this;
-    flowWillEnd_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kKSFlowWillEndNotification, scope.get(), [self](const platform::Notification&) { self->send(); });
+    flowWillEnd_.emplace(scope, [self] { self->send(); });
 }
 
-KSConfirmedChange::~KSConfirmedChange() { stopListening(); }
-
-void KSConfirmedChange::stopListening() {
-    if (flowWillEnd_ == 0) return;
-    platform::NotificationCenter::defaultCenter().removeObserver(flowWillEnd_);
-    flowWillEnd_ = 0;
+std::shared_ptr<KSConfirmedChange> KSConfirmedChange::make(std::function<void()> send) {
+    auto change = std::make_shared<KSConfirmedChange>(std::move(send));
+    auto scope = change->scope_.lock();
+    if (scope && scope->hasAnnouncedWillEnd()) change->send();
+    return change;
 }
+
+KSConfirmedChange::~KSConfirmedChange() = default;
 
 void KSConfirmedChange::send() {
     if (left_) return;
     left_ = true;
-    stopListening();
+    flowWillEnd_.reset();
     auto keepAlive = weak_from_this().lock();  // send_ may drop the last holder of this change
     auto send = std::move(send_);
     send_ = nullptr;
-    KSFlowScope::Entered entered(scoped_ ? scope_.lock() : nullptr);
-    if (send) send();
+    if (!send) return;
+    if (!scoped_) return send();
+    auto scope = scope_.lock();
+    if (!scope || scope->isClosed()) {
+        KSLogInfo("A change confirmed in a flow that has ended is not sent");
+        return;
+    }
+    KSFlowScope::Entered entered(std::move(scope));
+    send();
 }
 
 }  // namespace kestrune

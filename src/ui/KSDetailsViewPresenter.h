@@ -9,13 +9,25 @@
 // navigation controller's transition coordinator (its alongside completion); a change without one (not
 // animated, refused, or a pop at the root) finishes at once.
 //
-// Trap: hide pops the top screen, whichever it is; it does not look for the screen this presenter pushed.
+// A presenter of a launch (setFlowScope, the root presenter the client makes on the host's navigation controller,
+// which all the launch's steps share) acts on its launch's screens only, wherever they stand: every screen it
+// pushes carries the launch (the screen's owner), and
+// - show pushes on top; while a newer launch's screens stand on top, it puts the screen under them instead, on top
+//   of the rest, without moving what the user sees (it is there when the newer launch has ended);
+// - hide pops the launch's top screen: when it is on top, as a pop; when a newer launch's screens stand above it,
+//   it takes it out from under them without touching theirs; when none of the launch's screens is left, it does
+//   nothing. Either way the completion runs once.
+// A presenter of no launch (a wizard's own navigation controller, tests) pushes on top and pops the top screen.
+//
+// The completion runs entered in the launch's scope (else in the scope current at the call).
 #include <memory>
 
 #include "platform/ui/NavigationController.h"
 #include "ui/KSViewPresenter.h"
 
 namespace kestrune {
+
+class KSFlowScope;
 
 class KSDetailsViewPresenter : public KSViewPresenter {
 public:
@@ -33,13 +45,24 @@ public:
     void hideViewControllerAnimated(bool animated, Completion completion) override;
     KSViewPresenterType type() const override { return KSViewPresenterTypeDetails; }
 
+    /// The launch whose screens this presenter shows and hides (see above); null: none.
+    const std::shared_ptr<KSFlowScope>& flowScope() const { return flowScope_; }
+    void setFlowScope(std::shared_ptr<KSFlowScope> scope) { flowScope_ = std::move(scope); }
+
     /// Runs `finishing` exactly once when the running push or pop has ended: at once when not animated or
     /// when the navigation controller has no transition coordinator, else as the coordinator's alongside
     /// completion. Nothing happens without a finishing step.
     void finalizeTransitionAnimated(bool animated, Completion finishing);
 
 private:
+    /// The launch's top screen on the stack, if any.
+    std::shared_ptr<platform::ViewController> topScreenOfTheLaunch() const;
+    /// Where a screen of the launch goes under a newer launch's screens; the stack's size when nothing newer stands
+    /// on top.
+    std::size_t placeUnderNewerLaunches() const;
+
     const std::shared_ptr<platform::NavigationController> navigationController_;
+    std::shared_ptr<KSFlowScope> flowScope_;
 };
 
 }  // namespace kestrune

@@ -134,7 +134,10 @@ void KSPresentationWait::cancel() {
 void KSPresentationWait::finish(bool reached) {
     auto block = reached ? std::move(reached_) : std::move(gone_);
     cancel();
-    if (block) block();
+    if (!block) return;
+    if (!scope_) return block();
+    KSFlowScope::Entered entered(scope_);
+    block();
 }
 
 void KSPresentationWait::checkLater() {

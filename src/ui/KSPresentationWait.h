@@ -22,6 +22,9 @@
 // - Changes end: no presentation or dismissal runs in the chain of screens presented over `screen`'s root (a push
 //   or pop may be asked for during another: the navigation controller finishes the running one).
 //
+// Its blocks run entered in the scope current when the wait was made (KSFlowScope), like the presenters'
+// completions: what they start belongs to the flow that waited, whatever flow's screen change set them off.
+//
 // Traps:
 // - A wait that can finish at once does so inside the call; later, its blocks run on the main queue, never from
 //   within the change that ended.
@@ -32,6 +35,7 @@
 #include <functional>
 #include <memory>
 
+#include "gateway/KSFlowScope.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
 
@@ -85,7 +89,11 @@ public:
 
     enum class Goal { Free, ChangesEnd, Gone };
     KSPresentationWait(Goal goal, const std::shared_ptr<platform::ViewController>& screen, Block reached, Block gone)
-        : goal_(goal), screen_(screen), reached_(std::move(reached)), gone_(std::move(gone)) {}
+        : goal_(goal),
+          screen_(screen),
+          reached_(std::move(reached)),
+          gone_(std::move(gone)),
+          scope_(KSFlowScope::current()) {}
 
 private:
     void check();
@@ -100,6 +108,7 @@ private:
     Block gone_;
     bool done_ = false;
     std::weak_ptr<KSAppearanceWatch> watch_;
+    std::shared_ptr<KSFlowScope> scope_;  // where the wait was made: its blocks run entered in it
 };
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 
+#include "gateway/KSFlowScope.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UIReport.h"
 #include "ui/KSDetailsViewPresenter.h"
@@ -11,13 +13,16 @@ namespace kestrune {
 
 namespace {
 
-/// The end of one transition: ends ignoring touches, then calls the caller's completion; runs once only.
+/// The end of one transition: ends ignoring touches, then calls the caller's completion, entered in the scope of
+/// the launch it works for (`scope`, else the one current at the call); runs once only.
 class TransitionEnd {
 public:
-    static std::shared_ptr<TransitionEnd> begin(KSViewPresenterProtocol::Completion completion) {
+    static std::shared_ptr<TransitionEnd> begin(KSViewPresenterProtocol::Completion completion,
+                                                std::shared_ptr<KSFlowScope> scope = nullptr) {
         platform::Application::shared().beginIgnoringInteractionEvents();
         auto end = std::make_shared<TransitionEnd>();
         end->completion_ = std::move(completion);
+        end->scope_ = scope ? std::move(scope) : KSFlowScope::current();
         return end;
     }
     bool isDone() const { return done_; }
@@ -28,7 +33,10 @@ public:
         platform::Application::shared().endIgnoringInteractionEvents();
         auto completion = std::move(completion_);
         completion_ = nullptr;
-        if (completion) completion();
+        if (!completion) return;
+        if (!scope_) return completion();
+        KSFlowScope::Entered entered(scope_);
+        completion();
     }
     /// The change never started: touches come back, the completion is dropped.
     void abandon() {
@@ -41,6 +49,7 @@ public:
 private:
     bool done_ = false;
     KSViewPresenterProtocol::Completion completion_;
+    std::shared_ptr<KSFlowScope> scope_;
 };
 
 }  // namespace
@@ -63,7 +72,7 @@ void KSModalViewPresenter::showViewController(const std::shared_ptr<platform::Vi
 
 void KSModalViewPresenter::present(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
                                    Completion completion) {
-    auto end = TransitionEnd::begin(std::move(completion));
+    auto end = TransitionEnd::begin(std::move(completion), KSFlowScope::ofScreen(presentingViewController_.get()));
     if (!presentingViewController_ || !viewController) return end->abandon();
     const auto refusedBefore = platform::UIReport::count("presentation");
     presentingViewController_->present(viewController, animated, [end] { end->finish(); });
@@ -112,7 +121,7 @@ void KSModalViewPresenter::presentingScreenDidGo() {
 }
 
 void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion completion) {
-    auto end = TransitionEnd::begin(std::move(completion));
+    auto end = TransitionEnd::begin(std::move(completion), KSFlowScope::ofScreen(presentingViewController_.get()));
     const bool wasWaiting = isWaitingToShow();
     stopWaiting();
     gone_ = nullptr;
@@ -132,17 +141,61 @@ void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion 
 
 // --- details ---
 
+namespace {
+/// Whether `screen` stands for a launch other than `scope` that has not ended, and was launched after it.
+bool ofANewerLaunch(const std::shared_ptr<platform::ViewController>& screen, const KSFlowScope& scope) {
+    auto owner = KSFlowScope::ofScreen(screen.get());
+    return owner && owner.get() != &scope && !owner->isClosed() && owner->number() > scope.number();
+}
+}  // namespace
+
+std::shared_ptr<platform::ViewController> KSDetailsViewPresenter::topScreenOfTheLaunch() const {
+    const auto& stack = navigationController_->viewControllers();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (KSFlowScope::ofScreen(it->get()) == flowScope_) return *it;
+    return nullptr;
+}
+
+std::size_t KSDetailsViewPresenter::placeUnderNewerLaunches() const {
+    const auto& stack = navigationController_->viewControllers();
+    std::size_t place = stack.size();
+    while (place > 0 && ofANewerLaunch(stack[place - 1], *flowScope_)) --place;
+    return place;
+}
+
 void KSDetailsViewPresenter::showViewController(const std::shared_ptr<platform::ViewController>& viewController,
                                                 bool animated, Completion completion) {
-    auto end = TransitionEnd::begin(std::move(completion));
+    auto end = TransitionEnd::begin(std::move(completion), flowScope_);
     if (!navigationController_ || !viewController) return end->abandon();
+    if (flowScope_) {
+        if (!viewController->ownScreenOwner()) viewController->setScreenOwner(flowScope_);
+        auto stack = navigationController_->viewControllers();
+        const auto place = placeUnderNewerLaunches();
+        if (place < stack.size() && std::find(stack.begin(), stack.end(), viewController) == stack.end()) {
+            // A newer launch is on screen: this launch's screen waits under its screens.
+            stack.insert(stack.begin() + static_cast<std::ptrdiff_t>(place), viewController);
+            navigationController_->setViewControllers(std::move(stack), false);
+            return end->finish();
+        }
+    }
     navigationController_->pushViewController(viewController, animated);
     finalizeTransitionAnimated(animated, [end] { end->finish(); });
 }
 
 void KSDetailsViewPresenter::hideViewControllerAnimated(bool animated, Completion completion) {
-    auto end = TransitionEnd::begin(std::move(completion));
+    auto end = TransitionEnd::begin(std::move(completion), flowScope_);
     if (!navigationController_) return end->finish();
+    if (flowScope_) {
+        auto own = topScreenOfTheLaunch();
+        if (!own) return end->finish();  // gone already: nothing of this launch to hide
+        if (own != navigationController_->topViewController()) {
+            // Screens of a newer launch stand above it: it leaves from under them, theirs stay as they are.
+            auto stack = navigationController_->viewControllers();
+            std::erase(stack, own);
+            navigationController_->setViewControllers(std::move(stack), false);
+            return end->finish();
+        }
+    }
     navigationController_->popViewController(animated);
     finalizeTransitionAnimated(animated, [end] { end->finish(); });
 }

@@ -45,7 +45,9 @@ TEST(BoosterHostTest, ScriptEndsTheFlowByTheBackSwipe) {
     EXPECT_NE(transcript.find("Improve your internet speed"), std::string::npos) << transcript;
     EXPECT_EQ(count(transcript, "[host] booster flow ended"), 1u) << transcript;
     EXPECT_GT(transcript.rfind("== Kestrune host =="), transcript.rfind("== Skyrel booster =="));
-    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+    // The swipe ended it: the host's cancel afterwards finds nothing running.
+    EXPECT_EQ(count(transcript, "refused"), 1u) << transcript;
+    EXPECT_GT(transcript.find("refused: nothing to cancel"), transcript.find("[host] booster flow ended")) << transcript;
 }
 
 // A back swipe started on the landing while its check waits, and abandoned: the landing checks again and shows

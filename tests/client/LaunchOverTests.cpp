@@ -121,16 +121,39 @@ INSTANTIATE_TEST_SUITE_P(
                                    if (!main || !main->finishFlow) return false;
                                    main->finishFlow();
                                    return true;
-                               }},
-                      NewerEnd{"FinishOfTheOlderRoot",
-                               [](LaunchOverFixture& f) {
-                                   auto older = f.client->rootCoordinator(KSClientFlow::DeviceList);
-                                   auto landing = std::dynamic_pointer_cast<KSDLLandingViewCoordinator>(older);
-                                   if (!landing || !landing->finishFlow) return false;
-                                   landing->finishFlow();
-                                   return true;
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The older flow's root finishes while a newer launch is on screen (its Back's pop ended just after the newer
+// launch): it ends its own launch, told once, its screens leave from under the newer flow's; the newer flow stays
+// on top, working, and its cancel ends it within a second.
+TEST_F(LaunchOverFixture, TheOlderRootsFinishEndsTheOlderLaunchAlone) {
+    launchDeviceList();
+    ASSERT_TRUE(waitForTheList());
+    auto older = std::dynamic_pointer_cast<KSDLLandingViewCoordinator>(client->rootCoordinator(KSClientFlow::DeviceList));
+    ASSERT_TRUE(older && older->finishFlow);
+    auto finishOlder = older->finishFlow;
+    launchWiFiTest();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return ui.title() == "Wi-Fi test" && !ui.touchesIgnored(); }, 10));
+    auto newerTop = navigation->topViewController();
+    finishOlder();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return deviceListEnds > 0; }, 5)) << "the older launch did not end";
+    env.fastForwardBy(2.0);
+    EXPECT_EQ(deviceListEnds, 1);
+    EXPECT_EQ(wifiTestEnds, 0) << "the older flow's finish ended the newer launch";
+    EXPECT_EQ(navigation->topViewController(), newerTop) << "the newer flow's screen is no longer on top";
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the older flow's screens stayed";
+    EXPECT_TRUE(ui.find("Back")) << "the newer flow's screen does not work";
+
+    const double asked = platform::Clock::now();
+    client->cancelWLANTestFlow();
+    ASSERT_TRUE(env.runUntilAdvancing([&] { return wifiTestEnds > 0; }, 5));
+    EXPECT_LT(platform::Clock::now() - asked, 1.0);
+    env.fastForwardBy(5.0);
+    EXPECT_EQ(deviceListEnds, 1);
+    EXPECT_EQ(wifiTestEnds, 1);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
 
 // The host cancels while the flow's call cannot go out: it is told within a second of simulated time, and
 // nothing of the flow reaches the gateway afterwards.

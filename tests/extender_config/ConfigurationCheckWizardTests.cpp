@@ -198,40 +198,48 @@ TEST_F(ConfigurationCheckWizardTest, TheHostsCancelDuringTheWaitEndsEverything) 
     EXPECT_EQ(completions, 1);
 }
 
-// The host's cancel right after a fix was asked for, while its overlay (or the merge question's dismissal) still
-// runs: the flow ends once and the fix is never sent, nor anything else after the end.
+// The host's cancel right after a fix was pressed, while its overlay (or the merge question's dismissal) still
+// runs: the fix the user pressed still reaches the gateway, exactly once, the host is told once it has answered,
+// and nothing follows the end.
 struct FixThenCancel {
     const char* name;
     const char* connection;
     std::vector<std::string> touches;
+    const char* fixCall;
 };
 void PrintTo(const FixThenCancel& c, std::ostream* os) { *os << c.name; }
 
 class ConfigurationCheckWizardCancelTest : public ConfigurationCheckWizardTest,
                                            public ::testing::WithParamInterface<FixThenCancel> {};
 
-TEST_P(ConfigurationCheckWizardCancelTest, TheHostsCancelRightAfterAFixSendsNothing) {
+TEST_P(ConfigurationCheckWizardCancelTest, TheHostsCancelRightAfterAFixSendsItThenEnds) {
     openConnectionType();
     tap(GetParam().connection);
+    sim.injectFault(gatewaysim::Fault::delay(2.0).on(GetParam().fixCall));  // the fix answers 2 s late
     for (std::size_t i = 0; i < GetParam().touches.size(); ++i) {
         const auto& touch = GetParam().touches[i];
         ASSERT_TRUE(ui.tapButton(touch)) << touch << ": " << ui.lastFailure() << "\n" << screen();
         if (i + 1 < GetParam().touches.size()) env.fastForwardBy(kModal);
     }
     client->cancelWLANSetup();
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(calls(GetParam().fixCall), 1u) << "the fix the user pressed did not go";
+    EXPECT_EQ(completions, 0) << "the host was told before the fix had answered";
     ASSERT_TRUE(env.runUntilAdvancing([&] { return completions == 1; }, 5.0));
     const auto whenEnded = sim.trafficMark();
     env.fastForwardBy(3 * kSettle);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable") + calls("NeMo/Intf/lan:setWLANConfig"), 0u);
+    EXPECT_EQ(calls("NMC/Wifi:setWPSEnable") + calls("NeMo/Intf/lan:setWLANConfig"), 1u);
     EXPECT_EQ(sim.callsBegunSince(whenEnded), std::vector<std::string>{});
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_FALSE(nav->presentedViewController());
 }
 
-INSTANTIATE_TEST_SUITE_P(Wizard, ConfigurationCheckWizardCancelTest,
-                         ::testing::Values(FixThenCancel{"Fix", "By Wi-Fi", {"Switch on WPS"}},
-                                           FixThenCancel{"Merge", "By cable", {"Use the same settings", "mergeConfirm"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, ConfigurationCheckWizardCancelTest,
+    ::testing::Values(FixThenCancel{"Fix", "By Wi-Fi", {"Switch on WPS"}, "NMC/Wifi:setWPSEnable"},
+                      FixThenCancel{"Merge", "By cable", {"Use the same settings", "mergeConfirm"},
+                                    "NeMo/Intf/lan:setWLANConfig"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,7 +61,7 @@ void KSDLChangeIconViewModel::saveSelectedIcon() {
     std::weak_ptr<KSDLChangeIconViewModel> weakSelf = shared_from_this();
     const std::string type = *key;
     // Chosen: the type leaves once the activity is up, or at once when the flow begins to end first.
-    auto change = std::make_shared<KSConfirmedChange>([weakSelf, type] {
+    auto change = KSConfirmedChange::make([weakSelf, type] {
         if (auto self = weakSelf.lock()) self->sendType(type);
     });
     pendingType_ = change;

@@ -37,7 +37,7 @@ void KSRenameViewModel::changeNameTo(const std::string& newName) {
     changeInProgress_ = true;
     std::weak_ptr<KSRenameViewModel> weakSelf = shared_from_this();
     // Confirmed: the name leaves after the activity and the wait, or at once when the flow begins to end first.
-    auto change = std::make_shared<KSConfirmedChange>([weakSelf, newName] {
+    auto change = KSConfirmedChange::make([weakSelf, newName] {
         if (auto self = weakSelf.lock()) self->sendRename(newName);
     });
     pendingName_ = change;

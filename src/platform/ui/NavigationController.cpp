@@ -100,12 +100,12 @@ void NavigationController::changeStack(Stack newStack, bool animated) {
     for (auto& vc : added) {
         if (vc->parentViewController()) vc->removeFromParentViewController();
         vc->setMovingToParent(true);
-        vc->willMoveToParentViewController(self);
+        deliver(vc.get(), [&vc, &self] { vc->willMoveToParentViewController(self); });
         attachChild(vc);
     }
     for (auto& vc : removed) {
         vc->setMovingFromParent(true);
-        vc->willMoveToParentViewController(nullptr);
+        deliver(vc.get(), [&vc] { vc->willMoveToParentViewController(nullptr); });
     }
     stack_ = std::move(newStack);
 
@@ -118,22 +118,26 @@ void NavigationController::changeStack(Stack newStack, bool animated) {
             if (newTop) newTop->endAppearanceTransition();
         }
         for (auto& vc : removed) {
+            // Its owner is read before it leaves the stack (it may have none of its own).
+            auto owner = vc->screenOwner();
             vc->detachFromParent();
-            vc->didMoveToParentViewController(nullptr);
+            auto didMove = [&vc] { vc->didMoveToParentViewController(nullptr); };
+            owner ? owner->deliver(didMove) : didMove();
             vc->setMovingFromParent(false);
         }
         for (auto& vc : added) {
-            vc->didMoveToParentViewController(self);
+            deliver(vc.get(), [&vc, &self] { vc->didMoveToParentViewController(self); });
             vc->setMovingToParent(false);
         }
         if (topChanged && newTop) {
-            if (auto d = self->delegate()) d->navigationControllerDidShow(*self, newTop, animate);
+            if (auto d = self->delegate())
+                deliver(newTop.get(), [&] { d->navigationControllerDidShow(*self, newTop, animate); });
         }
     };
     auto t = PendingTransition::make(animate, false, kNavigationTransitionDuration, finish);
     setTransition(t);
     if (topChanged && newTop) {
-        if (auto d = delegate()) d->navigationControllerWillShow(*self, newTop, animate);
+        if (auto d = delegate()) deliver(newTop.get(), [&] { d->navigationControllerWillShow(*self, newTop, animate); });
     }
     if (visible && topChanged) {
         if (newTop) newTop->loadViewIfNeeded();
@@ -154,7 +158,7 @@ bool NavigationController::beginInteractivePop() {
     const auto newTop = stack_[stack_.size() - 2];
     const bool visible = onScreen(appearanceState());
     oldTop->setMovingFromParent(true);
-    oldTop->willMoveToParentViewController(nullptr);
+    deliver(oldTop.get(), [&oldTop] { oldTop->willMoveToParentViewController(nullptr); });
     auto finish = [self, oldTop, newTop, visible](PendingTransition& t) {
         self->interactive_ = false;
         if (!t.isCancelled()) {
@@ -164,10 +168,13 @@ bool NavigationController::beginInteractivePop() {
                 oldTop->endAppearanceTransition();
                 newTop->endAppearanceTransition();
             }
+            auto owner = oldTop->screenOwner();
             oldTop->detachFromParent();
-            oldTop->didMoveToParentViewController(nullptr);
+            auto didMove = [&oldTop] { oldTop->didMoveToParentViewController(nullptr); };
+            owner ? owner->deliver(didMove) : didMove();
             oldTop->setMovingFromParent(false);
-            if (auto d = self->delegate()) d->navigationControllerDidShow(*self, newTop, true);
+            if (auto d = self->delegate())
+                deliver(newTop.get(), [&] { d->navigationControllerDidShow(*self, newTop, true); });
         } else {
             if (visible) {
                 newTop->beginAppearanceTransition(false, true);
@@ -176,13 +183,13 @@ bool NavigationController::beginInteractivePop() {
                 oldTop->endAppearanceTransition();
             }
             oldTop->setMovingFromParent(false);
-            oldTop->didMoveToParentViewController(self);
+            deliver(oldTop.get(), [&] { oldTop->didMoveToParentViewController(self); });
         }
     };
     auto t = PendingTransition::make(true, true, kNavigationTransitionDuration, finish);
     interactive_ = true;
     setTransition(t);
-    if (auto d = delegate()) d->navigationControllerWillShow(*self, newTop, true);
+    if (auto d = delegate()) deliver(newTop.get(), [&] { d->navigationControllerWillShow(*self, newTop, true); });
     if (visible) {
         oldTop->beginAppearanceTransition(false, true);
         newTop->beginAppearanceTransition(true, true);

@@ -149,6 +149,7 @@ public:
         touchable_ = touchable;
         auto screen = Window::visibleInside(layerVC);
         if (!screen) return;
+        screen_ = screen;
         auto nav = std::dynamic_pointer_cast<NavigationController>(layerVC);
         if (!nav) nav = screen->navigationController();
         std::string title = screen->navigationItem()->title().value_or(screen->title().value_or(""));
@@ -193,6 +194,7 @@ public:
 
 private:
     std::size_t add(UIElement e) {
+        if (!e.screen) e.screen = screen_;
         if (touchable_) {
             e.number = static_cast<int>(snap_.elements.size()) + 1;
             snap_.elements.push_back(e);
@@ -332,6 +334,7 @@ private:
 
     UIScreenSnapshot& snap_;
     bool touchable_ = true;
+    std::shared_ptr<ViewController> screen_;  // the layer's visible screen
 };
 
 }  // namespace
@@ -446,45 +449,51 @@ bool UIDriver::fail(std::string why) const {
     return false;
 }
 
-bool UIDriver::perform(const UIElement& e) {
-    if (touchesIgnored()) return fail("touches are ignored");
-    if (!e.enabled) return fail("\"" + e.text + "\" is disabled");
-    lastFailure_.clear();
+bool UIDriver::deliverTo(const UIElement& e, const std::function<bool()>& act) {
     bool ok = false;
+    ViewController::deliver(e.screen.get(), [&] { ok = act(); });
+    return ok;
+}
+
+namespace {
+/// What a finger's tap does to `e`; false when it takes none.
+bool touch(const UIElement& e) {
     switch (e.kind) {
-        case UIElement::Kind::BackButton:
-            ok = e.navigation && e.navigation->popViewController(true) != nullptr;
-            break;
-        case UIElement::Kind::BarItem: ok = e.barItem && e.barItem->performTap(); break;
+        case UIElement::Kind::BackButton: return e.navigation && e.navigation->popViewController(true) != nullptr;
+        case UIElement::Kind::BarItem: return e.barItem && e.barItem->performTap();
         case UIElement::Kind::Button: {
             auto button = std::dynamic_pointer_cast<Button>(e.view);
-            ok = button && button->userTap();
-            break;
+            return button && button->userTap();
         }
         case UIElement::Kind::Switch: {
             auto toggle = std::dynamic_pointer_cast<Switch>(e.view);
-            ok = toggle && toggle->userToggle();
-            break;
+            return toggle && toggle->userToggle();
         }
         case UIElement::Kind::TextField: {
             auto field = std::dynamic_pointer_cast<TextField>(e.view);
-            ok = field && field->becomeFirstResponder();
-            break;
+            return field && field->becomeFirstResponder();
         }
         case UIElement::Kind::SearchField: {
             auto bar = std::dynamic_pointer_cast<SearchBar>(e.view);
             if (bar) bar->userBeginEditing();
-            ok = bar != nullptr;
-            break;
+            return bar != nullptr;
         }
-        case UIElement::Kind::Row: ok = e.table && e.indexPath && e.table->userSelectRow(*e.indexPath); break;
-        case UIElement::Kind::Item:
-            ok = e.collection && e.indexPath && e.collection->userSelectItem(*e.indexPath);
-            break;
+        case UIElement::Kind::Row: return e.table && e.indexPath && e.table->userSelectRow(*e.indexPath);
+        case UIElement::Kind::Item: return e.collection && e.indexPath && e.collection->userSelectItem(*e.indexPath);
         case UIElement::Kind::Slider:
-        case UIElement::Kind::SegmentedControl: return fail("a tap alone does not change \"" + e.text + "\"");
+        case UIElement::Kind::SegmentedControl: return false;
     }
-    return ok ? true : fail("\"" + e.text + "\" did not take the tap");
+    return false;
+}
+}  // namespace
+
+bool UIDriver::perform(const UIElement& e) {
+    if (touchesIgnored()) return fail("touches are ignored");
+    if (!e.enabled) return fail("\"" + e.text + "\" is disabled");
+    lastFailure_.clear();
+    if (e.kind == UIElement::Kind::Slider || e.kind == UIElement::Kind::SegmentedControl)
+        return fail("a tap alone does not change \"" + e.text + "\"");
+    return deliverTo(e, [&e] { return touch(e); }) ? true : fail("\"" + e.text + "\" did not take the tap");
 }
 
 bool UIDriver::tap(int number) {
@@ -560,9 +569,13 @@ bool UIDriver::tapOverlayBackground() {
     auto top = window_.topPresentedViewController();
     auto view = top ? top->viewIfLoaded() : nullptr;
     if (!view) return fail("no screen");
-    for (auto& g : view->gestureRecognizers())
-        if (auto tapGesture = std::dynamic_pointer_cast<TapGestureRecognizer>(g))
-            if (tapGesture->fire()) return true;
+    for (auto& g : view->gestureRecognizers()) {
+        auto tapGesture = std::dynamic_pointer_cast<TapGestureRecognizer>(g);
+        if (!tapGesture) continue;
+        bool fired = false;
+        ViewController::deliver(top.get(), [&] { fired = tapGesture->fire(); });
+        if (fired) return true;
+    }
     return fail("the background does not take taps");
 }
 
@@ -575,43 +588,50 @@ bool UIDriver::swipeBack(bool completed) {
         nav = screen ? screen->navigationController() : nullptr;
     }
     if (!nav) return fail("no navigation controller");
-    if (!nav->beginInteractivePop()) return fail("the swipe back did not begin");
-    nav->endInteractivePop(completed);
-    return true;
+    // The swipe moves the top screen: what it starts and ends is that screen's.
+    auto swiped = nav->topViewController();
+    bool began = false;
+    ViewController::deliver(swiped.get(), [&] {
+        began = nav->beginInteractivePop();
+        if (began) nav->endInteractivePop(completed);
+    });
+    return began ? true : fail("the swipe back did not begin");
 }
 
-std::shared_ptr<TextField> UIDriver::fieldFor(const std::string& textOrId) const {
+std::optional<UIElement> UIDriver::fieldElement(const std::string& textOrId) const {
     if (textOrId.empty()) {
         auto snap = snapshot();
         for (auto& e : snap.elements)
-            if (e.kind == UIElement::Kind::TextField && e.selected) return std::dynamic_pointer_cast<TextField>(e.view);
+            if (e.kind == UIElement::Kind::TextField && e.selected) return e;
         for (auto& e : snap.elements)
-            if (e.kind == UIElement::Kind::TextField) return std::dynamic_pointer_cast<TextField>(e.view);
-        return nullptr;
+            if (e.kind == UIElement::Kind::TextField) return e;
+        return std::nullopt;
     }
-    auto e = findKind(textOrId, {UIElement::Kind::TextField});
-    return e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
+    return findKind(textOrId, {UIElement::Kind::TextField});
 }
 
 bool UIDriver::typeText(const std::string& text, const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
-    auto field = fieldFor(textOrId);
+    auto e = fieldElement(textOrId);
+    auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail("no text field \"" + textOrId + "\"");
-    return field->userType(text) ? true : fail("the field refused the text");
+    return deliverTo(*e, [&] { return field->userType(text); }) ? true : fail("the field refused the text");
 }
 
 bool UIDriver::clearText(const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
-    auto field = fieldFor(textOrId);
+    auto e = fieldElement(textOrId);
+    auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail("no text field \"" + textOrId + "\"");
-    return field->userClear() ? true : fail("the field refused to clear");
+    return deliverTo(*e, [&] { return field->userClear(); }) ? true : fail("the field refused to clear");
 }
 
 bool UIDriver::pressReturn(const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
-    auto field = fieldFor(textOrId);
+    auto e = fieldElement(textOrId);
+    auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail("no text field \"" + textOrId + "\"");
-    return field->userReturn() ? true : fail("the field refused return");
+    return deliverTo(*e, [&] { return field->userReturn(); }) ? true : fail("the field refused return");
 }
 
 bool UIDriver::search(const std::string& text) {
@@ -619,8 +639,10 @@ bool UIDriver::search(const std::string& text) {
     auto e = findKind("", {UIElement::Kind::SearchField});
     auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr;
     if (!bar) return fail("no search field");
-    bar->userSetText(text);
-    return true;
+    return deliverTo(*e, [&] {
+        bar->userSetText(text);
+        return true;
+    });
 }
 
 bool UIDriver::cancelSearch() {
@@ -628,8 +650,10 @@ bool UIDriver::cancelSearch() {
     auto e = findKind("", {UIElement::Kind::SearchField});
     auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr;
     if (!bar) return fail("no search field");
-    bar->userCancel();
-    return true;
+    return deliverTo(*e, [&] {
+        bar->userCancel();
+        return true;
+    });
 }
 
 bool UIDriver::moveSlider(const std::string& textOrId, float value) {
@@ -637,7 +661,7 @@ bool UIDriver::moveSlider(const std::string& textOrId, float value) {
     auto e = findKind(textOrId, {UIElement::Kind::Slider});
     auto slider = e ? std::dynamic_pointer_cast<Slider>(e->view) : nullptr;
     if (!slider) return fail("no slider \"" + textOrId + "\"");
-    return slider->userMove(value) ? true : fail("the slider is disabled");
+    return deliverTo(*e, [&] { return slider->userMove(value); }) ? true : fail("the slider is disabled");
 }
 
 bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
@@ -645,7 +669,7 @@ bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
     auto e = findKind(textOrId, {UIElement::Kind::SegmentedControl});
     auto segments = e ? std::dynamic_pointer_cast<SegmentedControl>(e->view) : nullptr;
     if (!segments) return fail("no segmented control \"" + textOrId + "\"");
-    return segments->userSelect(index) ? true : fail("the segment cannot be picked");
+    return deliverTo(*e, [&] { return segments->userSelect(index); }) ? true : fail("the segment cannot be picked");
 }
 
 bool UIDriver::toggleSwitch(const std::string& textOrId) {
@@ -658,7 +682,8 @@ bool UIDriver::copyRow(std::int64_t section, std::int64_t row) {
     if (touchesIgnored()) return fail("touches are ignored");
     for (auto& e : snapshot().elements)
         if (e.kind == UIElement::Kind::Row && e.indexPath == IndexPath{section, row})
-            return e.table->userCopyRow(*e.indexPath) ? true : fail("the row offers no Copy");
+            return deliverTo(e, [&e] { return e.table->userCopyRow(*e.indexPath); }) ? true
+                                                                                     : fail("the row offers no Copy");
     return fail("no row " + IndexPath{section, row}.describe());
 }
 

@@ -24,9 +24,14 @@
 // still sliding, a presentation or a dismissal: as on the phone, touches reach nothing then), when the element is not found, disabled or hidden, or when the
 // screen refuses (a will-select that answers nothing, a pop gesture whose delegate says no).
 //
+// Every action is delivered to the screen the element is on (a back swipe to the top screen of its navigation
+// controller), through that screen's owner (ScreenOwner.h), as the phone delivers a touch to the window that holds
+// the view.
+//
 // Trap: animated changes end on the clock; after an action that starts one, tests move the clock
 // (TaskEnvironment::fastForwardBy) before reading the next screen.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +60,7 @@ struct UIElement {
     std::vector<std::string> texts;     // rows and items: every text of the cell
     std::optional<IndexPath> indexPath;  // rows and items, and the controls in their cells
 
+    std::shared_ptr<ViewController> screen;  // the screen it is on: what it does is delivered to that screen
     std::shared_ptr<View> view;
     std::shared_ptr<BarButtonItem> barItem;
     std::shared_ptr<NavigationController> navigation;
@@ -146,9 +152,11 @@ public:
 
 private:
     bool perform(const UIElement& element);
+    /// Runs `act` delivered to `element`'s screen.
+    static bool deliverTo(const UIElement& element, const std::function<bool()>& act);
+    std::optional<UIElement> fieldElement(const std::string& textOrId) const;
     bool fail(std::string why) const;
     std::optional<UIElement> findKind(const std::string& textOrId, std::initializer_list<UIElement::Kind> kinds) const;
-    std::shared_ptr<class TextField> fieldFor(const std::string& textOrId) const;
 
     Window& window_;
     mutable std::string lastFailure_;

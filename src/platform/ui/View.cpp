@@ -187,7 +187,7 @@ void View::layoutIfNeeded() {
     auto owner = owningViewController();
     if (needsLayout_) {
         needsLayout_ = false;
-        if (owner) owner->viewWillLayoutSubviews();
+        if (owner) ViewController::deliver(owner.get(), [&owner] { owner->viewWillLayoutSubviews(); });
         layoutSubviews();
     } else {
         owner = nullptr;
@@ -195,13 +195,14 @@ void View::layoutIfNeeded() {
     }
     auto subviews = subviews_;
     for (auto& s : subviews) s->layoutIfNeeded();
-    if (owner) owner->viewDidLayoutSubviews();
+    if (owner) ViewController::deliver(owner.get(), [&owner] { owner->viewDidLayoutSubviews(); });
 }
 
 void View::setSafeAreaInsets(EdgeInsets insets) {
     if (safeAreaInsets_ == insets) return;
     safeAreaInsets_ = insets;
-    if (auto owner = owningViewController()) owner->viewSafeAreaInsetsDidChange();
+    if (auto owner = owningViewController())
+        ViewController::deliver(owner.get(), [&owner] { owner->viewSafeAreaInsetsDidChange(); });
     setNeedsLayout();
 }
 

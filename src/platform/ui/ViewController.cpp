@@ -17,7 +17,7 @@ std::shared_ptr<View> ViewController::view() {
         loadView();
         if (!view_) view_ = View::make(Window::key().bounds());
         view_->setOwningViewController(shared_from_this());
-        viewDidLoad();
+        deliver(this, [this] { viewDidLoad(); });
     }
     return view_;
 }
@@ -37,7 +37,8 @@ void ViewController::setTitle(std::optional<std::string> title) {
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
     if (!child || child.get() == this || child->parent_.lock().get() == this) return;
     if (child->parent_.lock()) child->removeFromParentViewController();
-    child->willMoveToParentViewController(shared_from_this());
+    auto self = shared_from_this();
+    deliver(child.get(), [&] { child->willMoveToParentViewController(self); });
     attachChild(child);
 }
 
@@ -50,8 +51,10 @@ void ViewController::removeFromParentViewController() {
     auto parent = parent_.lock();
     if (!parent) return;
     auto self = shared_from_this();
+    auto owner = screenOwner();  // read before it leaves a parent it may take it from
     detachFromParent();
-    didMoveToParentViewController(nullptr);
+    auto didMove = [this] { didMoveToParentViewController(nullptr); };
+    owner ? owner->deliver(didMove) : didMove();
 }
 
 void ViewController::detachFromParent() {
@@ -66,6 +69,21 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
     for (auto p = parent_.lock(); p; p = p->parent_.lock())
         if (auto nav = std::dynamic_pointer_cast<NavigationController>(p)) return nav;
     return nullptr;
+}
+
+std::shared_ptr<ScreenOwner> ViewController::screenOwner() const {
+    for (const ViewController* vc = this; vc;) {
+        if (vc->owner_) return vc->owner_;
+        auto parent = vc->parent_.lock();
+        vc = parent.get();
+    }
+    return nullptr;
+}
+
+void ViewController::deliver(const ViewController* screen, const std::function<void()>& call) {
+    auto owner = screen ? screen->screenOwner() : nullptr;
+    if (owner) return owner->deliver(call);
+    call();
 }
 
 std::shared_ptr<ViewController> ViewController::rootAncestor() {
@@ -114,6 +132,8 @@ void ViewController::present(const std::shared_ptr<ViewController>& vc, bool ani
     if (vc.get() == this || vc->parent_.lock() || vc->presenting_.lock()) {
         return refusePresentation(vc, "which is already presented or is a child screen");
     }
+    // What a screen presents works for whom that screen works for, unless it has an owner of its own.
+    if (!vc->owner_) vc->owner_ = screenOwner();
     const bool overlay = vc->presentsOverContext();
     host->presented_ = vc;
     vc->presenting_ = host;
@@ -193,13 +213,13 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         appearance_ = AppearanceState::Appearing;
         appearanceAnimated_ = animated;
         applyWindowSafeArea();
-        viewWillAppear(animated);
+        deliver(this, [this, animated] { viewWillAppear(animated); });
         view_->setNeedsLayout();
     } else {
         if (appearance_ == AppearanceState::Disappeared || appearance_ == AppearanceState::Disappearing) return;
         appearance_ = AppearanceState::Disappearing;
         appearanceAnimated_ = animated;
-        viewWillDisappear(animated);
+        deliver(this, [this, animated] { viewWillDisappear(animated); });
     }
     for (auto& child : childrenForAppearanceForwarding()) child->beginAppearanceTransition(appearing, animated);
 }
@@ -208,10 +228,10 @@ void ViewController::endAppearanceTransition() {
     auto self = shared_from_this();
     if (appearance_ == AppearanceState::Appearing) {
         appearance_ = AppearanceState::Appeared;
-        viewDidAppear(appearanceAnimated_);
+        deliver(this, [this] { viewDidAppear(appearanceAnimated_); });
     } else if (appearance_ == AppearanceState::Disappearing) {
         appearance_ = AppearanceState::Disappeared;
-        viewDidDisappear(appearanceAnimated_);
+        deliver(this, [this] { viewDidDisappear(appearanceAnimated_); });
     } else {
         return;
     }

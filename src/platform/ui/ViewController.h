@@ -33,6 +33,10 @@
 // - dismiss() on a presenting screen dismisses what it presents (and everything above it); on a presented
 //   screen it asks its presenter. With nothing to dismiss it is reported ("dismissal") and does not complete.
 //
+// Owner (ScreenOwner.h): every life-cycle call above reaches the screen through its owner's deliver(), and so
+// does every touch the UI driver delivers to it; a presented screen without an owner of its own takes the asking
+// screen's.
+//
 // Traps:
 // - Overrides of the life-cycle calls need not call the base: the bases do nothing.
 // - Completions run on the main queue after the clock passes the duration: tests call
@@ -45,6 +49,7 @@
 #include <vector>
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ScreenOwner.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 
@@ -139,6 +144,15 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
+    // --- owner (ScreenOwner.h) ---
+    /// The owner set on this screen, else its parent's (null: the app's own screen).
+    std::shared_ptr<ScreenOwner> screenOwner() const;
+    /// The owner set on this very screen, if any.
+    const std::shared_ptr<ScreenOwner>& ownScreenOwner() const { return owner_; }
+    void setScreenOwner(std::shared_ptr<ScreenOwner> owner) { owner_ = std::move(owner); }
+    /// Runs `call` through the owner of `screen` (plainly when it has none, or `screen` is null).
+    static void deliver(const ViewController* screen, const std::function<void()>& call);
+
     /// A name for reports and the renderer; by default the class name.
     std::string debugName() const;
     void setDebugName(std::string name) { debugName_ = std::move(name); }
@@ -178,6 +192,7 @@ private:
     bool appearanceAnimated_ = false;
     std::shared_ptr<PendingTransition> transition_;
     std::string debugName_;
+    std::shared_ptr<ScreenOwner> owner_;
 };
 
 }  // namespace platform

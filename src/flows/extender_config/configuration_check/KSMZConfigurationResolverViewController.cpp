@@ -1,5 +1,7 @@
 #include "flows/extender_config/configuration_check/KSMZConfigurationResolverViewController.h"
 
+#include "ui/KSConfirmedChange.h"
+
 #include "gateway/KSBind.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/KSAnalytics.h"
@@ -137,18 +139,26 @@ void KSMZConfigurationResolverViewController::startResolving() {
     auto d = delegate.lock();
     if (!d || !viewModel) return setFixing(false);
     setFixing(true);
-    // Held strongly until the wait is over: the delegate hears of the end even if the screen went meanwhile. The
-    // fix and the wait after it run in the flow the fix was asked for in; nothing once that flow has ended.
+    // Held strongly until the wait is over: the delegate hears of the end even if the screen went meanwhile.
     auto self = std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
-    d->configurationResolverWillStartResolvingIssueWithCompletion(ks_bindScoped([self] {
-        auto model = self->viewModel;
-        if (!model) return self->setFixing(false);
-        model->fixIssueWithCompletionHandler([self] {
-            platform::DispatchQueue::main()->after(kSettleDelay, ks_bindScoped([self] {
-                self->setFixing(false);  // for an issue the check finds again, the screen stays
-                if (auto d = self->delegate.lock()) d->configurationResolverDidFinishResolvingIssue();
-            }));
-        });
+    // Pressed, the fix is confirmed: it leaves once the activity overlay is up, or at once when the flow begins to
+    // end first (the flow's end then waits for its answer). It runs in the flow it was pressed in.
+    auto fix = KSConfirmedChange::make([self] { self->sendFix(); });
+    pendingFix_ = fix;
+    d->configurationResolverWillStartResolvingIssueWithCompletion([fix] { fix->send(); });
+}
+
+void KSMZConfigurationResolverViewController::sendFix() {
+    pendingFix_ = nullptr;
+    auto model = viewModel;
+    if (!model) return setFixing(false);
+    auto self = std::static_pointer_cast<KSMZConfigurationResolverViewController>(shared_from_this());
+    // The wait after the fix, and what follows it, only while the flow runs.
+    model->fixIssueWithCompletionHandler(ks_bindScoped([self] {
+        platform::DispatchQueue::main()->after(kSettleDelay, ks_bindScoped([self] {
+            self->setFixing(false);  // for an issue the check finds again, the screen stays
+            if (auto d = self->delegate.lock()) d->configurationResolverDidFinishResolvingIssue();
+        }));
     }));
 }
 

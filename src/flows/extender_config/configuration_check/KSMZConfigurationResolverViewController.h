@@ -25,6 +25,8 @@
 
 namespace kestrune {
 
+class KSConfirmedChange;
+
 class KSMZConfigurationResolverViewControllerDelegate : public KSWizardNavigationDelegate {
 public:
     /// Put up the fixing overlay, then call the completion.
@@ -82,9 +84,11 @@ public:
 
 private:
     void startResolving();
+    void sendFix();
     void setFixing(bool fixing);
     void reportAction(const std::optional<std::string>& action) const;
     bool fixing_ = false;
+    std::shared_ptr<KSConfirmedChange> pendingFix_;  // the fix pressed and not sent yet
 
     std::weak_ptr<platform::Label> titleLabel_;
     std::weak_ptr<platform::Label> detailsLabel_;

@@ -43,14 +43,10 @@ KSMZTopologyNodeDetailsViewModel::KSMZTopologyNodeDetailsViewModel(std::shared_p
     updateNode(node, true);
     // The host ends the flow within the brightness wait: what the slider shows still goes to the gateway. Only
     // this flow's end: another flow launched over this one and ended leaves the wait as it is.
-    flowWillEndObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kKSFlowWillEndNotification, KSFlowScope::current().get(),
-        [this](const platform::Notification&) { brightness_.sendNow(); });
+    if (auto scope = KSFlowScope::current()) flowWillEnd_.emplace(scope, [this] { brightness_.sendNow(); });
 }
 
-KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() {
-    platform::NotificationCenter::defaultCenter().removeObserver(flowWillEndObserver_);
-}
+KSMZTopologyNodeDetailsViewModel::~KSMZTopologyNodeDetailsViewModel() = default;
 
 void KSMZTopologyNodeDetailsViewModel::modelDidChange() {
     if (onModelDidChange) {

@@ -34,6 +34,7 @@
 #include "client/KSServicesProvider.h"
 #include "flows/extender_config/details/KSMZLEDBrightnessDebouncer.h"
 #include "gateway/KSCancelableOperationProtocol.h"
+#include "gateway/KSFlowScope.h"
 #include "model/KSTopologyNode.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/TableView.h"
@@ -171,7 +172,7 @@ private:
     KSTopologyNodeList devicesConnectedViaWLAN_;
     const std::shared_ptr<KSServicesProvider> services_;
     KSMZLEDBrightnessDebouncer brightness_;
-    std::uint64_t flowWillEndObserver_ = 0;
+    std::optional<KSFlowScope::WillEndWatch> flowWillEnd_;  // the watch of this model's own flow
     bool unpairing_ = false;
 };
 
