@@ -5,6 +5,8 @@
 #include "client/KSClient.h"
 #include "client/KSMeshelInfo.h"
 #include "client/KSServicesProvider.h"
+#include "client/KSSession.h"
+#include "gateway/KSFlowScope.h"
 #include "platform/ui/Image.h"
 #include "services/KSDeviceIconsCache.h"
 #include "gateway/KSGatewaySettings.h"
@@ -150,6 +152,47 @@ TEST(ClientSessionTest, SwitchesAndReset) {
     EXPECT_FALSE(session.pendingCombineViewRequest());
     EXPECT_TRUE(session.modernPairingFlow());
     EXPECT_TRUE(session.setHarbexStatusLED());
+}
+
+// Each launch that resets the session gets a run of its own: a newer launch starts afresh without touching what
+// the older flow reads, and the older finds its values as it left them. The host's switches are shared; a launch
+// that never reset and code of no launch share the run of no launch.
+TEST(ClientSessionTest, EachLaunchHasItsOwnRun) {
+    KSSession session;
+    auto older = std::make_shared<KSFlowScope>();
+    auto newer = std::make_shared<KSFlowScope>();
+    auto noReset = std::make_shared<KSFlowScope>();
+    {
+        KSFlowScope::Entered entered(older);
+        session.reset();
+        session.setUsageMode(KSMZUsageModeImproveVidora);
+        session.setConnectionType(KSMZConnectionTypeEthernet);
+    }
+    {
+        KSFlowScope::Entered entered(newer);
+        session.reset();
+        EXPECT_EQ(session.usageMode(), 0u) << "a newer launch starts from fresh values";
+        session.setUsageMode(KSMZUsageModeExtendRange);
+        session.updateConfigurationWithParameters({{"Kestrune_UseInteractivePairing", true}});
+    }
+    {
+        KSFlowScope::Entered entered(older);
+        EXPECT_EQ(session.usageMode(), static_cast<std::uint64_t>(KSMZUsageModeImproveVidora));
+        EXPECT_EQ(session.connectionType(), static_cast<std::uint64_t>(KSMZConnectionTypeEthernet));
+        EXPECT_TRUE(session.modernPairingFlow()) << "the host's switches are one for all";
+    }
+    newer->close();
+    {
+        KSFlowScope::Entered entered(older);
+        session.reset();  // a run of its own again: the closed launch's is dropped, nothing else is touched
+        EXPECT_EQ(session.usageMode(), 0u);
+    }
+    {
+        KSFlowScope::Entered entered(nullptr);
+        session.setExternalIPv4Address("203.0.113.7");
+    }
+    KSFlowScope::Entered entered(noReset);
+    EXPECT_EQ(session.externalIPv4Address(), std::optional<std::string>("203.0.113.7"));
 }
 
 TEST(ClientMeshelInfoTest, Description) {

@@ -13,6 +13,7 @@
 #include "gateway/KSCancelToken.h"
 #include "gateway/KSFlowScope.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/ViewController.h"
 
 using namespace kestrune;
 using kestrune::testing::TestTopologyRequest;
@@ -230,6 +231,80 @@ TEST(BindTest, RunsInTheScopeItWasBoundIn) {
     unscoped();
     EXPECT_EQ(seen, (std::vector<std::shared_ptr<KSFlowScope>>{bound, nullptr}));
     EXPECT_EQ(KSFlowScope::current(), elsewhere);
+}
+
+// Bound to an owner that says which launch it works for (a screen shown in a launch, a coordinator's
+// ownFlowScope()), the callback runs in that launch, not in the one current where it was bound; an owner that does
+// not say binds the current one.
+TEST(BindTest, TakesTheOwnersLaunch) {
+    struct Model {
+        std::shared_ptr<KSFlowScope> scope;
+        const std::shared_ptr<KSFlowScope>& ownFlowScope() const { return scope; }
+    };
+    auto owners = std::make_shared<KSFlowScope>();
+    auto newest = std::make_shared<KSFlowScope>();
+    auto screen = std::make_shared<platform::ViewController>();
+    screen->setScreenOwner(owners);
+    auto model = std::make_shared<Model>(Model{owners});
+    auto sayless = std::make_shared<Model>(Model{nullptr});  // made in no launch: says nothing
+    std::vector<std::shared_ptr<KSFlowScope>> seen;
+    auto note = [&seen](auto&) { seen.push_back(KSFlowScope::current()); };
+    std::vector<std::function<void()>> callbacks;
+    {
+        KSFlowScope::Entered entered(newest);  // what is current where they are bound
+        callbacks.push_back(ks_bindWeak(screen, note));
+        callbacks.push_back(ks_bindWeak(model, note));
+        callbacks.push_back(ks_bindWeak(sayless, note));
+    }
+    for (auto& callback : callbacks) callback();
+    EXPECT_EQ(seen, (std::vector<std::shared_ptr<KSFlowScope>>{owners, owners, newest}));
+
+    // The owner's launch closed: its callbacks no longer run, whatever else is open.
+    owners->close();
+    seen.clear();
+    for (auto& callback : callbacks) callback();
+    EXPECT_EQ(seen, (std::vector<std::shared_ptr<KSFlowScope>>{newest}));
+}
+
+// The flow's end is announced on its own scope: watches of that scope run once, in order; watches of another
+// scope, of one announced before or gone, and watches removed meanwhile do not. A watch recognises its scope by the
+// object, so a later scope at the same address is another scope.
+TEST(FlowScopeWillEndTest, AnnouncedToTheScopesOwnWatchesOnce) {
+    auto ending = std::make_shared<KSFlowScope>();
+    auto other = std::make_shared<KSFlowScope>();
+    std::vector<std::string> heard;
+    std::optional<KSFlowScope::WillEndWatch> third;
+    KSFlowScope::WillEndWatch first(ending, [&] {
+        heard.push_back("first");
+        third.reset();  // removed while the end is announced: not run later in it
+    });
+    KSFlowScope::WillEndWatch ofAnother(other, [&] { heard.push_back("other"); });
+    KSFlowScope::WillEndWatch second(ending, [&] { heard.push_back("second"); });
+    third.emplace(ending, [&] { heard.push_back("third"); });
+    {
+        KSFlowScope::WillEndWatch removed(ending, [&] { heard.push_back("removed"); });
+    }
+    EXPECT_FALSE(ending->hasAnnouncedWillEnd());
+    ending->announceWillEnd();
+    ending->announceWillEnd();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(ending->hasAnnouncedWillEnd());
+    EXPECT_NE(ending->number(), other->number());
+
+    // Made after the announcement: never runs.
+    KSFlowScope::WillEndWatch late(ending, [&] { heard.push_back("late"); });
+    ending->announceWillEnd();
+    EXPECT_EQ(heard.size(), 2u);
+
+    // A watch whose scope has gone listens to no later scope.
+    std::optional<KSFlowScope::WillEndWatch> orphan;
+    {
+        auto gone = std::make_shared<KSFlowScope>();
+        orphan.emplace(gone, [&] { heard.push_back("orphan"); });
+    }
+    auto successor = std::make_shared<KSFlowScope>();  // may take the address of the one gone
+    successor->announceWillEnd();
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 }  // namespace

@@ -214,4 +214,16 @@ TEST(HostLaunchCommandsTest, CancelByNameAndPlainCancel) {
     EXPECT_EQ(transcript.find("(launch"), std::string::npos) << transcript;
 }
 
+// Plain "cancel" makes the cancel call while any launch still runs (ending the newest); with nothing running, a
+// plain or a named cancel is refused.
+TEST(HostLaunchCommandsTest, PlainCancelWhileOlderLaunchesRun) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--model", "1", "--firmware", "10.01.14"},
+        "launch device-list\nwait 2\nlaunch wifi-test\nwait 2\ncancel\nwait 2\ncancel\nwait 2\n"
+        "cancel\ncancel device-list\nquit\n");
+    expectInOrder(transcript, {"> cancel", "[host] Wi-Fi test (launch 2) ended", "> cancel",
+                               "[host] device list (launch 1) ended", "> cancel", "refused: nothing to cancel",
+                               "> cancel device-list", "refused: nothing to cancel", "> quit"});
+}
+
 }  // namespace

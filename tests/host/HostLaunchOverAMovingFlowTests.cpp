@@ -310,6 +310,26 @@ std::vector<Moment> moments() {
 INSTANTIATE_TEST_SUITE_P(Moments, LaunchOverAMovingFlowTest, ::testing::ValuesIn(moments()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A launch that resets the session over a running extender setup, ended by the host's cancel: the older wizard
+// still knows what the user chose (the extender is for the Vidora), as its placement screen shows.
+TEST(LaunchOverTheWizardTest, TheOlderFlowKeepsTheUsersChoice) {
+    const auto run = kestrune::testing::runHostScriptNotingLines(
+        "typical-home", typical(),
+        kToTheExtenders +
+            "tap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Connect my Vidora\nwait 1\n"
+            "launch device-list\nwait 3\ncancel\nwait 2\n"
+            "tap By cable\nwait 2\ntap Skip\nwait 2\ntap Skip\nwait 2\ntap Skip\nwait 2\n" +
+            kStopTheWizardAndLeave + "quit\n");
+    const auto& t = run.transcript;
+    EXPECT_EQ(run.find("refused"), run.lines.size()) << t;
+    ASSERT_EQ(run.count("[host] device list (launch 2) ended"), 1u) << t;
+    const auto placement = run.find("== Placement ==", run.find("[host] device list (launch 2) ended"));
+    ASSERT_LT(placement, run.lines.size()) << t;
+    EXPECT_LT(run.find("Put the Meshel next to your Vidora", placement), run.find("> ", placement))
+        << "the wizard forgot the user's choice\n" << t;
+    EXPECT_EQ(run.count("[host] extender setup (launch 1) ended"), 1u) << t;
+}
+
 // ---- a confirmed change, then the host's cancel at once --------------------------------------------------------
 
 struct Confirmed {

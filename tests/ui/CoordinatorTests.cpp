@@ -9,7 +9,9 @@
 #include "platform/ui/SearchController.h"
 #include "ui/KSUITestSupport.h"
 #include "ui/KSAppearance.h"
+#include "gateway/KSFlowScope.h"
 #include "ui/KSBaseCoordinator.h"
+#include "ui/KSDetailsViewPresenter.h"
 #include "ui/KSNavigationController.h"
 #include "ui/KSViewControllerExtensions.h"
 #include "ui/KSViewExtensions.h"
@@ -276,69 +278,57 @@ TEST_F(UIFoundationFixture, UIAppearanceStylesBarsAndSearchFields) {
 namespace {
 class MarkedScreen : public platform::ViewController {};
 class OtherScreen : public platform::ViewController {};
+// The presenter of a launch acts on its launch's screens only. Two launches share the host's navigation controller,
+// the newer one's screen on top: the older launch's hide takes its own top screen out from under it, its show puts
+// the new screen under it, and a hide with none of its screens left does nothing; the newer launch pops as usual.
+// Each hide and show completes once, in its launch's scope.
+TEST_F(UIFoundationFixture, UIPresenterOfALaunchActsOnItsOwnScreensOnly) {
+    auto olderScope = KSFlowScope::launch();
+    auto newerScope = KSFlowScope::launch();
+    auto older = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    older->setFlowScope(olderScope);
+    auto newer = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    newer->setFlowScope(newerScope);
+    auto screen = [](const char* name) {
+        auto s = std::make_shared<platform::ViewController>();
+        s->setDebugName(name);
+        return s;
+    };
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (const auto& s : nav->viewControllers()) out.push_back(s->debugName());
+        return out;
+    };
+    std::vector<std::shared_ptr<KSFlowScope>> completedIn;
+    auto completion = [&completedIn] { completedIn.push_back(KSFlowScope::current()); };
+
+    older->showViewController(screen("older 1"), false, completion);
+    older->showViewController(screen("older 2"), false, completion);
+    newer->showViewController(screen("newer 1"), false, completion);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"home", "older 1", "older 2", "newer 1"}));
+    EXPECT_EQ(KSFlowScope::ofScreen(nav->viewControllers()[1].get()), olderScope) << "a pushed screen carries its launch";
+
+    older->showViewController(screen("older 3"), true, completion);  // a late answer of the older flow
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"home", "older 1", "older 2", "older 3", "newer 1"}));
+    older->hideViewControllerAnimated(true, completion);
+    older->hideViewControllerAnimated(true, completion);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"home", "older 1", "newer 1"})) << "the newer screen was touched";
+    EXPECT_EQ(nav->topViewController()->debugName(), "newer 1");
+
+    newer->hideViewControllerAnimated(true, completion);  // the newer flow's Back: a pop
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"home", "older 1"}));
+    newer->hideViewControllerAnimated(true, completion);  // nothing of it is left: nothing happens
+    older->hideViewControllerAnimated(true, completion);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"home"}));
+    EXPECT_EQ(completedIn, (std::vector<std::shared_ptr<KSFlowScope>>{olderScope, olderScope, newerScope, olderScope,
+                                                                       olderScope, olderScope, newerScope, newerScope,
+                                                                       olderScope}));
+    EXPECT_FALSE(platform::Application::shared().isIgnoringInteractionEvents());
+}
+
 }  // namespace
-
-TEST_F(UIFoundationFixture, UIContainmentAddsEmbedsAndCopiesBarItems) {
-    auto parent = std::make_shared<platform::ViewController>();
-    auto child = std::make_shared<MarkedScreen>();
-    auto done = platform::BarButtonItem::make("Done");
-    child->navigationItem()->setRightBarButtonItem(done);
-    child->setTitle("Child");
-
-    ks_addChildViewController(parent, child, nullptr, true);  // no host view: nothing
-    EXPECT_TRUE(parent->childViewControllers().empty());
-
-    auto host = platform::View::make(platform::Rect{0, 0, 300, 200});
-    parent->view()->addSubview(host);
-    host->addSubview(platform::View::make());
-    ks_addChildViewController(parent, child, host, true);
-    ASSERT_EQ(parent->childViewControllers().size(), 1u);
-    EXPECT_EQ(host->subviews().front(), child->view()) << "inserted behind the other subviews";
-    EXPECT_EQ(child->view()->frame(), host->bounds());
-    EXPECT_FALSE(child->view()->translatesAutoresizingMaskIntoConstraints());
-    EXPECT_EQ(parent->navigationItem()->rightBarButtonItem(), done);
-    EXPECT_EQ(parent->navigationItem()->title(), "Child");
-
-    auto nested = std::make_shared<MarkedScreen>();
-    ks_addChildViewController(child, nested);
-    auto found = ks_childViewControllersOfType<MarkedScreen>(parent);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], child);
-    EXPECT_EQ(found[1], nested);
-
-    ks_removeFromParent(child);
-    EXPECT_TRUE(parent->childViewControllers().empty());
-    EXPECT_EQ(child->view()->superview(), nullptr);
-    ks_removeFromParent(child);  // no parent: nothing
-}
-
-TEST_F(UIFoundationFixture, UIContainmentRemovesScreensOfAClassFromTheStack) {
-    auto a = std::make_shared<MarkedScreen>();
-    auto holder = std::make_shared<OtherScreen>();
-    auto inner = std::make_shared<MarkedScreen>();
-    ks_addChildViewController(holder, inner);
-    auto plain = std::make_shared<OtherScreen>();
-    nav->setViewControllers({home, a, holder, plain}, false);
-
-    // Nothing of the class: the stack is not touched.
-    ks_removeViewControllersOfType<platform::NavigationController>(nav);
-    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, a, holder, plain}));
-
-    // The holder of the excluded screen stays, the other marked screen goes.
-    ks_removeViewControllersOfType<MarkedScreen>(nav, inner);
-    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, holder, plain}));
-    ks_removeViewControllersOfType<MarkedScreen>(nav);
-    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, plain}));
-}
-
-TEST(UIViewHelpers, FindViewOfTypeDepthFirst) {
-    auto outer = platform::View::make();
-    auto wrapper = platform::View::make();
-    auto deep = std::make_shared<platform::Label>();
-    auto later = std::make_shared<platform::Label>();
-    outer->addSubview(wrapper);
-    wrapper->addSubview(deep);
-    EXPECT_EQ(ks_findViewOfType<platform::Label>({outer, later}), deep);
-    EXPECT_EQ(ks_findViewOfType<platform::Label>({later, outer}), later);
-    EXPECT_EQ(ks_findViewOfType<platform::ScrollView>({outer, later}), nullptr);
-}

@@ -1,0 +1,154 @@
+// A screen's owner: the toolkit delivers every life-cycle call and every touch to a screen through the owner of
+// that screen (its own, its parent's, or, for a presented screen, that of the screen that asked), whichever other
+// screens and owners are on the window.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/UIDriver.h"
+#include "platform_ui/UITestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+// Who is being delivered to right now: the innermost owner's name.
+std::vector<std::string>& delivering() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+std::string deliveringNow() { return delivering().empty() ? "-" : delivering().back(); }
+
+class NamedOwner : public ScreenOwner {
+public:
+    explicit NamedOwner(std::string name) : name_(std::move(name)) {}
+    void deliver(const std::function<void()>& call) override {
+        delivering().push_back(name_);
+        call();
+        delivering().pop_back();
+    }
+
+private:
+    std::string name_;
+};
+
+// A screen that notes, for each call it gets, whose delivery it ran in: "name.call@owner".
+class OwnedScreen : public ViewController {
+public:
+    OwnedScreen(std::string name, std::shared_ptr<uitest::Log> log) : name_(std::move(name)), log_(std::move(log)) {
+        setDebugName(name_);
+    }
+    void viewDidLoad() override { note("load"); }
+    void viewWillAppear(bool) override { note("willAppear"); }
+    void viewDidAppear(bool) override { note("didAppear"); }
+    void viewWillDisappear(bool) override { note("willDisappear"); }
+    void viewDidDisappear(bool) override { note("didDisappear"); }
+    void note(const std::string& call) { log_->add(name_ + "." + call + "@" + deliveringNow()); }
+
+private:
+    std::string name_;
+    std::shared_ptr<uitest::Log> log_;
+};
+
+class ScreenOwnerTest : public uitest::UIFixture {
+public:
+    std::shared_ptr<OwnedScreen> owned(const std::string& name) { return std::make_shared<OwnedScreen>(name, log); }
+    bool logged(const std::string& line) const {
+        return std::find(log->lines.begin(), log->lines.end(), line) != log->lines.end();
+    }
+    std::shared_ptr<NamedOwner> older = std::make_shared<NamedOwner>("older");
+    std::shared_ptr<NamedOwner> newer = std::make_shared<NamedOwner>("newer");
+    UIDriver ui;
+};
+
+// Two owners' screens on one navigation controller of nobody's: each screen's calls come through its own owner,
+// whichever change brings them, and the app's own screen is called plainly.
+TEST_F(ScreenOwnerTest, LifeCycleCallsComeThroughTheScreensOwnOwner) {
+    auto home = owned("home");
+    auto nav = NavigationController::make(home);
+    Window::key().setRootViewController(nav);
+    env.runUntilIdle();
+    auto a = owned("a");
+    a->setScreenOwner(older);
+    nav->pushViewController(a, false);
+    auto b = owned("b");
+    b->setScreenOwner(newer);
+    nav->pushViewController(b, false);
+    nav->popToViewController(home, false);
+    for (const char* line : {"home.didAppear@-", "a.load@older", "a.willAppear@older", "a.didDisappear@older",
+                             "b.load@newer", "b.didAppear@newer", "b.willDisappear@newer", "home.willAppear@-"})
+        EXPECT_TRUE(logged(line)) << line;
+    for (const auto& line : log->lines) {
+        if (line.rfind("a.", 0) == 0) EXPECT_NE(line.find("@older"), std::string::npos) << line;
+        if (line.rfind("b.", 0) == 0) EXPECT_NE(line.find("@newer"), std::string::npos) << line;
+    }
+}
+
+// Children take their parent's owner; a presented screen without an owner of its own takes that of the screen
+// that asked for the presentation (not that of the root that presents); one with its own keeps it.
+TEST_F(ScreenOwnerTest, ChildrenAndPresentedScreensInheritTheirOwner) {
+    auto home = owned("home");
+    auto nav = NavigationController::make(home);
+    Window::key().setRootViewController(nav);
+    auto container = owned("container");
+    container->setScreenOwner(older);
+    auto child = owned("child");
+    container->addChildViewController(child);
+    nav->pushViewController(container, false);
+    EXPECT_EQ(child->screenOwner(), older);
+    EXPECT_TRUE(logged("child.willAppear@older"));
+
+    auto question = owned("question");
+    child->present(question, false);
+    EXPECT_EQ(question->ownScreenOwner(), older) << "a presented screen works for whom the asking screen works";
+    EXPECT_TRUE(logged("question.didAppear@older"));
+    question->dismiss(false);
+
+    auto ownWizard = owned("wizard");
+    ownWizard->setScreenOwner(newer);
+    child->present(ownWizard, false);
+    EXPECT_EQ(ownWizard->screenOwner(), newer);
+    EXPECT_TRUE(logged("wizard.didAppear@newer"));
+}
+
+// Touches reach a screen through its owner: a button, a bar item, the back button and a back swipe.
+TEST_F(ScreenOwnerTest, TouchesAreDeliveredThroughTheOwnerOfTheScreenTheyLandOn) {
+    auto home = owned("home");
+    auto nav = NavigationController::make(home);
+    Window::key().setRootViewController(nav);
+    auto a = owned("a");
+    a->setScreenOwner(older);
+    std::vector<std::string> heard;
+    auto button = Button::make();
+    button->setTitle("Go", kControlStateNormal);
+    button->addAction(ControlEvent::TouchUpInside, [&heard](Control&) { heard.push_back("button@" + deliveringNow()); });
+    a->view()->addSubview(button);
+    auto item = BarButtonItem::make("Done", [&heard](BarButtonItem&) { heard.push_back("item@" + deliveringNow()); });
+    a->navigationItem()->setRightBarButtonItem(item);
+    nav->pushViewController(a, false);
+    env.runUntilIdle();
+
+    ASSERT_TRUE(ui.tapButton("Go")) << ui.lastFailure();
+    ASSERT_TRUE(ui.tapBarItem("Done")) << ui.lastFailure();
+    EXPECT_EQ(heard, (std::vector<std::string>{"button@older", "item@older"}));
+
+    // The back swipe and the back button move the top screen: they are delivered to it, through its owner (the
+    // app's own screen below, which has none, is called within that delivery as the swipe begins, and plainly when
+    // the change ends on the clock).
+    log->clear();
+    ASSERT_TRUE(ui.swipeBack(false));
+    env.fastForwardBy(kNavigationTransitionDuration);
+    EXPECT_TRUE(logged("a.willDisappear@older"));
+    EXPECT_TRUE(logged("a.didAppear@older"));  // the abandoned swipe brings it back
+    EXPECT_TRUE(logged("home.didDisappear@-"));
+    log->clear();
+    ASSERT_TRUE(ui.tapBack()) << ui.lastFailure();
+    env.fastForwardBy(kNavigationTransitionDuration);
+    EXPECT_TRUE(logged("a.didDisappear@older"));
+    EXPECT_TRUE(logged("home.didAppear@-"));
+}
+
+}  // namespace
