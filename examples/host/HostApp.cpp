@@ -325,8 +325,8 @@ void HostApp::addCommands(HostConsole& console) {
         "launch " + kFlowKeys);
     console.addCommand(
         "cancel",
-        "cancel                  the host cancels its newest launch that has not ended\n"
-        "  cancel " + kFlowKeys + "   the host's cancel call of that flow",
+        "cancel                  the host's cancel call of its newest launch that has not ended\n"
+        "  cancel " + kFlowKeys + "   the host's cancel call of that flow (both refused with no launch running)",
         [this](const std::string& key) -> std::optional<std::string> {
             const Flow* flow = key.empty() ? nullptr : flowNamed(key);
             if (!key.empty() && !flow)

@@ -118,10 +118,11 @@ public:
     std::shared_ptr<KSCoordinator> rootCoordinator(KSClientFlow flow) const;
 
     /// The launch steps every flow shares: log, a new flow scope (KSFlowScope::launch), session reset (extender
-    /// setup and device list), Wi-Fi monitoring, remember the visible screen, a push presenter on the host's
-    /// navigation controller, the root coordinator from `makeRoot`, its finishFlow, the teardown in the slot,
-    /// start, the navigation bar's look. The root coordinator is made and started entered in the new scope. The
-    /// public launch calls use it with their flow's root coordinator.
+    /// setup and device list: a run of the launch's own), Wi-Fi monitoring, remember the visible screen, a push
+    /// presenter on the host's navigation controller that carries the launch (each screen it pushes belongs to
+    /// it), the root coordinator from `makeRoot`, its finishFlow (this launch's teardown, whenever it comes), the
+    /// teardown in the slot, start, the navigation bar's look. The root coordinator is made and started entered
+    /// in the new scope. The public launch calls use it with their flow's root coordinator.
     void launchFlow(KSClientFlow flow, const std::shared_ptr<platform::NavigationController>& navigationController,
                     std::function<void()> completionHandler, const KSFlowRootFactory& makeRoot);
 

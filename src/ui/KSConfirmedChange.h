@@ -21,8 +21,9 @@
 // A change whose scope is gone or closed when it would leave is not sent (it is logged): its flow has ended and
 // told the host, and nothing of an ended flow reaches the gateway. That cannot happen to a change confirmed before
 // the end, which leaves at the will-end announcement. A change made in no scope (a model used alone) listens to no
-// flow's end and leaves when its wait is over. Every confirmed change of the library goes through this class, so
-// that is the one rule.
+// flow's end and leaves when its wait is over. That is the one rule for every change the library holds back before
+// it leaves: the names, icons, unpair answers and Wi-Fi fixes wait through this class, and the brightness's own
+// wait (KSMZLEDBrightnessDebouncer, bound to the scope its value was set in) drops a value whose scope has closed.
 //
 // Traps: main thread only. A change dropped before it has left (its holder gone) is not sent, nor at the flow's
 // end: the holder keeps it until the wait is over.

@@ -19,7 +19,8 @@
 // Traps:
 // - hide dismisses what this presenter showed (with whatever is presented over it) once no presentation or
 //   dismissal runs; a waiting show is dropped instead. A presenter that showed nothing dismisses the presenting
-//   screen's presented screen, whichever it is.
+//   screen's presented screen, unless that screen belongs to another launch than the presenting one (then, and
+//   with nothing presented, the hide completes at once).
 // - A presentation the platform refuses (the screen already presents one, or is not on screen) still ends
 //   ignoring touches at once; its completion is not called, since nothing was shown.
 // - A hide with nothing to dismiss ends ignoring touches and calls the completion at once: what the caller

@@ -128,6 +128,12 @@ void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion 
     if (wasWaiting || !presentingViewController_) return end->finish();  // nothing was shown
     auto shown = shown_.lock();
     if (hasShown_ && (!shown || !shown->presentingViewController())) return end->finish();  // already gone
+    if (!hasShown_) {
+        // What the presenting screen's root presents, unless another launch put it up: that one is not ours.
+        auto presented = presentingViewController_->presentedViewController();
+        auto ours = KSFlowScope::ofScreen(presentingViewController_.get());
+        if (!presented || (ours && KSFlowScope::ofScreen(presented.get()) != ours)) return end->finish();
+    }
     // What this presenter showed, with whatever is over it; or, when it showed nothing, whatever the presenting
     // screen's root presents. The phone refuses a dismissal during another change: ask once they have ended.
     auto host = shown ? shown->presentingViewController() : presentingViewController_;
