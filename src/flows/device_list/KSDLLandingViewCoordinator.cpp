@@ -5,6 +5,11 @@
 #include "flows/device_list/KSDLViewControllersFactory.h"
 #include "flows/device_list/KSDeviceListErrorViewController.h"
 #include "flows/device_list/KSDeviceListViewController.h"
+#include "flows/device_list/details/KSDLDeviceDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSHandsetDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSUSBNodeDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSVPNNodeDetailsViewCoordinator.h"
 #include "platform/ui/Application.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSStatusViewControllers.h"
@@ -81,7 +86,7 @@ std::shared_ptr<platform::ViewController> KSDLLandingViewCoordinator::childViewC
                 if (auto self = weak.lock()) self->fullRefresh();
             };
             model->onShowDeviceDetailsHandler = [weak](const std::shared_ptr<KSDeviceListItem>& item) {
-                if (auto self = weak.lock()) self->runDeviceDetailsFlowForListItem(item);
+                if (auto self = weak.lock()) self->showDeviceDetailsForListItem(item);
             };
             auto screen = KSDLViewControllersFactory::deviceListViewController();
             if (!screen) return nullptr;
@@ -153,51 +158,102 @@ void KSDLLandingViewCoordinator::showGroupingTypeFlow() {
 
 // --- details ---
 
-KSDLLandingViewCoordinator::KSDLRefresh KSDLLandingViewCoordinator::refreshForDetailsResult(KSDLDetailsKind kind,
-                                                                                           std::int64_t result) {
-    switch (kind) {
-        case KSDLDetailsKindTopologyNode:
-            if (result == 1 || result == 2) return KSDLRefresh::Full;
-            return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
-        case KSDLDetailsKindVPNNode:
-        case KSDLDetailsKindHandsetInformation:
-        case KSDLDetailsKindUSBDevice:
-            return KSDLRefresh::Silent;
-        default:
-            if (result == 1) return KSDLRefresh::Full;
-            return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
+void KSDLLandingViewCoordinator::showDeviceDetailsForListItem(const std::shared_ptr<KSDeviceListItem>& item) {
+    if (!item) return;
+    if (item->topologyNode()) return runNewDeviceDetailsFlowForTopologyNode(item->topologyNode());
+    if (item->vpnNode()) return runNewDeviceDetailsFlowForVPNNode(item->vpnNode());
+    if (item->handsetInformation()) return runNewDeviceDetailsFlowForHandsetInformation(*item->handsetInformation());
+    if (item->usbDevice()) return runNewDeviceDetailsFlowForUSBNode(*item->usbDevice());
+    runDeviceDetailsFlowForListItem(item);
+}
+
+KSDLLandingViewCoordinator::KSDLRefresh KSDLLandingViewCoordinator::refreshForResult(
+    std::int64_t result, std::initializer_list<std::int64_t> fullResults) {
+    for (const auto full : fullResults)
+        if (result == full) return KSDLRefresh::Full;
+    return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
+}
+
+void KSDLLandingViewCoordinator::startDetailsFlow(const std::shared_ptr<KSCoordinator>& details) {
+    addChildCoordinator(details);
+    details->start();
+}
+
+void KSDLLandingViewCoordinator::endDetailsFlow(const std::weak_ptr<KSDLLandingViewCoordinator>& weakSelf,
+                                                const std::weak_ptr<KSCoordinator>& weakDetails, KSDLRefresh refresh) {
+    auto self = weakSelf.lock();
+    auto details = weakDetails.lock();
+    if (!self || !details) return;
+    self->removeChildCoordinator(details);
+    self->preventDeviceListRefresh_ = false;
+    switch (refresh) {
+        case KSDLRefresh::Full:
+            self->fullRefresh();
+            break;
+        case KSDLRefresh::Silent:
+            self->silentRefresh();
+            break;
+        case KSDLRefresh::None:
+            break;
     }
 }
 
-void KSDLLandingViewCoordinator::runDeviceDetailsFlowForListItem(const std::shared_ptr<KSDeviceListItem>& item) {
-    if (!item || !detailsStepMaker) return;
-    const KSDLDetailsKind kind = KSDLDetailsKindForItem(*item);
-    auto step = detailsStepMaker(kind, KSDLDetailsRequest{item, viewPresenter, services});
-    if (!step || !step->coordinator) return;
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForTopologyNode(
+    const std::shared_ptr<KSTopologyNode>& topologyNode) {
+    if (!topologyNode) return;
     preventDeviceListRefresh_ = true;
+    auto details = std::make_shared<KSDeviceDetailsViewCoordinator>(viewPresenter, topologyNode, services);
     auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakChild = step->coordinator;
-    if (step->setFinishFlow) {
-        step->setFinishFlow([weak, weakChild, kind](std::int64_t result) {
-            auto self = weak.lock();
-            auto child = weakChild.lock();
-            if (!self || !child) return;
-            self->removeChildCoordinator(child);
-            self->preventDeviceListRefresh_ = false;
-            switch (refreshForDetailsResult(kind, result)) {
-                case KSDLRefresh::Full:
-                    self->fullRefresh();
-                    break;
-                case KSDLRefresh::Silent:
-                    self->silentRefresh();
-                    break;
-                case KSDLRefresh::None:
-                    break;
-            }
-        });
-    }
-    addChildCoordinator(step->coordinator);
-    step->coordinator->start();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    // 1 connection lost, 2 extender unpaired: the list is stale; 0 closed.
+    details->finishFlow = [weak, weakDetails](std::uint64_t result) {
+        endDetailsFlow(weak, weakDetails, refreshForResult(static_cast<std::int64_t>(result), {1, 2}));
+    };
+    startDetailsFlow(details);
+}
+
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForVPNNode(const std::shared_ptr<KSVPNNode>& vpnNode) {
+    if (!vpnNode) return;
+    preventDeviceListRefresh_ = true;
+    auto details = std::make_shared<KSVPNNodeDetailsViewCoordinator>(viewPresenter, vpnNode);
+    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    details->finishFlow = [weak, weakDetails] { endDetailsFlow(weak, weakDetails, KSDLRefresh::Silent); };
+    startDetailsFlow(details);
+}
+
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForHandsetInformation(
+    const KSHandsetInformation& handsetInformation) {
+    preventDeviceListRefresh_ = true;
+    auto details = std::make_shared<KSHandsetDetailsViewCoordinator>(viewPresenter, handsetInformation, services);
+    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    details->finishFlow = [weak, weakDetails](std::uint64_t) {
+        endDetailsFlow(weak, weakDetails, KSDLRefresh::Silent);
+    };
+    startDetailsFlow(details);
+}
+
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForUSBNode(const KSUSBDevice& usbNode) {
+    preventDeviceListRefresh_ = true;
+    auto details = std::make_shared<KSUSBNodeDetailsViewCoordinator>(viewPresenter, usbNode);
+    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    details->finishFlow = [weak, weakDetails] { endDetailsFlow(weak, weakDetails, KSDLRefresh::Silent); };
+    startDetailsFlow(details);
+}
+
+void KSDLLandingViewCoordinator::runDeviceDetailsFlowForListItem(const std::shared_ptr<KSDeviceListItem>& item) {
+    if (!item) return;
+    preventDeviceListRefresh_ = true;
+    auto details = std::make_shared<KSDLDeviceDetailsViewCoordinator>(viewPresenter, services, item);
+    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    // 1 connection lost; 0 back. An item of no known kind ends inside start, with 0.
+    details->finishFlow = [weak, weakDetails](std::int64_t result) {
+        endDetailsFlow(weak, weakDetails, refreshForResult(result, {1}));
+    };
+    startDetailsFlow(details);
 }
 
 }  // namespace kestrune

@@ -66,6 +66,32 @@ KSTopologyNodeList KSDeviceListOverview::filteredNodes(const KSTopologyNodeList&
     return kept;
 }
 
+KSUSBDeviceList KSDeviceListOverview::filteredUSBDevices(const KSUSBDeviceList& devices,
+                                                         const KSDeviceListPredicate& predicate) {
+    if (!predicate) return devices;
+    KSUSBDeviceList kept;
+    for (const auto& device : devices)
+        if (matches(predicate, device.label())) kept.push_back(device);
+    return kept;
+}
+
+KSHandsetInformationList KSDeviceListOverview::filteredHandsets(const KSHandsetInformationList& handsets,
+                                                                const KSDeviceListPredicate& predicate) {
+    if (!predicate) return handsets;
+    KSHandsetInformationList kept;
+    for (const auto& handset : handsets)
+        if (matches(predicate, handset.name())) kept.push_back(handset);
+    return kept;
+}
+
+KSVPNNodeList KSDeviceListOverview::filteredVPNNodes(const KSVPNNodeList& nodes, const KSDeviceListPredicate& predicate) {
+    if (!predicate) return nodes;
+    KSVPNNodeList kept;
+    for (const auto& node : nodes)
+        if (node && matches(predicate, node->username())) kept.push_back(node);
+    return kept;
+}
+
 std::shared_ptr<KSDeviceListItem> KSDeviceListOverview::mapDeviceListItemToTopologyNode(
     const std::shared_ptr<KSTopologyNode>& node, const KSTopologyNodeList& childNodes) {
     if (!node) return nullptr;
@@ -105,26 +131,24 @@ KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToTopologyNodes(
 KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToUSBDevices(const KSUSBDeviceList& devices,
                                                                           const KSDeviceListPredicate& predicate) {
     KSDeviceListItemList items;
-    for (const auto& device : devices)
-        if (matches(predicate, device.label()))
-            items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSUSBDevice>(device)));
+    for (const auto& device : filteredUSBDevices(devices, predicate))
+        items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSUSBDevice>(device)));
     return items;
 }
 
 KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToHandsets(const KSHandsetInformationList& handsets,
                                                                         const KSDeviceListPredicate& predicate) {
     KSDeviceListItemList items;
-    for (const auto& handset : handsets)
-        if (matches(predicate, handset.name()))
-            items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSHandsetInformation>(handset)));
+    for (const auto& handset : filteredHandsets(handsets, predicate))
+        items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSHandsetInformation>(handset)));
     return items;
 }
 
 KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToVPNNodes(const KSVPNNodeList& nodes,
                                                                         const KSDeviceListPredicate& predicate) {
     KSDeviceListItemList items;
-    for (const auto& node : nodes)
-        if (node && matches(predicate, node->username())) items.push_back(std::make_shared<KSDeviceListItem>(node));
+    for (const auto& node : filteredVPNNodes(nodes, predicate))
+        if (node) items.push_back(std::make_shared<KSDeviceListItem>(node));
     return items;
 }
 
