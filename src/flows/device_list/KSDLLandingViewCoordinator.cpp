@@ -174,7 +174,16 @@ KSDLLandingViewCoordinator::KSDLRefresh KSDLLandingViewCoordinator::refreshForRe
     return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
 }
 
-void KSDLLandingViewCoordinator::startDetailsFlow(const std::shared_ptr<KSCoordinator>& details) {
+template <typename MakeDetails, typename RefreshFor>
+void KSDLLandingViewCoordinator::runDetailsFlow(MakeDetails makeDetails, RefreshFor refreshFor) {
+    preventDeviceListRefresh_ = true;
+    auto details = makeDetails();
+    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    // Whatever the step's finish callback takes (nothing, or its result) goes to refreshFor.
+    details->finishFlow = [weak, weakDetails, refreshFor](auto... result) {
+        endDetailsFlow(weak, weakDetails, refreshFor(result...));
+    };
     addChildCoordinator(details);
     details->start();
 }
@@ -201,59 +210,37 @@ void KSDLLandingViewCoordinator::endDetailsFlow(const std::weak_ptr<KSDLLandingV
 void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForTopologyNode(
     const std::shared_ptr<KSTopologyNode>& topologyNode) {
     if (!topologyNode) return;
-    preventDeviceListRefresh_ = true;
-    auto details = std::make_shared<KSDeviceDetailsViewCoordinator>(viewPresenter, topologyNode, services);
-    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakDetails = details;
-    // 1 connection lost, 2 extender unpaired: the list is stale; 0 closed.
-    details->finishFlow = [weak, weakDetails](std::uint64_t result) {
-        endDetailsFlow(weak, weakDetails, refreshForResult(static_cast<std::int64_t>(result), {1, 2}));
-    };
-    startDetailsFlow(details);
+    runDetailsFlow(
+        [&] { return std::make_shared<KSDeviceDetailsViewCoordinator>(viewPresenter, topologyNode, services); },
+        // 1 connection lost, 2 extender unpaired: the list is stale; 0 closed.
+        [](std::uint64_t result) { return refreshForResult(static_cast<std::int64_t>(result), {1, 2}); });
 }
 
 void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForVPNNode(const std::shared_ptr<KSVPNNode>& vpnNode) {
     if (!vpnNode) return;
-    preventDeviceListRefresh_ = true;
-    auto details = std::make_shared<KSVPNNodeDetailsViewCoordinator>(viewPresenter, vpnNode);
-    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakDetails = details;
-    details->finishFlow = [weak, weakDetails] { endDetailsFlow(weak, weakDetails, KSDLRefresh::Silent); };
-    startDetailsFlow(details);
+    runDetailsFlow([&] { return std::make_shared<KSVPNNodeDetailsViewCoordinator>(viewPresenter, vpnNode); },
+                   [] { return KSDLRefresh::Silent; });
 }
 
 void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForHandsetInformation(
     const KSHandsetInformation& handsetInformation) {
-    preventDeviceListRefresh_ = true;
-    auto details = std::make_shared<KSHandsetDetailsViewCoordinator>(viewPresenter, handsetInformation, services);
-    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakDetails = details;
-    details->finishFlow = [weak, weakDetails](std::uint64_t) {
-        endDetailsFlow(weak, weakDetails, KSDLRefresh::Silent);
-    };
-    startDetailsFlow(details);
+    runDetailsFlow(
+        [&] {
+            return std::make_shared<KSHandsetDetailsViewCoordinator>(viewPresenter, handsetInformation, services);
+        },
+        [](std::uint64_t) { return KSDLRefresh::Silent; });
 }
 
 void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForUSBNode(const KSUSBDevice& usbNode) {
-    preventDeviceListRefresh_ = true;
-    auto details = std::make_shared<KSUSBNodeDetailsViewCoordinator>(viewPresenter, usbNode);
-    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakDetails = details;
-    details->finishFlow = [weak, weakDetails] { endDetailsFlow(weak, weakDetails, KSDLRefresh::Silent); };
-    startDetailsFlow(details);
+    runDetailsFlow([&] { return std::make_shared<KSUSBNodeDetailsViewCoordinator>(viewPresenter, usbNode); },
+                   [] { return KSDLRefresh::Silent; });
 }
 
 void KSDLLandingViewCoordinator::runDeviceDetailsFlowForListItem(const std::shared_ptr<KSDeviceListItem>& item) {
     if (!item) return;
-    preventDeviceListRefresh_ = true;
-    auto details = std::make_shared<KSDLDeviceDetailsViewCoordinator>(viewPresenter, services, item);
-    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakDetails = details;
-    // 1 connection lost; 0 back. An item of no known kind ends inside start, with 0.
-    details->finishFlow = [weak, weakDetails](std::int64_t result) {
-        endDetailsFlow(weak, weakDetails, refreshForResult(result, {1}));
-    };
-    startDetailsFlow(details);
+    runDetailsFlow([&] { return std::make_shared<KSDLDeviceDetailsViewCoordinator>(viewPresenter, services, item); },
+                   // 1 connection lost; 0 back. An item of no known kind ends inside start, with 0.
+                   [](std::int64_t result) { return refreshForResult(result, {1}); });
 }
 
 }  // namespace kestrune

@@ -85,8 +85,10 @@ private:
     enum class KSDLRefresh { None, Silent, Full };
     /// What a node or older-details result asks for: 0 silent, `fullResults` full, anything else neither.
     static KSDLRefresh refreshForResult(std::int64_t result, std::initializer_list<std::int64_t> fullResults);
-    /// Runs a details step as a child while no full refresh may start.
-    void startDetailsFlow(const std::shared_ptr<KSCoordinator>& details);
+    /// Makes a details step (`makeDetails`) and runs it as a child while no full refresh may start; when it
+    /// ends, `refreshFor` turns what its finish callback takes into the refresh that follows.
+    template <typename MakeDetails, typename RefreshFor>
+    void runDetailsFlow(MakeDetails makeDetails, RefreshFor refreshFor);
     /// A details step ended: it goes, refreshes may start again, and the list refreshes as asked (nothing
     /// when the landing or the step is gone).
     static void endDetailsFlow(const std::weak_ptr<KSDLLandingViewCoordinator>& weakSelf,
