@@ -1,5 +1,7 @@
 #include "client/KSServicesProvider.h"
 
+#include "platform/ui/Device.h"
+
 #include "services/KSMZLEDBrightnessChanger.h"
 #include "services/KSMZUnpairRequester.h"
 #include "services/KSApplicationSwitchRequester.h"
@@ -36,6 +38,8 @@ std::shared_ptr<KSGatewayConnector> KSServicesProvider::gatewayConnector() {
 std::shared_ptr<KSTeardownService> KSServicesProvider::teardownService() {
     return lazy(teardownService_, [] { return std::make_shared<KSTeardownService>(); });
 }
+
+std::string KSServicesProvider::currentDeviceName() { return platform::Device::current().name(); }
 
 // --- topology services ---
 
@@ -76,12 +80,12 @@ std::shared_ptr<KSWANStatusRequester> KSServicesProvider::wanStatusRequester() {
     return lazy(wanStatusRequester_, [this] { return std::make_shared<KSWANStatusRequester>(gatewayConnector()); });
 }
 
-std::shared_ptr<KSHarbexStatusLEDRequester> KSServicesProvider::harbexStatusLEDRequester() {
-    return lazy(harbexStatusLEDRequester_, [this] { return std::make_shared<KSHarbexStatusLEDRequester>(gatewayConnector()); });
+std::shared_ptr<KSHarbexStatusLEDRequester> KSServicesProvider::harbexLEDStatusRequester() {
+    return lazy(harbexLEDStatusRequester_, [this] { return std::make_shared<KSHarbexStatusLEDRequester>(gatewayConnector()); });
 }
 
-std::shared_ptr<KSHarbexStatusLEDChanger> KSServicesProvider::harbexStatusLEDChanger() {
-    return lazy(harbexStatusLEDChanger_, [this] { return std::make_shared<KSHarbexStatusLEDChanger>(gatewayConnector()); });
+std::shared_ptr<KSHarbexStatusLEDChanger> KSServicesProvider::harbexLEDStatusChanger() {
+    return lazy(harbexLEDStatusChanger_, [this] { return std::make_shared<KSHarbexStatusLEDChanger>(gatewayConnector()); });
 }
 
 std::shared_ptr<KSHandsetsDiscoverer> KSServicesProvider::handsetsDiscoverer() {

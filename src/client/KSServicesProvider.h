@@ -4,8 +4,10 @@
 // client: every flow talks to the same connector, session and services.
 //
 //   auto connector = services->gatewayConnector();   // made now, the same object ever after
+//   auto phone = services->currentDeviceName();      // the phone's name as the platform gives it now
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "client/KSSession.h"
 #include "client/KSTeardownService.h"
@@ -30,8 +32,8 @@ public:
     std::shared_ptr<class KSApplicationSwitchRequester> applicationSwitchRequester();
     std::shared_ptr<class KSUSBDevicesDiscoverer> usbDevicesDiscoverer();
     std::shared_ptr<class KSWANStatusRequester> wanStatusRequester();
-    std::shared_ptr<class KSHarbexStatusLEDRequester> harbexStatusLEDRequester();
-    std::shared_ptr<class KSHarbexStatusLEDChanger> harbexStatusLEDChanger();
+    std::shared_ptr<class KSHarbexStatusLEDRequester> harbexLEDStatusRequester();
+    std::shared_ptr<class KSHarbexStatusLEDChanger> harbexLEDStatusChanger();
     std::shared_ptr<class KSHandsetsDiscoverer> handsetsDiscoverer();
     std::shared_ptr<class KSNodeRenamer> nodeRenamer();
     std::shared_ptr<class KSNodeTypeChanger> nodeTypeChanger();
@@ -50,6 +52,10 @@ public:
     std::shared_ptr<class KSHXPresenceChecker> hxPresenceChecker();
     std::shared_ptr<class KSMZLEDBrightnessChanger> ledBrightnessChanger();
     std::shared_ptr<class KSMZUnpairRequester> unpairRequester();
+
+    /// The phone's own device name, read from the platform at each call: no field, no lock (a name the user
+    /// changes meanwhile shows at the next read). Static, so a class-level factory can ask it too.
+    static std::string currentDeviceName();
 
     /// Passes the host's switches to the session.
     void updateParameters(const platform::JSON& parameters);
@@ -76,8 +82,8 @@ private:
     std::shared_ptr<class KSApplicationSwitchRequester> applicationSwitchRequester_;
     std::shared_ptr<class KSUSBDevicesDiscoverer> usbDevicesDiscoverer_;
     std::shared_ptr<class KSWANStatusRequester> wanStatusRequester_;
-    std::shared_ptr<class KSHarbexStatusLEDRequester> harbexStatusLEDRequester_;
-    std::shared_ptr<class KSHarbexStatusLEDChanger> harbexStatusLEDChanger_;
+    std::shared_ptr<class KSHarbexStatusLEDRequester> harbexLEDStatusRequester_;
+    std::shared_ptr<class KSHarbexStatusLEDChanger> harbexLEDStatusChanger_;
     std::shared_ptr<class KSHandsetsDiscoverer> handsetsDiscoverer_;
     std::shared_ptr<class KSNodeRenamer> nodeRenamer_;
     std::shared_ptr<class KSNodeTypeChanger> nodeTypeChanger_;

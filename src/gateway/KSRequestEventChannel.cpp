@@ -45,7 +45,7 @@ std::optional<std::size_t> KSEventListenerSAHPairing::unreadableFinishPosition()
 
 void KSEventListenerSAHPairing::noteUnreadableFinish() {
     std::lock_guard lock(mutex_);
-    if (!unreadableFinishPosition_) unreadableFinishPosition_ = events_.size();
+    unreadableFinishPosition_ = events_.size();
 }
 
 std::vector<std::shared_ptr<KSEventSAHPairing>> KSEventListenerSAHPairing::events() const {
@@ -120,11 +120,22 @@ KSRequestEventChannel::KSRequestEventChannel(std::shared_ptr<KSGatewayConnector>
       channelID_(channelID),
       eventListener_(std::move(eventListener)) {}
 
+std::shared_ptr<KSEventListener> KSRequestEventChannel::eventListener() const {
+    std::lock_guard lock(listenerMutex_);
+    return eventListener_;
+}
+
+void KSRequestEventChannel::setEventListener(std::shared_ptr<KSEventListener> eventListener) {
+    std::lock_guard lock(listenerMutex_);
+    eventListener_ = std::move(eventListener);
+}
+
 std::optional<platform::URLRequest> KSRequestEventChannel::generateURLRequestWithURLFormatter(
     const KSURLFormatter& formatter) {
     platform::JSON parameters = {{"channelid", KSFormat("%ld", channelID_.load())}};
-    if (channelID_.load() == 0 && eventListener_) {
-        platform::JSON subscriptions = eventListener_->configureListenEvents();
+    const auto listener = eventListener();
+    if (channelID_.load() == 0 && listener) {
+        platform::JSON subscriptions = listener->configureListenEvents();
         if (subscriptions.is_array() && !subscriptions.empty()) parameters["events"] = subscriptions;
     }
     const platform::JSON body = {{"service", "eventmanager"}, {"method", "get_events"}, {"parameters", parameters}};
@@ -145,11 +156,13 @@ bool KSRequestEventChannel::processResponse(const platform::JSON& response) {
         channelID_ = platform::integerValue(id);
         KSLogDebug("Received channelid=%ld, remembering", channelID_.load());
     }
-    if (eventListener_) eventListener_->clearEvents();
+    // One listener for the whole answer, whatever is set meanwhile.
+    const auto listener = eventListener();
+    if (listener) listener->clearEvents();
     if (const platform::JSON* events = platform::arrayValue(platform::member(status, "events"))) {
         KSLogDebug("Found %lu events", events->size());
         for (const auto& event : *events)
-            if (eventListener_) eventListener_->parseEvent(event);
+            if (listener) listener->parseEvent(event);
     }
     return true;
 }

@@ -49,13 +49,13 @@ private:
 
 /// Reads "SAHPairing" events. A "pairingDone" it cannot read (a paired device without its MAC address, attributes
 /// of the wrong type) is skipped like any unreadable event, but remembered: the gateway said the attempt is over,
-/// and the listener must not wait for an end that has already come.
+/// and the listener must not wait for an end that has already come (unless a readable end follows it).
 class KSEventListenerSAHPairing : public KSEventListener {
 public:
     platform::JSON configureListenEvents() override;
     void clearEvents() override;
     bool parseEvent(const platform::JSON& event) override;
-    /// The first unreadable "pairingDone" since clearEvents, as the number of events kept before it; nullopt
+    /// The last unreadable "pairingDone" since clearEvents, as the number of events kept before it; nullopt
     /// when there was none.
     std::optional<std::size_t> unreadableFinishPosition() const;
     /// The event's "data"."object" when "data"."handler" is `handler`, else null.
@@ -84,10 +84,14 @@ public:
 
     std::int64_t channelID() const { return channelID_.load(); }
     void setChannelID(std::int64_t id) { channelID_ = id; }
-    std::shared_ptr<KSEventListener> eventListener() const { return eventListener_; }
+    std::shared_ptr<KSEventListener> eventListener() const;
+    /// The listener that the next body subscribes for and the next answer's events go to. The answer is read
+    /// on the session's queue: a listener set while it is read takes the events of the next answer.
+    void setEventListener(std::shared_ptr<KSEventListener> eventListener);
 
 private:
     std::atomic<std::int64_t> channelID_;
+    mutable std::mutex listenerMutex_;
     std::shared_ptr<KSEventListener> eventListener_;
 };
 

@@ -76,13 +76,29 @@ void KSCustomImageTitleIndentButton::setImageTitleIndent(double indent) {
     sizeToFit();
 }
 
+KSInfoButton::KSInfoButton(platform::ButtonType type) : KSCustomImageTitleIndentButton(type) {
+    titleLabel()->setNumberOfLines(0);
+}
+
+void KSInfoButton::layoutSubviews() {
+    KSCustomImageTitleIndentButton::layoutSubviews();
+    const auto label = titleLabel();
+    const double width = label->frame().size.width;
+    if (label->preferredMaxLayoutWidth() == width) return;
+    label->setPreferredMaxLayoutWidth(width);
+    KSCustomImageTitleIndentButton::layoutSubviews();
+    // The title's height follows its new width: whatever lays the button out measures it again.
+    invalidateIntrinsicContentSize();
+}
+
 platform::Size KSInfoButton::intrinsicContentSize() const {
     const auto fit = sizeThatFits(frame().size);
     const double imageHeight = currentImage() ? currentImage()->size().height : 0;
     const auto t = titleEdgeInsets();
     const auto i = imageEdgeInsets();
     const auto c = contentEdgeInsets();
-    const double titleHeight = titleLineHeight() + t.top + t.bottom + i.top + i.bottom + 2 * (c.top + c.bottom);
+    const double titleHeight =
+        titleLabel()->intrinsicContentSize().height + t.top + t.bottom + i.top + i.bottom + 2 * (c.top + c.bottom);
     return platform::Size{fit.width, std::max(imageHeight, titleHeight)};
 }
 

@@ -79,13 +79,30 @@ private:
 };
 
 /// A multi-line title next to an info image.
+///
+/// Its title label takes as many lines as the title needs. Each layout pass that reaches the button gives the
+/// label its frame and, when the label's wrapping width is not that frame's width, sets it and lays out again,
+/// so the title wraps at its real width; the enclosing layout then measures the button again. The layout
+/// measures the button by intrinsicContentSize(): a long title is as high as the lines it wraps to.
+///
+///   auto info = std::make_shared<KSInfoButton>();
+///   info->setFrame({24, 280, 327, 44});
+///   info->setTitle("What does pairing mean and how long does it take?", platform::kControlStateNormal);
+///   // in a scroll view's content: the next pass wraps the title at the label's width, two lines high
+///
+/// Trap: until a layout pass has reached it the title is measured on one line.
 class KSInfoButton : public KSCustomImageTitleIndentButton {
 public:
-    using KSCustomImageTitleIndentButton::KSCustomImageTitleIndentButton;
-    /// Wide as the button's own fit; as high as the larger of the image and the insets-padded title.
+    explicit KSInfoButton(platform::ButtonType type = platform::ButtonType::Custom);
+    /// After the platform's layout, wraps the title at the title label's width (see above).
+    void layoutSubviews() override;
+    /// Wide as the button's own fit; as high as the larger of the image and the title label's own height
+    /// padded by the title and image insets and twice the content insets.
     platform::Size intrinsicContentSize() const;
-    /// The height one line of title takes (the headless toolkit measures nothing).
-    double titleLineHeight() const { return titleFont().pointSize * 1.2; }
+
+protected:
+    bool laysOutInEveryPass() const override { return true; }
+    double fittingContentHeight(double) const override { return intrinsicContentSize().height; }
 };
 
 class KSEmbeddedInfoButton : public KSHighlightsAtOnce<KSInfoButton> {

@@ -7,6 +7,7 @@
 #include "client/KSServicesProvider.h"
 #include "client/KSSession.h"
 #include "gateway/KSFlowScope.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "services/KSDeviceIconsCache.h"
 #include "gateway/KSGatewaySettings.h"
@@ -121,6 +122,19 @@ TEST_F(ClientTest, ProviderMakesEachObjectOnceOnFirstUse) {
     EXPECT_EQ(provider.session(), session);
     EXPECT_EQ(provider.gatewayConnector(), provider.gatewayConnector());
     EXPECT_EQ(provider.teardownService(), provider.teardownService());
+    EXPECT_EQ(provider.harbexLEDStatusRequester(), provider.harbexLEDStatusRequester());
+    EXPECT_EQ(provider.harbexLEDStatusChanger(), provider.harbexLEDStatusChanger());
+}
+
+// The phone's name is read at each call: a name changed in the system settings shows at the next read.
+TEST(ClientProviderTest, CurrentDeviceNameIsReadAtEachCall) {
+    KSServicesProvider provider;
+    platform::Device::current().setName("Ada's phone");
+    EXPECT_EQ(provider.currentDeviceName(), "Ada's phone");
+    platform::Device::current().setName("Kitchen tablet");
+    EXPECT_EQ(provider.currentDeviceName(), "Kitchen tablet");
+    platform::Device::current().resetForTesting();
+    EXPECT_EQ(provider.currentDeviceName(), platform::Device::current().name());
 }
 
 TEST(ClientSessionTest, SwitchesAndReset) {

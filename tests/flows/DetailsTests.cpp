@@ -5,6 +5,7 @@
 
 #include "flows/DetailsTestSupport.h"
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
+#include "flows/device_list/details/KSDLDeviceDetailsViewCoordinator.h"
 #include "flows/device_list/details/KSDeviceDetailsCells.h"
 #include "flows/device_list/details/KSDeviceDetailsViewController.h"
 #include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
@@ -16,6 +17,7 @@
 #include "flows/rename/KSRenameViewController.h"
 #include "platform/ui/Application.h"
 #include "services/KSDeviceIconsCache.h"
+#include "ui/KSStatusViewControllers.h"
 
 using namespace kestrune;
 using Lines = std::vector<std::string>;
@@ -520,6 +522,103 @@ TEST_F(DetailsFromListTest, ListToDetailsToRenameAndBackShowsTheNewName) {
     EXPECT_TRUE(childIs<KSDeviceListViewController>());
     env.runUntilAdvancing([&] { return hasText("Tablet-2"); }, 30);
     EXPECT_TRUE(hasText("Tablet-2"));
+}
+
+// The router sends each kind of row to its own details; the result they end with decides how the list goes on:
+// a full reload (the activity screen at once), a silent refresh (the list stays and reads the topology again),
+// or neither.
+TEST_F(DetailsFromListTest, EachKindGoesToItsDetailsAndItsResultDecidesTheRefresh) {
+    enum class Refresh { None, Silent, Full };
+    struct Case {
+        const char* name;
+        std::shared_ptr<KSDeviceListItem> item;
+        bool olderDetails;  // run the older details directly instead of through the router
+        const char* details;
+        std::int64_t result;
+        Refresh refresh;
+    };
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    settle();
+    const auto vpnClients = overview()->connectedDevicesViaVPN();
+    const auto phones = handsets();
+    const auto disks = storage();
+    ASSERT_FALSE(vpnClients.empty());
+    ASSERT_FALSE(phones.empty());
+    ASSERT_FALSE(disks.empty());
+    const auto node = std::make_shared<KSDeviceListItem>(nodeNamed("Tablet"));
+    const auto vpn = std::make_shared<KSDeviceListItem>(vpnClients.front());
+    const auto handset = std::make_shared<KSDeviceListItem>(std::make_shared<const KSHandsetInformation>(phones.front()));
+    const auto usb = std::make_shared<KSDeviceListItem>(std::make_shared<const KSUSBDevice>(disks.front()));
+    const auto unknown = std::make_shared<KSDeviceListItem>(std::shared_ptr<KSTopologyNode>());
+    const Case cases[] = {
+        {"node closed", node, false, "node", 0, Refresh::Silent},
+        {"node connection lost", node, false, "node", 1, Refresh::Full},
+        {"extender unpaired", node, false, "node", 2, Refresh::Full},
+        {"node, other result", node, false, "node", 3, Refresh::None},
+        {"VPN client", vpn, false, "vpn", 0, Refresh::Silent},
+        {"handset, any result", handset, false, "handset", 4, Refresh::Silent},
+        {"storage device", usb, false, "usb", 0, Refresh::Silent},
+        // The older details of an item of no known kind end inside their start, with 0.
+        {"no known kind", unknown, false, nullptr, 0, Refresh::Silent},
+        {"older details back", node, true, "older", 0, Refresh::Silent},
+        {"older details connection lost", node, true, "older", 1, Refresh::Full},
+        {"older details, other result", node, true, "older", 2, Refresh::None},
+    };
+    // Ends a running details step with `result`; answers which details it was.
+    const auto finish = [](const std::shared_ptr<KSCoordinator>& step, std::int64_t result) -> std::string {
+        if (auto d = std::dynamic_pointer_cast<KSDeviceDetailsViewCoordinator>(step)) {
+            d->finishFlow(static_cast<std::uint64_t>(result));
+            return "node";
+        }
+        if (auto d = std::dynamic_pointer_cast<KSVPNNodeDetailsViewCoordinator>(step)) {
+            d->finishFlow();
+            return "vpn";
+        }
+        if (auto d = std::dynamic_pointer_cast<KSHandsetDetailsViewCoordinator>(step)) {
+            d->finishFlow(static_cast<std::uint64_t>(result));
+            return "handset";
+        }
+        if (auto d = std::dynamic_pointer_cast<KSUSBNodeDetailsViewCoordinator>(step)) {
+            d->finishFlow();
+            return "usb";
+        }
+        if (auto d = std::dynamic_pointer_cast<KSDLDeviceDetailsViewCoordinator>(step)) {
+            d->finishFlow(result);
+            return "older";
+        }
+        return "?";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto landing = root();
+        ASSERT_TRUE(landing);
+        auto mark = sim.trafficMark();
+        if (c.olderDetails) {
+            landing->runDeviceDetailsFlowForListItem(c.item);
+        } else {
+            landing->showDeviceDetailsForListItem(c.item);
+        }
+        if (c.details) {
+            const auto steps = landing->childCoordinators();
+            ASSERT_EQ(steps.size(), 1u);
+            EXPECT_TRUE(landing->preventDeviceListRefresh());
+            env.runUntilIdle();  // the step's own first reads
+            mark = sim.trafficMark();
+            EXPECT_EQ(finish(steps.front(), c.result), c.details);
+        }
+        EXPECT_TRUE(landing->childCoordinators().empty());
+        EXPECT_FALSE(landing->preventDeviceListRefresh());
+        EXPECT_EQ(childIs<KSActivityViewController>(), c.refresh == Refresh::Full);
+        env.runUntilIdle();
+        const auto calls = sim.callsBegunSince(mark);
+        const bool readTopology = std::find(calls.begin(), calls.end(), "Devices.Device.HGW:topology") != calls.end();
+        EXPECT_EQ(readTopology, c.refresh == Refresh::Silent);
+        // Back to the list for the next case.
+        nav->popToViewController(landing->swipeableContainer(), false);
+        ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+        settle();
+    }
 }
 
 TEST_F(DetailsFromListTest, HandsetStorageAndVPNRowsOpenTheirDetails) {

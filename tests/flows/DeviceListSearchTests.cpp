@@ -73,4 +73,42 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchRow{"NoSearch", "", 2, 1, 1, 1}),
     [](const ::testing::TestParamInfo<SearchRow>& info) { return std::string(info.param.name); });
 
+// The filters behind every list: without a predicate the list as it is (absent names included), else the
+// elements whose name holds the text, in order; an element without a name never matches.
+TEST(DeviceListFilters, NoPredicateKeepsTheListElseTheMatchesInOrder) {
+    const KSUSBDeviceList storage{KSUSBDevice(platform::JSON{{"id", "u1"}, {"label", "Photos"}}),
+                                  KSUSBDevice(platform::JSON{{"id", "u2"}, {"label", "Backup"}}),
+                                  KSUSBDevice(platform::JSON{{"id", "u3"}}),
+                                  KSUSBDevice(platform::JSON{{"id", "u4"}, {"label", "old photo album"}})};
+    const auto handset = [](const char* name) {
+        platform::JSON json{{"endpointType", "DECT"}, {"enable", "Enabled"}};
+        if (name) json["name"] = name;
+        return KSHandsetInformation(KSHandset(json), std::string("line"));
+    };
+    const KSHandsetInformationList handsets{handset("Photo booth"), handset(nullptr), handset("Hall")};
+    const KSVPNNodeList vpn{std::make_shared<KSVPNNode>("v1", "photographer", "203.0.113.1"), nullptr,
+                            std::make_shared<KSVPNNode>("v2", std::nullopt, "203.0.113.2"),
+                            std::make_shared<KSVPNNode>("v3", "bob", "203.0.113.3")};
+    const KSDeviceListPredicate none;
+    const KSDeviceListPredicate photo = platform::CaseInsensitiveSearch("PHOTO");
+
+    EXPECT_EQ(KSDeviceListOverview::filteredUSBDevices(storage, none).size(), 4u);
+    EXPECT_EQ(KSDeviceListOverview::filteredHandsets(handsets, none).size(), 3u);
+    EXPECT_EQ(KSDeviceListOverview::filteredVPNNodes(vpn, none), vpn);
+    EXPECT_TRUE(KSDeviceListOverview::filteredUSBDevices({}, photo).empty());
+
+    const auto disks = KSDeviceListOverview::filteredUSBDevices(storage, photo);
+    ASSERT_EQ(disks.size(), 2u);
+    EXPECT_EQ(disks[0].label(), "Photos");
+    EXPECT_EQ(disks[1].label(), "old photo album");
+    const auto phones = KSDeviceListOverview::filteredHandsets(handsets, photo);
+    ASSERT_EQ(phones.size(), 1u);
+    EXPECT_EQ(phones[0].name(), "Photo booth");
+    EXPECT_EQ(KSDeviceListOverview::filteredVPNNodes(vpn, photo), KSVPNNodeList{vpn.front()});
+
+    // The item lists are built from the filtered lists: a null client makes no row, filtered or not.
+    EXPECT_EQ(KSDeviceListOverview::mapDeviceListItemsToVPNNodes(vpn, none).size(), 3u);
+    EXPECT_EQ(KSDeviceListOverview::mapDeviceListItemsToUSBDevices(storage, photo).size(), 2u);
+}
+
 }  // namespace

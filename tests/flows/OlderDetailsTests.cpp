@@ -2,7 +2,7 @@
 
 #include "flows/DetailsTestSupport.h"
 #include "flows/change_icon/KSDLChangeIconViewCoordinator.h"
-#include "flows/device_list/KSDLDetailsRouting.h"
+#include "flows/device_list/KSDLLandingViewCoordinator.h"
 #include "flows/device_list/details/KSDLDeviceDetailsViewController.h"
 #include "flows/device_list/details/KSDLDeviceDetailsViewCoordinator.h"
 #include "flows/device_list/details/KSDLDeviceIconTableViewCell.h"
@@ -56,15 +56,12 @@ public:
 
 TEST_F(OlderDetailsTest, AnItemOfNoKnownKindEndsAtOnceWithZeroAndShowsNothing) {
     auto item = std::make_shared<KSDeviceListItem>(std::shared_ptr<KSTopologyNode>());
-    ASSERT_EQ(KSDLDetailsKindForItem(*item), KSDLDetailsKindListItem);
-    // The list's router hands such an item to this step.
-    auto made = KSDLMakeDetailsStep(KSDLDetailsKindListItem, KSDLDetailsRequest{item, presenter(), services()});
-    ASSERT_TRUE(made.has_value());
-    ASSERT_TRUE(std::dynamic_pointer_cast<KSDLDeviceDetailsViewCoordinator>(made->coordinator));
-    std::optional<std::int64_t> routed;
-    made->setFinishFlow([&](std::int64_t r) { routed = r; });
-    made->coordinator->start();
-    EXPECT_EQ(routed, std::optional<std::int64_t>(0));  // inside start, before any turn of the main queue
+    // The list's router hands such an item to this step, which ends inside its start, before any turn of the
+    // main queue: the landing holds no child any more and may refresh again.
+    auto landing = std::make_shared<KSDLLandingViewCoordinator>(presenter(), services());
+    landing->showDeviceDetailsForListItem(item);
+    EXPECT_TRUE(landing->childCoordinators().empty());
+    EXPECT_FALSE(landing->preventDeviceListRefresh());
 
     open(item);
     EXPECT_EQ(result, std::optional<std::int64_t>(0));

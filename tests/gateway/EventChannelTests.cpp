@@ -81,6 +81,30 @@ TEST_F(GatewayEventChannelTest, EventsThatCannotBeUnderstoodAreSkipped) {
     EXPECT_EQ(read.events[0]->pairingEventType(), KSEventSAHPairingTypeFinishedTimeout);
 }
 
+// The listener is the request's to replace until it runs: the one set last subscribes and takes the events.
+TEST_F(GatewayEventChannelTest, TheListenerSetLastSubscribesAndTakesTheEvents) {
+    auto opening = std::make_shared<KSRequestEventChannel>(connector, 0, nullptr);
+    EXPECT_EQ(opening->eventListener(), nullptr);
+    auto listener = std::make_shared<KSEventListenerSAHPairing>();
+    opening->setEventListener(listener);
+    EXPECT_EQ(opening->eventListener(), listener);
+    ASSERT_EQ(run(opening), KSRequestResultSucceeded);
+    auto log = calls(kEventsCall);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].json["parameters"]["events"], listener->configureListenEvents());
+
+    sim.postEvent({{"data", {{"handler", "SAHPairing"}, {"object", {{"reason", "pairingDone"},
+                                                                    {"attributes", {{"reason", "Timeout"}}}}}}}});
+    auto replaced = std::make_shared<KSEventListenerSAHPairing>();
+    auto read = std::make_shared<KSRequestEventChannel>(connector, opening->channelID(), replaced);
+    auto current = std::make_shared<KSEventListenerSAHPairing>();
+    read->setEventListener(current);
+    ASSERT_EQ(run(read), KSRequestResultSucceeded);
+    EXPECT_TRUE(replaced->events().empty());
+    ASSERT_EQ(current->events().size(), 1u);
+    EXPECT_EQ(current->events()[0]->pairingEventType(), KSEventSAHPairingTypeFinishedTimeout);
+}
+
 // The gateway's error answer ({"status":null,"errors":[...]}) is no channel answer: reading it as an empty one
 // would have the listener poll a forgotten channel without pause.
 TEST_F(GatewayEventChannelTest, AnUnknownChannelsErrorAnswerFails) {

@@ -93,12 +93,14 @@ TEST(ModelTopologyWalkTest, DepthWindowsAndCollectors) {
          {"phone"}},
         {"IPv4 range, active or not",
          [](KSTopologyNodeList* l) {
-             return KSRequestTopology::matchDevicesWithIPv4Range("192.168.1.20", "192.168.1.23", l, -1, -1, false);
+             return KSRequestTopology::matchDevicesWithIPv4RangeStart("192.168.1.20", "192.168.1.23", l, -1, -1,
+                                                                      false);
          },
          {"phone", "tablet", "sleeper", "tv"}},
         {"IPv4 range: the gateway by its lan address",
          [](KSTopologyNodeList* l) {
-             return KSRequestTopology::matchDevicesWithIPv4Range("192.168.1.1", "192.168.1.1", l, -1, -1, true);
+             return KSRequestTopology::matchDevicesWithIPv4RangeStart("192.168.1.1", "192.168.1.1", l, -1, -1,
+                                                                      true);
          },
          {"HGW", "lan"}},
     };

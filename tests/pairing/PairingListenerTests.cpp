@@ -82,6 +82,8 @@ platform::JSON step(double after, const char* reason, platform::JSON attributes)
 const platform::JSON kStarted = {{"reason", "Started"}};
 const platform::JSON kTimeout = {{"reason", "Timeout"}};
 const platform::JSON kPaired = {{"reason", "Paired"}, {"macAddress", "3C:58:5D:10:20:09"}};
+/// A paired device without its MAC address: the end of the attempt, unreadable.
+const platform::JSON kUnreadableEnd = {{"reason", "pairingDone"}, {"attributes", {{"reason", "Paired"}}}};
 
 struct Timeline {
     const char* name;
@@ -155,11 +157,30 @@ INSTANTIATE_TEST_SUITE_P(
         Timeline{"FinalMacAddressOfTheWrongType",
                  {step(2, "pairingReady", kStarted), step(6, "pairingDone", {{"reason", "Paired"}, {"macAddress", 7}})},
                  30, "Idle 0, Pairing 2, ErrorNetwork 6", false, std::nullopt},
-        // A readable end in the same answer comes first and decides.
+        // Several events in one answer: the last readable one decides, and an unreadable end stands only when no
+        // readable end follows it.
         Timeline{"ReadableEndBeforeAnUnreadableOne",
-                 {{{"after", 3}, {"events", {{{"reason", "pairingDone"}, {"attributes", kPaired}},
-                                             {{"reason", "pairingDone"}, {"attributes", {{"reason", "Paired"}}}}}}}},
-                 30, "Idle 0, Paired 3", false, "3C:58:5D:10:20:09"}),
+                 {{{"after", 3}, {"events", {{{"reason", "pairingDone"}, {"attributes", kPaired}}, kUnreadableEnd}}}},
+                 30, "Idle 0, Paired 3", false, "3C:58:5D:10:20:09"},
+        Timeline{"UnreadableEndBeforeAReadableOne",
+                 {{{"after", 3}, {"events", {kUnreadableEnd, {{"reason", "pairingDone"}, {"attributes", kPaired}}}}}},
+                 30, "Idle 0, Paired 3", false, "3C:58:5D:10:20:09"},
+        Timeline{"UnreadableEndBeforeTimeout",
+                 {{{"after", 3}, {"events", {kUnreadableEnd, {{"reason", "pairingDone"}, {"attributes", kTimeout}}}}}},
+                 30, "Idle 0, Timeout 3", false, std::nullopt},
+        Timeline{"StartedAfterAnUnreadableEnd",
+                 {{{"after", 3}, {"events", {kUnreadableEnd, {{"reason", "pairingReady"}, {"attributes", kStarted}}}}}},
+                 30, "Idle 0, Pairing 3, ErrorNetwork 3", false, std::nullopt},
+        // A readable end after the unreadable one keeps the run; the last event, a refused start, polls again.
+        Timeline{"UnreadableEndThenPairedThenStarted",
+                 {{{"after", 3}, {"events", {kUnreadableEnd, {{"reason", "pairingDone"}, {"attributes", kPaired}},
+                                             {{"reason", "pairingReady"}, {"attributes", kStarted}}}}}},
+                 30, "Idle 0, Paired 3", true, "3C:58:5D:10:20:09"},
+        // The last unreadable end counts: no readable end follows it.
+        Timeline{"AnUnreadableEndAfterTheLastReadableOne",
+                 {{{"after", 3}, {"events", {kUnreadableEnd, {{"reason", "pairingDone"}, {"attributes", kPaired}},
+                                             {{"reason", "pairingReady"}, {"attributes", kStarted}}, kUnreadableEnd}}}},
+                 30, "Idle 0, Paired 3, ErrorNetwork 3", false, "3C:58:5D:10:20:09"}),
     [](const ::testing::TestParamInfo<Timeline>& info) { return std::string(info.param.name); });
 
 TEST_F(PairingListenerFixture, FailedPollsEndTheRunWithTheirErrorState) {

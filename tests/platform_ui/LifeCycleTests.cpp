@@ -397,4 +397,35 @@ TEST_F(PlatformUILifeCycle, LayoutRequestsRunOncePerMainQueueTurn) {
     EXPECT_EQ(b->safeAreaChanges, 1) << "a screen that appears gets the window's insets";
 }
 
+// A label measures itself: a character half the font size wide, a line 1.2 times the font size high, wrapped
+// at the preferred width only when it may take several lines.
+TEST(PlatformUILabel, IntrinsicSizeWrapsAtThePreferredWidthOnly) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int lines;
+        double preferredWidth;
+        Size size;
+    };
+    const std::string twenty(20, 'x');
+    const Case cases[] = {
+        {"one line", "Hello", 1, 0, {25, 12}},
+        {"a line per paragraph", "abc\nabcdef", 0, 0, {30, 24}},
+        {"no preferred width: no wrapping", twenty.c_str(), 0, 0, {100, 12}},
+        {"one line does not wrap", twenty.c_str(), 1, 50, {100, 12}},
+        {"wrapped at 50 pt", twenty.c_str(), 0, 50, {50, 24}},
+        {"wrapped at 30 pt", twenty.c_str(), 0, 30, {30, 48}},
+        {"at most three lines", twenty.c_str(), 3, 30, {30, 36}},
+        {"no text", "", 0, 30, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        Label label;
+        label.setFont(Font::system(10));
+        label.setText(std::string(c.text));
+        label.setNumberOfLines(c.lines);
+        label.setPreferredMaxLayoutWidth(c.preferredWidth);
+        EXPECT_EQ(label.intrinsicContentSize(), c.size) << c.name;
+    }
+}
+
 }  // namespace

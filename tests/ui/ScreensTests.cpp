@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "ui/KSUITestSupport.h"
 #include "ui/KSAttributedText.h"
+#include "ui/KSButtons.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSContainerViewController.h"
@@ -158,6 +159,38 @@ TEST_F(UIFoundationFixture, UIContainerSeparatorFollowsTheLaidOutContent) {
         EXPECT_EQ(container->separator()->isHidden(), step.hidden) << step.name << ": content height "
                                                                    << scroll->contentSize().height;
     }
+}
+
+// An info button's title wraps at the title label's real width, and the content is as high as the lines it
+// wraps to: the first layout pass sets the wrapping width and has the content measured again.
+TEST_F(UIFoundationFixture, UIInfoButtonIsAsHighAsTheLinesItsTitleWrapsTo) {
+    const std::string longTitle = "Why do I need to press the pairing buttons on both devices?";  // 59 characters
+    const double line = 17 * 1.2;  // the title font's line; 38 characters fit the 327 pt label
+    auto lone = std::make_shared<KSInfoButton>();
+    lone->setFrame(platform::Rect{24, 0, 327, 44});
+    lone->setTitle(longTitle, platform::kControlStateNormal);
+    EXPECT_EQ(lone->intrinsicContentSize().height, line) << "no layout pass yet: one line";
+    lone->layoutIfNeeded();
+    EXPECT_EQ(lone->titleLabel()->preferredMaxLayoutWidth(), 327);
+    EXPECT_EQ(lone->titleLabel()->frame().size.width, 327);
+    EXPECT_EQ(lone->intrinsicContentSize().height, 2 * line);
+
+    auto container = KSCommonViewControllersFactory::containerViewController();
+    auto content = std::make_shared<ContentScreen>();
+    auto info = std::make_shared<KSInfoButton>();
+    info->setFrame(platform::Rect{24, 0, 327, 44});
+    info->setTitle("What is pairing?", platform::kControlStateNormal);
+    content->view()->addSubview(info);
+    container->embedContentViewController(content);
+    nav->pushViewController(container, false);
+    env.runUntilIdle();
+    const auto scroll = container->scrollView();
+    const double oneLine = scroll->contentSize().height;
+    EXPECT_GE(oneLine, line);
+    info->setTitle(longTitle, platform::kControlStateNormal);
+    env.runUntilIdle();
+    EXPECT_EQ(scroll->contentSize().height, oneLine + line);
+    EXPECT_EQ(info->titleLabel()->preferredMaxLayoutWidth(), 327);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "flows/change_icon/KSColoredSectionsCollectionViewFlowLayout.h"
 
-#include <algorithm>
+#include "flows/change_icon/KSColoredCollectionReusableView.h"
+#include "platform/ui/CollectionView.h"
 
 namespace kestrune {
 
@@ -9,97 +10,86 @@ constexpr double kSectionExtra = 2 * KSColoredSectionsCollectionViewFlowLayout::
 const platform::Color kSeparatorColor{214.0 / 255.0, 214.0 / 255.0, 214.0 / 255.0, 1.0};
 }  // namespace
 
-void KSColoredSectionsCollectionViewFlowLayout::prepare(double width, std::vector<std::int64_t> itemsPerSection) {
-    width_ = width;
-    items_ = std::move(itemsPerSection);
-    base_.clear();
-    double y = 0;
-    const double usable = std::max(itemSize.width, width - sectionInset.left - sectionInset.right);
-    const auto perRow = std::max<std::int64_t>(
-        1, static_cast<std::int64_t>((usable + minimumInteritemSpacing) / (itemSize.width + minimumInteritemSpacing)));
-    for (std::size_t section = 0; section < items_.size(); ++section) {
-        y += sectionInset.top;
-        const auto count = items_[section];
-        for (std::int64_t item = 0; item < count; ++item) {
-            const auto row = item / perRow;
-            const auto column = item % perRow;
-            KSColoredViewLayoutAttributes attributes;
-            attributes.indexPath = platform::IndexPath::forItem(item, static_cast<std::int64_t>(section));
-            attributes.frame = platform::Rect{sectionInset.left + column * (itemSize.width + minimumInteritemSpacing),
-                                              y + row * (itemSize.height + minimumLineSpacing), itemSize.width,
-                                              itemSize.height};
-            base_.push_back(attributes);
-        }
-        if (count > 0) {
-            const auto rows = (count + perRow - 1) / perRow;
-            y += rows * itemSize.height + (rows - 1) * minimumLineSpacing;
-        }
-        y += sectionInset.bottom;
-    }
-    baseHeight_ = y;
+KSColoredSectionsCollectionViewFlowLayout::KSColoredSectionsCollectionViewFlowLayout() { registerDecorationViews(); }
+
+KSColoredSectionsCollectionViewFlowLayout::KSColoredSectionsCollectionViewFlowLayout(const Settings& settings)
+    : platform::CollectionViewFlowLayout(settings) {
+    registerDecorationViews();
 }
 
-void KSColoredSectionsCollectionViewFlowLayout::correctPositionForLayoutAttributes(KSColoredViewLayoutAttributes& attributes) {
-    attributes.frame.origin.y += static_cast<double>(attributes.indexPath.section) * kSectionExtra + kSectionPadding;
+void KSColoredSectionsCollectionViewFlowLayout::registerDecorationViews() {
+    for (const char* kind : {kSectionBackground, kSectionTopSeparator, kSectionBottomSeparator})
+        registerClass([] { return std::make_shared<KSColoredCollectionReusableView>(); }, kind);
+}
+
+void KSColoredSectionsCollectionViewFlowLayout::correctPositionForLayoutAttributes(
+    platform::CollectionViewLayoutAttributes& attributes) {
+    auto frame = attributes.frame();
+    frame.origin.y += static_cast<double>(attributes.indexPath().section) * kSectionExtra + kSectionPadding;
+    attributes.setFrame(frame);
 }
 
 platform::Size KSColoredSectionsCollectionViewFlowLayout::collectionViewContentSize() const {
-    double height = baseHeight_;
-    for (auto count : items_) height += count > 0 ? kSectionExtra : 0;
-    return platform::Size{width_, height};
+    auto size = platform::CollectionViewFlowLayout::collectionViewContentSize();
+    auto collection = collectionView();
+    if (!collection) return size;
+    for (std::int64_t section = 0; section < collection->numberOfSections(); ++section)
+        if (collection->numberOfItems(section) > 0) size.height += kSectionExtra;
+    return size;
 }
 
-std::optional<KSColoredViewLayoutAttributes> KSColoredSectionsCollectionViewFlowLayout::baseAttributes(
-    const platform::IndexPath& indexPath) const {
-    for (const auto& attributes : base_)
-        if (attributes.indexPath == indexPath) return attributes;
-    return std::nullopt;
-}
-
-std::vector<KSColoredViewLayoutAttributes> KSColoredSectionsCollectionViewFlowLayout::layoutAttributesForElementsInRect(
-    const platform::Rect&) const {
-    std::vector<KSColoredViewLayoutAttributes> cells, decorations;
-    for (auto attributes : base_) {
-        const auto section = static_cast<std::size_t>(attributes.indexPath.section);
-        if (section >= items_.size() || items_[section] == 0) continue;
-        correctPositionForLayoutAttributes(attributes);
+std::vector<std::shared_ptr<platform::CollectionViewLayoutAttributes>>
+KSColoredSectionsCollectionViewFlowLayout::layoutAttributesForElementsInRect(const platform::Rect& rect) const {
+    const auto base = platform::CollectionViewFlowLayout::layoutAttributesForElementsInRect(rect);
+    if (base.empty()) return {};
+    auto collection = collectionView();
+    std::vector<std::shared_ptr<platform::CollectionViewLayoutAttributes>> elements, decorations;
+    for (const auto& original : base) {
+        auto attributes = original->copy();
+        elements.push_back(attributes);
+        if (attributes->representedElementCategory() != platform::CollectionElementCategory::Cell) continue;
+        const auto& indexPath = attributes->indexPath();
+        const auto items = collection ? collection->numberOfItems(indexPath.section) : 0;
+        if (items <= 0) continue;
+        correctPositionForLayoutAttributes(*attributes);
         const auto add = [&](const char* kind) {
-            if (auto d = layoutAttributesForDecorationViewOfKind(kind, attributes.indexPath)) decorations.push_back(*d);
+            if (auto decoration = layoutAttributesForDecorationViewOfKind(kind, indexPath))
+                decorations.push_back(std::move(decoration));
         };
-        if (attributes.indexPath.item() == 0) add(kSectionTopSeparator);
-        if (attributes.frame.origin.x == sectionInset.left) add(kSectionBackground);
-        if (attributes.indexPath.item() == items_[section] - 1) add(kSectionBottomSeparator);
-        cells.push_back(attributes);
+        if (indexPath.item() == 0) add(kSectionTopSeparator);
+        if (attributes->frame().origin.x == sectionInset().left) add(kSectionBackground);
+        if (indexPath.item() == items - 1) add(kSectionBottomSeparator);
     }
-    cells.insert(cells.end(), decorations.begin(), decorations.end());
-    return cells;
+    elements.insert(elements.end(), decorations.begin(), decorations.end());
+    return elements;
 }
 
-std::optional<KSColoredViewLayoutAttributes> KSColoredSectionsCollectionViewFlowLayout::layoutAttributesForDecorationViewOfKind(
-    const std::string& kind, const platform::IndexPath& indexPath) const {
-    auto item = baseAttributes(indexPath);
-    if (!item) return std::nullopt;
+std::shared_ptr<platform::CollectionViewLayoutAttributes>
+KSColoredSectionsCollectionViewFlowLayout::layoutAttributesForDecorationViewOfKind(
+    const std::string& elementKind, const platform::IndexPath& indexPath) const {
+    const auto base = layoutAttributesForItemAtIndexPath(indexPath);
+    if (!base) return nullptr;
+    auto item = base->copy();
     correctPositionForLayoutAttributes(*item);
-    KSColoredViewLayoutAttributes decoration;
-    decoration.category = KSColoredViewLayoutAttributes::Category::Decoration;
-    decoration.kind = kind;
-    decoration.indexPath = indexPath;
+    const auto frame = item->frame();
     const double width = collectionViewContentSize().width;
-    const auto& frame = item->frame;
-    if (kind == kSectionBackground) {
-        decoration.color = platform::Color{1, 1, 1, 1};
-        decoration.frame = platform::Rect{0, frame.origin.y - kSectionPadding, width, frame.size.height + kSectionExtra};
-        decoration.zIndex = item->zIndex - 2;
-    } else if (kind == kSectionTopSeparator) {
-        decoration.color = kSeparatorColor;
-        decoration.frame = platform::Rect{0, frame.origin.y - kSectionPadding, width, 1};
-        decoration.zIndex = item->zIndex - 1;
-    } else if (kind == kSectionBottomSeparator) {
-        decoration.color = kSeparatorColor;
-        decoration.frame = platform::Rect{0, frame.origin.y + frame.size.height + kSectionPadding - 1, width, 1};
-        decoration.zIndex = item->zIndex - 1;
+    auto decoration = KSColoredViewLayoutAttributes::forDecorationView(elementKind, indexPath);
+    if (elementKind == kSectionBackground) {
+        decoration->setColor(platform::Color{1, 1, 1, 1});
+        decoration->setFrame(
+            platform::Rect{0, frame.origin.y - kSectionPadding, width, frame.size.height + kSectionExtra});
+        decoration->setZIndex(item->zIndex() - 2);
+    } else if (elementKind == kSectionTopSeparator) {
+        decoration->setColor(kSeparatorColor);
+        decoration->setFrame(platform::Rect{0, frame.origin.y - kSectionPadding, width, 1});
+        decoration->setZIndex(item->zIndex() - 1);
+    } else if (elementKind == kSectionBottomSeparator) {
+        decoration->setColor(kSeparatorColor);
+        decoration->setFrame(
+            platform::Rect{0, frame.origin.y + frame.size.height + kSectionPadding - 1, width, 1});
+        decoration->setZIndex(item->zIndex() - 1);
     } else {
-        return std::nullopt;
+        return nullptr;
     }
     return decoration;
 }

@@ -3,67 +3,68 @@
 // separator lines above its first and below its last row. Every item moves down by 24 pt plus 48 pt per
 // section before it, and each section with items adds 48 pt to the content height.
 //
-//   KSColoredSectionsCollectionViewFlowLayout layout;
-//   layout.itemSize = {60, 60};
-//   layout.sectionInset = {16, 16, 16, 16};
-//   layout.prepare({375, 0}, {27});                        // collection width, items per section
-//   for (const auto& a : layout.layoutAttributesForElementsInRect(visible)) { ... cells, then decorations ... }
+//   auto layout = std::make_shared<KSColoredSectionsCollectionViewFlowLayout>(settings);  // a scene's layout
+//   collection->setCollectionViewLayout(layout);   // the bands and lines show behind the icons
 //
-// Decoration kinds: "KSSectionBackground" (white, z - 2), "KSSectionTopSeparator" and "KSSectionBottomSeparator"
-// (white 214/255, 1 pt, z - 1).
+// Decoration kinds: "KSSectionBackground" (white, z - 2, one for each row's first item: together they cover
+// the section), "KSSectionTopSeparator" and "KSSectionBottomSeparator" (white 214/255, 1 pt, z - 1). Both
+// initialisers register KSColoredCollectionReusableView for the three kinds; decorations carry their colour in
+// KSColoredViewLayoutAttributes, which the reusable view paints.
 //
-// Trap: the headless toolkit has no layout pass of its own; the grid screen asks this class for frames.
-#include <cstdint>
+// Trap: the decorations span the content width, which is this layout's, not the collection's frame.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/CollectionViewLayout.h"
 
 namespace kestrune {
 
-/// Layout attributes of one cell or decoration; decorations carry their colour.
-struct KSColoredViewLayoutAttributes {
-    enum class Category { Cell, Decoration };
-    Category category = Category::Cell;
-    std::string kind;  // decorations only
-    platform::IndexPath indexPath;
-    platform::Rect frame;
-    std::int64_t zIndex = 0;
-    std::optional<platform::Color> color;
+/// Layout attributes that carry a colour: the decorations' background.
+class KSColoredViewLayoutAttributes : public platform::CollectionViewLayoutAttributes {
+public:
+    using platform::CollectionViewLayoutAttributes::CollectionViewLayoutAttributes;
+    static std::shared_ptr<KSColoredViewLayoutAttributes> forDecorationView(const std::string& kind,
+                                                                            const platform::IndexPath& indexPath) {
+        return std::make_shared<KSColoredViewLayoutAttributes>(platform::CollectionElementCategory::DecorationView,
+                                                               kind, indexPath);
+    }
+    std::shared_ptr<platform::CollectionViewLayoutAttributes> copy() const override {
+        return std::make_shared<KSColoredViewLayoutAttributes>(*this);
+    }
+
+    const std::optional<platform::Color>& color() const { return color_; }
+    void setColor(std::optional<platform::Color> color) { color_ = color; }
+
+private:
+    std::optional<platform::Color> color_;
 };
 
-class KSColoredSectionsCollectionViewFlowLayout {
+class KSColoredSectionsCollectionViewFlowLayout : public platform::CollectionViewFlowLayout {
 public:
     static constexpr const char* kSectionBackground = "KSSectionBackground";
     static constexpr const char* kSectionTopSeparator = "KSSectionTopSeparator";
     static constexpr const char* kSectionBottomSeparator = "KSSectionBottomSeparator";
     static constexpr double kSectionPadding = 24;
 
-    platform::Size itemSize{60, 60};
-    double minimumInteritemSpacing = 10;
-    double minimumLineSpacing = 10;
-    platform::EdgeInsets sectionInset{};
-
-    /// Lays the items out for a collection of `width` with `itemsPerSection`.
-    void prepare(double width, std::vector<std::int64_t> itemsPerSection);
+    KSColoredSectionsCollectionViewFlowLayout();
+    /// The layout of a scene, from its layout file's settings.
+    explicit KSColoredSectionsCollectionViewFlowLayout(const Settings& settings);
 
     /// Moves an attribute down by section index x 48 + 24.
-    static void correctPositionForLayoutAttributes(KSColoredViewLayoutAttributes& attributes);
-    platform::Size collectionViewContentSize() const;
-    /// Cells (corrected) followed by their decorations; empty without items.
-    std::vector<KSColoredViewLayoutAttributes> layoutAttributesForElementsInRect(const platform::Rect& rect) const;
-    std::optional<KSColoredViewLayoutAttributes> layoutAttributesForDecorationViewOfKind(
-        const std::string& kind, const platform::IndexPath& indexPath) const;
+    static void correctPositionForLayoutAttributes(platform::CollectionViewLayoutAttributes& attributes);
+    /// The base size, 48 pt higher for every section with at least one item.
+    platform::Size collectionViewContentSize() const override;
+    /// Copies of the base cells (corrected) followed by their decorations; empty without items.
+    std::vector<std::shared_ptr<platform::CollectionViewLayoutAttributes>> layoutAttributesForElementsInRect(
+        const platform::Rect& rect) const override;
+    /// The decoration of `elementKind` for the item at `indexPath`; none for another kind or an unknown item.
+    std::shared_ptr<platform::CollectionViewLayoutAttributes> layoutAttributesForDecorationViewOfKind(
+        const std::string& elementKind, const platform::IndexPath& indexPath) const override;
 
 private:
-    /// The base (uncorrected) attributes of an item.
-    std::optional<KSColoredViewLayoutAttributes> baseAttributes(const platform::IndexPath& indexPath) const;
-    double width_ = 0;
-    std::vector<std::int64_t> items_;
-    std::vector<KSColoredViewLayoutAttributes> base_;
-    double baseHeight_ = 0;
+    void registerDecorationViews();
 };
 
 }  // namespace kestrune

@@ -1,11 +1,26 @@
 #include "flows/change_icon/KSDLChangeIconViewController.h"
 
+#include "flows/change_icon/KSColoredSectionsCollectionViewFlowLayout.h"
 #include "flows/change_icon/KSDLIconCollectionViewCell.h"
 #include "services/KSDeviceIconsCache.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
 
 namespace kestrune {
+
+const platform::CollectionViewFlowLayout::Settings KSDLChangeIconViewController::kGridLayoutSettings{
+    platform::Size{64, 64}, 16, 16, platform::EdgeInsets{0, 16, 0, 16}};
+
+KSDLChangeIconViewController::KSDLChangeIconViewController()
+    : platform::CollectionViewController(
+          std::make_shared<KSColoredSectionsCollectionViewFlowLayout>(kGridLayoutSettings)) {
+    setDebugName("KSDLChangeIconViewController");
+}
+
+void KSDLChangeIconViewController::loadView() {
+    platform::CollectionViewController::loadView();
+    if (auto collection = viewIfLoaded()) collection->setFrame(platform::Rect{0, 0, 375, 667});
+}
 
 void KSDLChangeIconViewController::viewDidLoad() {
     setTitle(KSCommonViewControllersFactory::localizedString("deviceDetailsChangeIconVCTitle"));

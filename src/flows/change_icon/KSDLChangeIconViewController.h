@@ -1,6 +1,8 @@
 #pragma once
 // The icon grid screen: one section with every icon of the cache, the model's selected one marked. A tap on
-// another icon reports its analytics word, then hands the choice to the model (which stores it at once).
+// another icon reports its analytics word, then hands the choice to the model (which stores it at once). The
+// grid is laid out by KSColoredSectionsCollectionViewFlowLayout (made from the scene's settings,
+// kGridLayoutSettings), so the section's white band and its two separator lines lie behind the icons.
 //
 //   auto screen = KSDLChangeIconViewCoordinator::changeIconViewController();
 //   screen->viewModel = model;   // before the view loads
@@ -21,7 +23,11 @@ class KSDLChangeIconViewController : public platform::CollectionViewController, 
 public:
     static constexpr const char* kAnalyticsState = "DeviceList/DeviceDetails/ChangeIcon";
 
-    KSDLChangeIconViewController() { setDebugName("KSDLChangeIconViewController"); }
+    /// The scene's grid: 64 pt icons, 16 pt apart, 16 pt from the sides.
+    static const platform::CollectionViewFlowLayout::Settings kGridLayoutSettings;
+
+    KSDLChangeIconViewController();
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     std::optional<std::string> analyticsState() const override { return std::string(kAnalyticsState); }

@@ -5,6 +5,11 @@
 #include "flows/device_list/KSDLViewControllersFactory.h"
 #include "flows/device_list/KSDeviceListErrorViewController.h"
 #include "flows/device_list/KSDeviceListViewController.h"
+#include "flows/device_list/details/KSDLDeviceDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSDeviceDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSHandsetDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSUSBNodeDetailsViewCoordinator.h"
+#include "flows/device_list/details/KSVPNNodeDetailsViewCoordinator.h"
 #include "platform/ui/Application.h"
 #include "ui/KSCommonViewControllersFactory.h"
 #include "ui/KSStatusViewControllers.h"
@@ -81,7 +86,7 @@ std::shared_ptr<platform::ViewController> KSDLLandingViewCoordinator::childViewC
                 if (auto self = weak.lock()) self->fullRefresh();
             };
             model->onShowDeviceDetailsHandler = [weak](const std::shared_ptr<KSDeviceListItem>& item) {
-                if (auto self = weak.lock()) self->runDeviceDetailsFlowForListItem(item);
+                if (auto self = weak.lock()) self->showDeviceDetailsForListItem(item);
             };
             auto screen = KSDLViewControllersFactory::deviceListViewController();
             if (!screen) return nullptr;
@@ -153,51 +158,89 @@ void KSDLLandingViewCoordinator::showGroupingTypeFlow() {
 
 // --- details ---
 
-KSDLLandingViewCoordinator::KSDLRefresh KSDLLandingViewCoordinator::refreshForDetailsResult(KSDLDetailsKind kind,
-                                                                                           std::int64_t result) {
-    switch (kind) {
-        case KSDLDetailsKindTopologyNode:
-            if (result == 1 || result == 2) return KSDLRefresh::Full;
-            return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
-        case KSDLDetailsKindVPNNode:
-        case KSDLDetailsKindHandsetInformation:
-        case KSDLDetailsKindUSBDevice:
-            return KSDLRefresh::Silent;
-        default:
-            if (result == 1) return KSDLRefresh::Full;
-            return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
+void KSDLLandingViewCoordinator::showDeviceDetailsForListItem(const std::shared_ptr<KSDeviceListItem>& item) {
+    if (!item) return;
+    if (item->topologyNode()) return runNewDeviceDetailsFlowForTopologyNode(item->topologyNode());
+    if (item->vpnNode()) return runNewDeviceDetailsFlowForVPNNode(item->vpnNode());
+    if (item->handsetInformation()) return runNewDeviceDetailsFlowForHandsetInformation(*item->handsetInformation());
+    if (item->usbDevice()) return runNewDeviceDetailsFlowForUSBNode(*item->usbDevice());
+    runDeviceDetailsFlowForListItem(item);
+}
+
+KSDLLandingViewCoordinator::KSDLRefresh KSDLLandingViewCoordinator::refreshForResult(
+    std::int64_t result, std::initializer_list<std::int64_t> fullResults) {
+    for (const auto full : fullResults)
+        if (result == full) return KSDLRefresh::Full;
+    return result == 0 ? KSDLRefresh::Silent : KSDLRefresh::None;
+}
+
+template <typename MakeDetails, typename RefreshFor>
+void KSDLLandingViewCoordinator::runDetailsFlow(MakeDetails makeDetails, RefreshFor refreshFor) {
+    preventDeviceListRefresh_ = true;
+    auto details = makeDetails();
+    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
+    std::weak_ptr<KSCoordinator> weakDetails = details;
+    // Whatever the step's finish callback takes (nothing, or its result) goes to refreshFor.
+    details->finishFlow = [weak, weakDetails, refreshFor](auto... result) {
+        endDetailsFlow(weak, weakDetails, refreshFor(result...));
+    };
+    addChildCoordinator(details);
+    details->start();
+}
+
+void KSDLLandingViewCoordinator::endDetailsFlow(const std::weak_ptr<KSDLLandingViewCoordinator>& weakSelf,
+                                                const std::weak_ptr<KSCoordinator>& weakDetails, KSDLRefresh refresh) {
+    auto self = weakSelf.lock();
+    auto details = weakDetails.lock();
+    if (!self || !details) return;
+    self->removeChildCoordinator(details);
+    self->preventDeviceListRefresh_ = false;
+    switch (refresh) {
+        case KSDLRefresh::Full:
+            self->fullRefresh();
+            break;
+        case KSDLRefresh::Silent:
+            self->silentRefresh();
+            break;
+        case KSDLRefresh::None:
+            break;
     }
 }
 
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForTopologyNode(
+    const std::shared_ptr<KSTopologyNode>& topologyNode) {
+    if (!topologyNode) return;
+    runDetailsFlow(
+        [&] { return std::make_shared<KSDeviceDetailsViewCoordinator>(viewPresenter, topologyNode, services); },
+        // 1 connection lost, 2 extender unpaired: the list is stale; 0 closed.
+        [](std::uint64_t result) { return refreshForResult(static_cast<std::int64_t>(result), {1, 2}); });
+}
+
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForVPNNode(const std::shared_ptr<KSVPNNode>& vpnNode) {
+    if (!vpnNode) return;
+    runDetailsFlow([&] { return std::make_shared<KSVPNNodeDetailsViewCoordinator>(viewPresenter, vpnNode); },
+                   [] { return KSDLRefresh::Silent; });
+}
+
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForHandsetInformation(
+    const KSHandsetInformation& handsetInformation) {
+    runDetailsFlow(
+        [&] {
+            return std::make_shared<KSHandsetDetailsViewCoordinator>(viewPresenter, handsetInformation, services);
+        },
+        [](std::uint64_t) { return KSDLRefresh::Silent; });
+}
+
+void KSDLLandingViewCoordinator::runNewDeviceDetailsFlowForUSBNode(const KSUSBDevice& usbNode) {
+    runDetailsFlow([&] { return std::make_shared<KSUSBNodeDetailsViewCoordinator>(viewPresenter, usbNode); },
+                   [] { return KSDLRefresh::Silent; });
+}
+
 void KSDLLandingViewCoordinator::runDeviceDetailsFlowForListItem(const std::shared_ptr<KSDeviceListItem>& item) {
-    if (!item || !detailsStepMaker) return;
-    const KSDLDetailsKind kind = KSDLDetailsKindForItem(*item);
-    auto step = detailsStepMaker(kind, KSDLDetailsRequest{item, viewPresenter, services});
-    if (!step || !step->coordinator) return;
-    preventDeviceListRefresh_ = true;
-    auto weak = weakFromThisAs<KSDLLandingViewCoordinator>();
-    std::weak_ptr<KSCoordinator> weakChild = step->coordinator;
-    if (step->setFinishFlow) {
-        step->setFinishFlow([weak, weakChild, kind](std::int64_t result) {
-            auto self = weak.lock();
-            auto child = weakChild.lock();
-            if (!self || !child) return;
-            self->removeChildCoordinator(child);
-            self->preventDeviceListRefresh_ = false;
-            switch (refreshForDetailsResult(kind, result)) {
-                case KSDLRefresh::Full:
-                    self->fullRefresh();
-                    break;
-                case KSDLRefresh::Silent:
-                    self->silentRefresh();
-                    break;
-                case KSDLRefresh::None:
-                    break;
-            }
-        });
-    }
-    addChildCoordinator(step->coordinator);
-    step->coordinator->start();
+    if (!item) return;
+    runDetailsFlow([&] { return std::make_shared<KSDLDeviceDetailsViewCoordinator>(viewPresenter, services, item); },
+                   // 1 connection lost; 0 back. An item of no known kind ends inside start, with 0.
+                   [](std::int64_t result) { return refreshForResult(result, {1}); });
 }
 
 }  // namespace kestrune

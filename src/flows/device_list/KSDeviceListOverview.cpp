@@ -57,13 +57,42 @@ bool KSDeviceListOverview::matches(const KSDeviceListPredicate& predicate, const
     return predicate->matches(*text);
 }
 
+namespace {
+
+/// The list unchanged without a predicate, else its elements whose `name` matches, in order.
+template <typename List, typename Name>
+List keptByName(const List& list, const KSDeviceListPredicate& predicate, Name name) {
+    if (!predicate) return list;
+    List kept;
+    for (const auto& element : list)
+        if (KSDeviceListOverview::matches(predicate, name(element))) kept.push_back(element);
+    return kept;
+}
+
+}  // namespace
+
 KSTopologyNodeList KSDeviceListOverview::filteredNodes(const KSTopologyNodeList& nodes,
                                                        const KSDeviceListPredicate& predicate) {
-    if (!predicate) return nodes;
-    KSTopologyNodeList kept;
-    for (const auto& node : nodes)
-        if (node && matches(predicate, node->name())) kept.push_back(node);
-    return kept;
+    return keptByName(nodes, predicate, [](const std::shared_ptr<KSTopologyNode>& node) {
+        return node ? node->name() : std::nullopt;
+    });
+}
+
+KSUSBDeviceList KSDeviceListOverview::filteredUSBDevices(const KSUSBDeviceList& devices,
+                                                         const KSDeviceListPredicate& predicate) {
+    return keptByName(devices, predicate, [](const KSUSBDevice& device) { return device.label(); });
+}
+
+KSHandsetInformationList KSDeviceListOverview::filteredHandsets(const KSHandsetInformationList& handsets,
+                                                                const KSDeviceListPredicate& predicate) {
+    return keptByName(handsets, predicate,
+                      [](const KSHandsetInformation& handset) { return std::optional<std::string>(handset.name()); });
+}
+
+KSVPNNodeList KSDeviceListOverview::filteredVPNNodes(const KSVPNNodeList& nodes, const KSDeviceListPredicate& predicate) {
+    return keptByName(nodes, predicate, [](const std::shared_ptr<KSVPNNode>& node) {
+        return node ? node->username() : std::nullopt;
+    });
 }
 
 std::shared_ptr<KSDeviceListItem> KSDeviceListOverview::mapDeviceListItemToTopologyNode(
@@ -105,26 +134,24 @@ KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToTopologyNodes(
 KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToUSBDevices(const KSUSBDeviceList& devices,
                                                                           const KSDeviceListPredicate& predicate) {
     KSDeviceListItemList items;
-    for (const auto& device : devices)
-        if (matches(predicate, device.label()))
-            items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSUSBDevice>(device)));
+    for (const auto& device : filteredUSBDevices(devices, predicate))
+        items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSUSBDevice>(device)));
     return items;
 }
 
 KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToHandsets(const KSHandsetInformationList& handsets,
                                                                         const KSDeviceListPredicate& predicate) {
     KSDeviceListItemList items;
-    for (const auto& handset : handsets)
-        if (matches(predicate, handset.name()))
-            items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSHandsetInformation>(handset)));
+    for (const auto& handset : filteredHandsets(handsets, predicate))
+        items.push_back(std::make_shared<KSDeviceListItem>(std::make_shared<const KSHandsetInformation>(handset)));
     return items;
 }
 
 KSDeviceListItemList KSDeviceListOverview::mapDeviceListItemsToVPNNodes(const KSVPNNodeList& nodes,
                                                                         const KSDeviceListPredicate& predicate) {
     KSDeviceListItemList items;
-    for (const auto& node : nodes)
-        if (node && matches(predicate, node->username())) items.push_back(std::make_shared<KSDeviceListItem>(node));
+    for (const auto& node : filteredVPNNodes(nodes, predicate))
+        if (node) items.push_back(std::make_shared<KSDeviceListItem>(node));
     return items;
 }
 

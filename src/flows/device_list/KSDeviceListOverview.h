@@ -74,7 +74,13 @@ public:
 
     // --- the building blocks ---
     static bool matches(const KSDeviceListPredicate& predicate, const std::optional<std::string>& text);
+    /// The filters: the list unchanged without a predicate, else its elements that match, in order (nodes and
+    /// handsets by name, storage devices by label, VPN clients by user name).
     static KSTopologyNodeList filteredNodes(const KSTopologyNodeList& nodes, const KSDeviceListPredicate& predicate);
+    static KSUSBDeviceList filteredUSBDevices(const KSUSBDeviceList& devices, const KSDeviceListPredicate& predicate);
+    static KSHandsetInformationList filteredHandsets(const KSHandsetInformationList& handsets,
+                                                     const KSDeviceListPredicate& predicate);
+    static KSVPNNodeList filteredVPNNodes(const KSVPNNodeList& nodes, const KSDeviceListPredicate& predicate);
     static std::shared_ptr<KSDeviceListItem> mapDeviceListItemToTopologyNode(const std::shared_ptr<KSTopologyNode>& node,
                                                                              const KSTopologyNodeList& childNodes);
     static KSDeviceListItemList mapDeviceListItemsToTopologyNodes(const KSTopologyNodeList& nodes,

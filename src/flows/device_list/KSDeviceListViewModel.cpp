@@ -63,15 +63,14 @@ void KSDeviceListViewModel::applyFilterString(const std::optional<std::string>& 
     if (filterString == filterString_) return;
     filterString_ = filterString;
     const auto& current = *deviceListOverview_;
-    buildDeviceListOverview(current.topologyOverview(), current.usbDevices(), current.handsets(),
-                            current.applicationSwitchResult(), filterString_);
+    buildDeviceListOverviewWithTopologyOverview(current.topologyOverview(), current.usbDevices(), current.handsets(),
+                                                current.applicationSwitchResult(), filterString_);
 }
 
-void KSDeviceListViewModel::buildDeviceListOverview(std::shared_ptr<KSTopologyOverview> overview,
-                                                    std::optional<KSUSBDeviceList> usbDevices,
-                                                    std::optional<KSHandsetInformationList> handsets,
-                                                    KSDeviceListApplicationSwitchResult applicationSwitch,
-                                                    std::optional<std::string> filter) {
+void KSDeviceListViewModel::buildDeviceListOverviewWithTopologyOverview(
+    std::shared_ptr<KSTopologyOverview> overview, std::optional<KSUSBDeviceList> usbDevices,
+    std::optional<KSHandsetInformationList> handsets, KSDeviceListApplicationSwitchResult applicationSwitch,
+    std::optional<std::string> filter) {
     // Builds that have not started are dropped; a running one still lands before the new one (one at a time). A
     // build lands while the model lives and its flow has not ended, also after endFlow(): it only fills the table.
     operationQueue_.cancelAllOperations();
@@ -185,11 +184,12 @@ void KSDeviceListViewModel::requestHandsetsWithTopologyOverview(std::shared_ptr<
         boundToFlow(flow_,
                     [overview, usbDevices, applicationSwitch](KSDeviceListViewModel& self,
                                                               std::vector<KSHandsetInformation> handsets) {
-                        self.buildDeviceListOverview(overview, usbDevices, std::move(handsets), applicationSwitch,
-                                                     self.filterString_);
+                        self.buildDeviceListOverviewWithTopologyOverview(overview, usbDevices, std::move(handsets),
+                                                                         applicationSwitch, self.filterString_);
                     }),
         boundToFlow(flow_, [overview, usbDevices, applicationSwitch](KSDeviceListViewModel& self, KSUILayerError) {
-            self.buildDeviceListOverview(overview, usbDevices, std::nullopt, applicationSwitch, self.filterString_);
+            self.buildDeviceListOverviewWithTopologyOverview(overview, usbDevices, std::nullopt, applicationSwitch,
+                                                             self.filterString_);
         }));
 }
 

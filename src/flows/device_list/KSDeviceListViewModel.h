@@ -94,10 +94,13 @@ public:
     void setupCell(const std::shared_ptr<platform::TableViewCell>& cell, const platform::IndexPath& indexPath);
     const std::shared_ptr<KSConnectedDeviceTableViewCellConfigurator>& deviceCellConfigurator();
 
-    void buildDeviceListOverview(std::shared_ptr<KSTopologyOverview> overview, std::optional<KSUSBDeviceList> usbDevices,
-                                 std::optional<KSHandsetInformationList> handsets,
-                                 KSDeviceListApplicationSwitchResult applicationSwitch,
-                                 std::optional<std::string> filter);
+    /// Drops the builds that have not started and queues one that makes the overview of these results under
+    /// `filter` off the main thread; it is applied on the main queue (table filled, onModelDidChange, timer).
+    void buildDeviceListOverviewWithTopologyOverview(std::shared_ptr<KSTopologyOverview> overview,
+                                                     std::optional<KSUSBDeviceList> usbDevices,
+                                                     std::optional<KSHandsetInformationList> handsets,
+                                                     KSDeviceListApplicationSwitchResult applicationSwitch,
+                                                     std::optional<std::string> filter);
     void refreshTableModel();
 
     /// The platform's automatic row height.

@@ -1,5 +1,6 @@
 #include "flows/wifi_test/KSTopologyNodeViewModel.h"
 
+#include "client/KSServicesProvider.h"
 #include "platform/ui/Device.h"
 #include "ui/KSCommonViewControllersFactory.h"
 
@@ -53,7 +54,7 @@ std::shared_ptr<KSTopologyNodeViewModel> KSTopologyNodeViewModel::makeInstanceWi
 
 std::shared_ptr<KSTopologyNodeViewModel> KSTopologyNodeViewModel::makeInstanceForNotConnectedDevice() {
     auto row = std::make_shared<KSTopologyNodeViewModel>();
-    row->name = platform::Device::current().name();
+    row->name = KSServicesProvider::currentDeviceName();
     row->typeDescription = deviceTypeStringOfUsersDevice().value_or("");
     row->iconName = deviceIconNameOfUsersDevice();
     row->position = KSTopologyNodePositionNotConnectedDevice;

@@ -10,10 +10,16 @@
 //   button->currentTitle();              // "Wait"
 //
 // Per-state lookup: the exact state's value, else (for a selected state) the Selected value, else Normal.
+// A new title or title font changes what the button measures: the enclosing scroll view lays out again.
 // A state with an attributed title and no plain title answers the attributed title's string as its title, so
 // readers of titles see what the button shows.
 // userTap() (what the UI driver calls) highlights, sends TouchDown and TouchUpInside, and clears the
 // highlight; a disabled or hidden button ignores it.
+//
+// The title label: titleLabel() is the label the title shows in (the current title in the title font; its
+// number of lines and preferred wrapping width are the caller's), and a layout pass gives it its frame, the
+// button's bounds less the content insets, the image and the title insets. It is the button's own but not one
+// of its subviews: the UI driver and the renderer read the title from the button.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +53,7 @@ public:
     }
     void setAttributedTitle(std::shared_ptr<const AttributedString> title, ControlState state) {
         set(attributedTitles_, state, std::move(title));
+        invalidateIntrinsicContentSize();
     }
     std::shared_ptr<const AttributedString> attributedTitleForState(ControlState state) const {
         return lookup(attributedTitles_, state).value_or(nullptr);
@@ -63,7 +70,10 @@ public:
     }
 
     Font titleFont() const { return titleFont_; }
-    void setTitleFont(Font font) { titleFont_ = std::move(font); }
+    void setTitleFont(Font font) {
+        titleFont_ = std::move(font);
+        invalidateIntrinsicContentSize();
+    }
     std::int64_t styleId() const { return styleId_; }
     void setStyleId(std::int64_t style) { styleId_ = style; }
     EdgeInsets contentEdgeInsets() const { return contentInsets_; }
@@ -75,6 +85,10 @@ public:
     std::optional<Color> tintColor() const { return tintColor_; }
     void setTintColor(std::optional<Color> c) { tintColor_ = c; }
     Size sizeThatFits(Size size) const override;
+    /// The label of the title, showing the current title in the title font.
+    std::shared_ptr<Label> titleLabel() const;
+    /// Gives the title label its frame.
+    void layoutSubviews() override;
 
     /// A finger taps the button. Answers false when disabled or hidden.
     bool userTap();
@@ -114,6 +128,7 @@ private:
     EdgeInsets titleInsets_;
     EdgeInsets imageInsets_;
     std::optional<Color> tintColor_;
+    const std::shared_ptr<Label> titleLabel_ = std::make_shared<Label>();
 };
 
 }  // namespace platform

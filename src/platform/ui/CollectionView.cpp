@@ -56,7 +56,7 @@ void CollectionView::reloadData() {
     loaded_ = true;
     ++reloadCount_;
     auto ds = dataSource();
-    if (!ds) return;
+    if (!ds) return layoutElements();
     const auto sections = std::max<std::int64_t>(0, ds->numberOfSections(*this));
     cells_.resize(static_cast<std::size_t>(sections));
     for (std::int64_t s = 0; s < sections; ++s) {
@@ -69,6 +69,72 @@ void CollectionView::reloadData() {
             }
             cells_[s].push_back(cell);
         }
+    }
+    layoutElements();
+}
+
+void CollectionView::layoutSubviews() {
+    if (!loaded_) return reloadData();
+    layoutElements();
+}
+
+void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout) {
+    if (layout_ == layout) return;
+    if (layout_) layout_->collectionView_.reset();
+    layout_ = std::move(layout);
+    if (layout_) layout_->collectionView_ = std::static_pointer_cast<CollectionView>(shared_from_this());
+    if (loaded_) layoutElements();
+}
+
+void CollectionView::layoutElements() {
+    auto self = shared_from_this();
+    for (auto& view : decorations_) {
+        view->removeFromSuperview();
+        decorationPool_[view->reuseIdentifier()].push_back(view);
+    }
+    decorations_.clear();
+    auto layout = layout_;
+    if (!layout) return;
+    layout->prepareLayout();
+    const auto content = layout->collectionViewContentSize();
+    if (!(contentSize() == content)) setContentSize(content);
+    // Every element counts as visible.
+    const Rect all{0, 0, std::max(bounds().width(), content.width), std::max(bounds().height(), content.height)};
+    std::vector<std::pair<std::int64_t, std::shared_ptr<CollectionReusableView>>> shown;
+    for (const auto& attributes : layout->layoutAttributesForElementsInRect(all)) {
+        if (!attributes) continue;
+        switch (attributes->representedElementCategory()) {
+            case CollectionElementCategory::Cell:
+                if (auto cell = cellForItem(attributes->indexPath())) cell->applyLayoutAttributes(*attributes);
+                break;
+            case CollectionElementCategory::DecorationView: {
+                const auto kind = attributes->representedElementKind().value_or("");
+                std::shared_ptr<CollectionReusableView> view;
+                if (auto& pool = decorationPool_[kind]; !pool.empty()) {
+                    view = pool.front();
+                    pool.erase(pool.begin());
+                    view->prepareForReuse();
+                } else if (auto maker = layout->decorationViewMaker(kind)) {
+                    view = maker();
+                }
+                if (!view) {
+                    UIReport::record("collection", "No decoration view registered for the kind '" + kind + "' of " +
+                                                       attributes->indexPath().describe());
+                    break;
+                }
+                view->setReuseIdentifier(kind);
+                view->applyLayoutAttributes(*attributes);
+                shown.emplace_back(attributes->zIndex(), std::move(view));
+                break;
+            }
+            case CollectionElementCategory::SupplementaryView:
+                break;
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        insertSubview(shown[i].second, i);
+        decorations_.push_back(shown[i].second);
     }
 }
 
@@ -155,6 +221,7 @@ std::shared_ptr<CollectionView> CollectionViewController::collectionView() {
 
 void CollectionViewController::loadView() {
     collection_ = std::make_shared<CollectionView>();
+    collection_->setCollectionViewLayout(layout_);
     setView(collection_);
     auto self = std::dynamic_pointer_cast<CollectionViewController>(shared_from_this());
     collection_->setDataSource(self);

@@ -10,6 +10,17 @@
 // layout pass, reloadData()). reloadData() recycles all cells; a pooled cell gets prepareForReuse() before
 // dequeue answers it. userSelectItem() (the UI driver's tap) asks shouldSelectItem, selects, then calls
 // didSelectItem (and didDeselectItem for the one it replaces when multiple selection is off).
+//
+// Layout (CollectionViewLayout.h): a collection with a layout lays its elements out after each load and in
+// each layout pass that reaches it. It asks the layout to prepare, takes its content size, and asks for the
+// attributes of the elements in its whole content: each cell takes its attributes, and each decoration is shown
+// in a view made by the maker the layout registered for its kind (reused by kind from one pass to the next),
+// which takes its attributes and joins the collection's subviews behind the cells, in z-index order.
+//
+//   collection->setCollectionViewLayout(layout);
+//   collection->decorationViews();     // the decoration views now shown
+//
+// Trap: cells are not among the subviews (the UI driver reads them from the collection); decoration views are.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,29 +29,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
 
 namespace platform {
 
 enum class CollectionViewScrollPosition { None, Top, CenteredVertically, Bottom, Left, CenteredHorizontally, Right };
 
-class CollectionViewCell : public View {
+class CollectionViewCell : public CollectionReusableView {
 public:
     explicit CollectionViewCell(std::string reuseIdentifier = "")
-        : reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>()) {
-    }
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
-    void setReuseIdentifier(std::string id) { reuseIdentifier_ = std::move(id); }
+        : CollectionReusableView(std::move(reuseIdentifier)), contentView_(std::make_shared<View>()) {}
     /// Where cell content goes (added as the cell's first subview on first use).
     std::shared_ptr<View> contentView();
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool s) { selected_ = s; }
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool h) { highlighted_ = h; }
-    virtual void prepareForReuse() { selected_ = false; highlighted_ = false; }
+    void prepareForReuse() override {
+        CollectionReusableView::prepareForReuse();
+        selected_ = false;
+        highlighted_ = false;
+    }
 
 private:
-    std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;
     bool selected_ = false;
     bool highlighted_ = false;
@@ -98,13 +110,23 @@ public:
 
     bool userSelectItem(const IndexPath& indexPath);
     std::size_t reloadCount() const { return reloadCount_; }
-    void layoutSubviews() override { loadIfNeeded(); }
+    /// Loads on the first pass, lays the elements out on every pass.
+    void layoutSubviews() override;
+
+    std::shared_ptr<CollectionViewLayout> collectionViewLayout() const { return layout_; }
+    /// Takes the layout (the collection becomes its collection) and lays the elements out when loaded.
+    void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout);
+    /// The decoration views the last layout showed, in the order of the subviews.
+    std::vector<std::shared_ptr<CollectionReusableView>> decorationViews() const { return decorations_; }
 
 protected:
     /// Loads only when its own layout is asked for; keeps its own content size.
     bool laysOutInEveryPass() const override { return false; }
 
 private:
+    /// Lays the loaded elements out by the layout (nothing without one).
+    void layoutElements();
+
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::map<std::string, CellMaker> makers_;
@@ -116,19 +138,26 @@ private:
     CollectionViewScrollPosition lastScrollPosition_ = CollectionViewScrollPosition::None;
     std::optional<IndexPath> lastScrolled_;
     std::size_t reloadCount_ = 0;
+    std::shared_ptr<CollectionViewLayout> layout_;
+    std::vector<std::shared_ptr<CollectionReusableView>> decorations_;
+    std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> decorationPool_;
 };
 
-/// A screen whose view is a collection, with itself as data source and delegate.
+/// A screen whose view is a collection, with itself as data source and delegate, laid out by the layout it
+/// was made with (none: the cells get no frames).
 class CollectionViewController : public ViewController,
                                  public CollectionViewDataSource,
                                  public CollectionViewDelegate {
 public:
+    explicit CollectionViewController(std::shared_ptr<CollectionViewLayout> layout = nullptr)
+        : layout_(std::move(layout)) {}
     std::shared_ptr<CollectionView> collectionView();
     void loadView() override;
     std::int64_t numberOfItems(CollectionView&, std::int64_t) override { return 0; }
     std::shared_ptr<CollectionViewCell> cellForItem(CollectionView&, const IndexPath&) override { return nullptr; }
 
 private:
+    std::shared_ptr<CollectionViewLayout> layout_;
     std::shared_ptr<CollectionView> collection_;
 };
 

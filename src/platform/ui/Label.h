@@ -1,6 +1,7 @@
 #pragma once
 // A text label. Setting attributed text also sets the plain text to its string; setting plain text drops the
 // attributed text, as on the platform. displayedText() is what the renderer and the UI driver read.
+// Nothing is measured: a character is half the font size wide, a line 1.2 times the font size high.
 //
 //   auto label = std::make_shared<platform::Label>();
 //   label->setText("Connected");
@@ -55,8 +56,17 @@ public:
     void setTextColor(std::optional<Color> c) { textColor_ = c; }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment a) { alignment_ = a; }
+    /// The width at which a label of several lines (numberOfLines 0 or above 1) wraps when it measures itself;
+    /// 0 (the start value): no wrapping, each paragraph on one line.
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
-    void setPreferredMaxLayoutWidth(double w) { preferredMaxLayoutWidth_ = w; }
+    void setPreferredMaxLayoutWidth(double w) {
+        if (w == preferredMaxLayoutWidth_) return;
+        preferredMaxLayoutWidth_ = w;
+        invalidateIntrinsicContentSize();
+    }
+    /// The size the text takes by itself: its longest line wide, its lines high (wrapped at
+    /// preferredMaxLayoutWidth() as above, at most numberOfLines()); zero without text.
+    Size intrinsicContentSize() const;
 
 protected:
     /// Nothing is measured: lines of about half the font size per character, 1.2 times the font size high,

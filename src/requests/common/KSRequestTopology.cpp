@@ -194,7 +194,7 @@ KSTopologyNodeList KSRequestTopology::guestNodes() const {
         return {};
     }
     auto result = collect([&](KSTopologyNodeList* list) {
-        return matchDevicesWithIPv4Range(*minAddress, *maxAddress, list, -1, -1, true);
+        return matchDevicesWithIPv4RangeStart(*minAddress, *maxAddress, list, -1, -1, true);
     });
     KSLogVerbose("Found %lu matching devices", result.size());
     return result;

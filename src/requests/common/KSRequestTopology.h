@@ -103,11 +103,11 @@ public:
     static KSTopologyMatchCriteriaBlock matchActiveDevicesWithIPv4Address(const std::string& address,
                                                                           KSTopologyNodeList* matchedDeviceList,
                                                                           std::int64_t minDepth, std::int64_t maxDepth);
-    static KSTopologyMatchCriteriaBlock matchDevicesWithIPv4Range(const std::string& ipv4RangeStart,
-                                                                  const std::string& ipv4RangeEnd,
-                                                                  KSTopologyNodeList* matchedDeviceList,
-                                                                  std::int64_t minDepth, std::int64_t maxDepth,
-                                                                  bool filterActiveDevices);
+    static KSTopologyMatchCriteriaBlock matchDevicesWithIPv4RangeStart(const std::string& ipv4RangeStart,
+                                                                       const std::string& ipv4RangeEnd,
+                                                                       KSTopologyNodeList* matchedDeviceList,
+                                                                       std::int64_t minDepth, std::int64_t maxDepth,
+                                                                       bool filterActiveDevices);
     /// Counts active, named nodes with the "ipv4" tag into `*counter`.
     static KSTopologyMatchCriteriaBlock matchActiveDevices(std::int64_t* counter);
     /// Stops at the first active, named node with `address` reachable.

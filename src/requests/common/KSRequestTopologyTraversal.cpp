@@ -192,11 +192,9 @@ KSTopologyMatchCriteriaBlock KSRequestTopology::matchActiveDevicesWithIPv4Addres
     };
 }
 
-KSTopologyMatchCriteriaBlock KSRequestTopology::matchDevicesWithIPv4Range(const std::string& ipv4RangeStart,
-                                                                          const std::string& ipv4RangeEnd,
-                                                                          KSTopologyNodeList* matchedDeviceList,
-                                                                          std::int64_t minDepth, std::int64_t maxDepth,
-                                                                          bool filterActiveDevices) {
+KSTopologyMatchCriteriaBlock KSRequestTopology::matchDevicesWithIPv4RangeStart(
+    const std::string& ipv4RangeStart, const std::string& ipv4RangeEnd, KSTopologyNodeList* matchedDeviceList,
+    std::int64_t minDepth, std::int64_t maxDepth, bool filterActiveDevices) {
     return [=](const KSTopologyJSONRef& node, const KSTopologyNodeList& parents, std::int64_t depth,
                const KSVAPInterfaceListRef& vaps) {
         if (!passesCommonRules(*node, depth, minDepth, maxDepth, false)) return false;

@@ -1,5 +1,7 @@
 #include "services/pairing/KSMZPairingListenerOperation.h"
 
+#include <algorithm>
+
 #include "gateway/KSGatewayConnector.h"
 #include "support/KSLogger.h"
 
@@ -88,14 +90,14 @@ void KSMZPairingListenerOperation::handleAnswer(std::int64_t result, const std::
         KSLogDebug("%@: update channel to %ld", name(), request->channelID());
         channelID_ = request->channelID();
     }
-    auto events = listener->events();
-    const auto unreadableFinish = listener->unreadableFinishPosition();
-    if (unreadableFinish && *unreadableFinish < events.size()) events.resize(*unreadableFinish);
+    const auto events = listener->events();
+    const bool endedUnread = unreadableFinishStands(events, listener->unreadableFinishPosition());
     // An answer that holds nothing but an unreadable end is not an answer without events (Idle).
-    const bool pollAgain = unreadableFinish && events.empty() ? true : processChannelEvents(events);
-    if (unreadableFinish && pollAgain && !isCancelled()) {
-        // The gateway ended the attempt and no readable end came before: waiting for another would poll for
-        // ever. The answer counts as one that could not be read.
+    const bool pollAgain = endedUnread && events.empty() ? true : processChannelEvents(events);
+    if (endedUnread && pollAgain && !isCancelled()) {
+        // The gateway ended the attempt, and neither the last readable event nor one after the unreadable end
+        // finished it: waiting for another end would poll for ever. The answer counts as one that could not
+        // be read.
         KSLogInfo("%@: pairing finished with an event that could not be read", name());
         return fail(KSRequestResultFailedParseResponse);
     }
@@ -104,6 +106,16 @@ void KSMZPairingListenerOperation::handleAnswer(std::int64_t result, const std::
     } else {
         finish();  // finished pairing, or a handler stopped the listening
     }
+}
+
+bool KSMZPairingListenerOperation::unreadableFinishStands(
+    const std::vector<std::shared_ptr<KSEventSAHPairing>>& events, std::optional<std::size_t> unreadableFinishPosition) {
+    if (!unreadableFinishPosition) return false;
+    const auto from = std::min(*unreadableFinishPosition, events.size());
+    return std::none_of(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), [](const auto& event) {
+        return event->pairingEventType() == KSEventSAHPairingTypeFinishedTimeout ||
+               event->pairingEventType() == KSEventSAHPairingTypeFinishedPaired;
+    });
 }
 
 void KSMZPairingListenerOperation::fail(std::int64_t result) {

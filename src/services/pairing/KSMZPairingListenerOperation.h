@@ -2,9 +2,11 @@
 // One listening run on the gateway's event channel: polls "eventmanager" "get_events" again and again (each poll
 // sent as soon as the previous answer is handled, the channel id of the first answer carried in every later
 // one) and hands every pairing event to its events handler, until a pairing-finished event (time-out or paired)
-// has been handed over, a poll fails, or the operation is cancelled. A pairing-finished event that cannot be
-// read (no MAC address, attributes of the wrong type) ends the run as a failed poll would, unless a readable one
-// in the same answer already ended it: the gateway will send no other end.
+// has been handed over, a poll fails, or the operation is cancelled. When one answer holds several events, every
+// readable one is handed over in order and the last start or finish decides. A pairing-finished event that
+// cannot be read (no MAC address, attributes of the wrong type) ends the run as a failed poll would, unless a
+// readable finish follows it in the same answer or the last readable event already finished the run: the
+// gateway will send no other end.
 //
 //   auto operation = std::make_shared<KSMZPairingListenerOperation>(connector,
 //       [](std::shared_ptr<KSEventSAHPairing> event) { ... null: an answer without events ... },
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "gateway/KSCancelableOperationProtocol.h"
@@ -57,6 +60,10 @@ private:
                       const std::shared_ptr<KSEventListenerSAHPairing>& listener);
     /// The run ends as a failed poll: the failure handler hears the error of `result`, then the run finishes.
     void fail(std::int64_t result);
+    /// Whether the answer's last unreadable finish (at `unreadableFinishPosition` among the readable `events`)
+    /// is followed by no readable finish.
+    static bool unreadableFinishStands(const std::vector<std::shared_ptr<KSEventSAHPairing>>& events,
+                                       std::optional<std::size_t> unreadableFinishPosition);
 
     const std::shared_ptr<KSGatewayConnector> connector_;
     const EventsHandler onEventHandler_;

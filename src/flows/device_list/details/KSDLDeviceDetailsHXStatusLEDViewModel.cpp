@@ -24,7 +24,7 @@ KSDLDeviceDetailsHXStatusLEDViewModel::~KSDLDeviceDetailsHXStatusLEDViewModel() 
 void KSDLDeviceDetailsHXStatusLEDViewModel::performRefresh() {
     refreshTimer_ = nullptr;
     if (auto token = operationToken_.lock()) token->cancel();
-    auto requester = services_ ? services_->harbexStatusLEDRequester() : nullptr;
+    auto requester = services_ ? services_->harbexLEDStatusRequester() : nullptr;
     if (!requester) return;
     using Self = KSDLDeviceDetailsHXStatusLEDViewModel;
     operationToken_ = requester->requestStatusWithSuccessHandler(
@@ -63,7 +63,7 @@ void KSDLDeviceDetailsHXStatusLEDViewModel::changeAutoSwitchOff(bool autoSwitchO
     const bool previous = autoSwitchOff_;
     autoSwitchOff_ = autoSwitchOff;
     changing_ = true;
-    auto changer = services_ ? services_->harbexStatusLEDChanger() : nullptr;
+    auto changer = services_ ? services_->harbexLEDStatusChanger() : nullptr;
     // Answered while the details live and their flow has not ended (an ending flow waits for the change's answer).
     auto completion = ks_bindWeak(weak_from_this(), [autoSwitchOff, previous, onChangeEnded](
                                                         KSDLDeviceDetailsHXStatusLEDViewModel& self, bool succeeded) {
