@@ -82,8 +82,9 @@ TEST_F(ScreenOwnerTest, LifeCycleCallsComeThroughTheScreensOwnOwner) {
                              "b.load@newer", "b.didAppear@newer", "b.willDisappear@newer", "home.willAppear@-"})
         EXPECT_TRUE(logged(line)) << line;
     for (const auto& line : log->lines) {
-        if (line.rfind("a.", 0) == 0) EXPECT_NE(line.find("@older"), std::string::npos) << line;
-        if (line.rfind("b.", 0) == 0) EXPECT_NE(line.find("@newer"), std::string::npos) << line;
+        const bool ofA = line.rfind("a.", 0) == 0, ofB = line.rfind("b.", 0) == 0;
+        EXPECT_TRUE(!ofA || line.find("@older") != std::string::npos) << line;
+        EXPECT_TRUE(!ofB || line.find("@newer") != std::string::npos) << line;
     }
 }
 
