@@ -783,26 +783,50 @@ constexpr const char* kNewerLaunch = "(launch 2) ended";
 constexpr double kToldWithinSeconds = 1.0;
 constexpr double kOlderWorkSeconds = 130.0;
 constexpr int kOlderBacks = 3;
+/// How late a slow gateway answers the change a case confirms: later than the newer flow's cancel, within the
+/// client's 10 s.
+constexpr double kHeldChangeSeconds = 6.0;
 
-/// Where the older flow's touch leads on the case's gateway without the launch, after the time the case gives it:
-/// the golden list's outcome, which a slow gateway may not have reached (computed once per process then).
-std::string olderOutcome(const SweepCase& c) {
-    if (c.mood == GatewayMood::Answering || c.outcome.empty()) return c.outcome;
-    static std::map<std::string, std::string> known;
+/// A call that changes something on the gateway: a set or an unpair.
+bool isChangeCall(const std::string& call) {
+    const auto colon = call.rfind(':');
+    const std::string method = colon == std::string::npos ? std::string() : call.substr(colon + 1);
+    return method.rfind("set", 0) == 0 || method == "unpair";
+}
+
+/// What the older flow's touch does on the case's gateway without the launch: the screen it leads to after the
+/// time the case gives it (the golden list's outcome, which a slow gateway may not have reached), and on a slow
+/// gateway the change calls it sends (computed once per process, before the case's own run).
+struct OlderReference {
+    std::string outcome;
+    std::vector<std::string> changeCalls;
+};
+
+OlderReference olderReference(const SweepCase& c) {
+    if (c.mood == GatewayMood::Answering) return {c.outcome, {}};
+    static std::map<std::string, OlderReference> known;
     if (auto found = known.find(c.name); found != known.end()) return found->second;
     const auto& screen = sweepScreens()[c.screen];
     SweepSession session(screen.flow, c.scenario);
     session.runAll(screen.road);
     applyMood(session, c.mood);
+    const auto mark = session.gateway().trafficMark();
     session.runAll(c.touch);
     session.run(waitCommand(kRunOnSeconds));
-    return known[c.name] = comparedOutcome(session.screen().key);
+    OlderReference reference;
+    if (!c.outcome.empty()) reference.outcome = comparedOutcome(session.screen().key);
+    for (const auto& call : session.gateway().callsBegunSince(mark))
+        if (isChangeCall(call) && std::find(reference.changeCalls.begin(), reference.changeCalls.end(), call) ==
+                                      reference.changeCalls.end())
+            reference.changeCalls.push_back(call);
+    return known[c.name] = reference;
 }
 
-/// The older flow's moment, the launch over it and the checks (see SweepCases.h). `expected`: the screen the older
-/// flow's touch or answer leads to without the launch ("" when that says nothing).
-void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const std::string& expected,
+/// The older flow's moment, the launch over it and the checks (see SweepCases.h), against what the older flow's
+/// touch or answer does without the launch.
+void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const OlderReference& reference,
                               std::vector<std::string>& violations) {
+    const std::string& expected = reference.outcome;
     const auto& screen = sweepScreens()[c.screen];
     const Flow older = session.flow();
     std::string newerOuter;
@@ -816,6 +840,12 @@ void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const s
     if (const auto state = session.screen(); state.key != screen.key) {
         violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
         return endAndCheck(session, violations);
+    }
+    // On a slow gateway the change is held longer still: on its way when the newer flow is cancelled.
+    for (const auto& call : reference.changeCalls) {
+        session.note("# from here on, the gateway answers the next " + call + " " +
+                     waitCommand(kHeldChangeSeconds).substr(5) + " s late");
+        session.gateway().injectFault(gatewaysim::Fault::delay(kHeldChangeSeconds).on(call));
     }
     applyMood(session, c.mood);
     const auto atTheMoment = session.gateway().trafficMark();
@@ -944,11 +974,8 @@ void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const s
 
     // Each change the older flow began since its moment reached the gateway once; a confirmed one at least once.
     std::map<std::string, int> changes;
-    for (const auto& call : session.gateway().callsBegunSince(atTheMoment)) {
-        const auto colon = call.rfind(':');
-        const std::string method = colon == std::string::npos ? std::string() : call.substr(colon + 1);
-        if (method.rfind("set", 0) == 0 || method == "unpair") ++changes[call];
-    }
+    for (const auto& call : session.gateway().callsBegunSince(atTheMoment))
+        if (isChangeCall(call)) ++changes[call];
     for (const auto& [call, n] : changes)
         if (n > 1) violations.push_back("the change " + call + " reached the gateway " + std::to_string(n) + " times");
     if (c.interruption == Interruption::LaunchOverChange && changes.empty())
@@ -996,7 +1023,7 @@ CaseOutcome runSweepCase(const SweepCase& c) {
                               c.interruption == Interruption::LaunchOverChange ||
                               c.interruption == Interruption::LaunchOverQuestion ||
                               c.interruption == Interruption::LaunchThenOlderWorks;
-    const std::string olderExpected = launchesOver ? olderOutcome(c) : std::string();
+    const OlderReference olderRef = launchesOver ? olderReference(c) : OlderReference{};
     SweepSession session(screen.flow, c.scenario);
     auto& violations = outcome.violations;
     std::string refused;
@@ -1091,7 +1118,7 @@ CaseOutcome runSweepCase(const SweepCase& c) {
         case Interruption::LaunchOverChange:
         case Interruption::LaunchOverQuestion:
         case Interruption::LaunchThenOlderWorks:
-            runLaunchOverAMovingFlow(session, c, olderExpected, violations);
+            runLaunchOverAMovingFlow(session, c, olderRef, violations);
             break;
         case Interruption::LeaveUnderQuestion: {
             if (!reachScreenAndAct()) break;
