@@ -315,18 +315,20 @@ void addLaunchesOverAMovingFlow(const std::vector<std::string>& names, std::vect
             c->touch = action.commands;
             c->outcome = action.outcome;
         }
-        // Its teardown waiting for the push or the presentation the action started.
-        for (const std::string kind : {"push", "present"}) {
-            for (std::size_t a = 0; a < screen.actions.size(); ++a) {
-                const auto& action = screen.actions[a];
-                if (!action.tap || !mayStart(screen, action, kind)) continue;
-                auto* c = add(i, Interruption::LaunchDuringTeardown,
-                              actionName(action) + (kind == "push" ? "_ToScreen" : "_ToOverlay"), 0,
-                              GatewayMood::Answering);
-                c->action = static_cast<int>(a);
-                c->touch = action.commands;
-                break;
-            }
+        // Its teardown waiting for the change the action started: every overlay's presentation, and the first
+        // screen opened (a push or a presentation: the teardown waits for presentations alone, so the rows of a
+        // list, each a push, would add nothing).
+        bool opened = false;
+        for (std::size_t a = 0; a < screen.actions.size(); ++a) {
+            const auto& action = screen.actions[a];
+            const bool toOverlay = action.tap && mayStart(screen, action, "present");
+            const bool toScreen = action.tap && mayStart(screen, action, "push") && !opened;
+            if (!toOverlay && !toScreen) continue;
+            opened = opened || toScreen;
+            auto* c = add(i, Interruption::LaunchDuringTeardown, actionName(action) + (toScreen ? "_ToScreen" : "_ToOverlay"),
+                          0, GatewayMood::Answering);
+            c->action = static_cast<int>(a);
+            c->touch = action.commands;
         }
         // A change the user confirmed on its way.
         std::vector<std::pair<int, SweepAction>> changes;
@@ -364,7 +366,7 @@ void addLaunchesOverAMovingFlow(const std::vector<std::string>& names, std::vect
             if (!answered) add(i, Interruption::LaunchOverQuestion, "WhileUp", 0, GatewayMood::Answering);
             continue;
         }
-        // A button that starts work, pressed after the launch.
+        // Each button that starts work, pressed after the launch.
         for (std::size_t a = 0; a < screen.actions.size(); ++a) {
             const auto& action = screen.actions[a];
             if (!startsWork(screen, action)) continue;
@@ -372,7 +374,6 @@ void addLaunchesOverAMovingFlow(const std::vector<std::string>& names, std::vect
             c->action = static_cast<int>(a);
             c->answer = action.commands;
             c->outcome = comparedOutcome(action.outcome);
-            break;
         }
     }
 }
@@ -787,6 +788,16 @@ constexpr int kOlderBacks = 3;
 /// client's 10 s.
 constexpr double kHeldChangeSeconds = 6.0;
 
+/// Whether the touchable layer shows a Back that takes touches (the back button, or a Back bar item or button).
+bool showsBack(const SweepSession& session) {
+    using Kind = platform::UIElement::Kind;
+    const auto snapshot = session.ui().snapshot();
+    if (snapshot.touchesIgnored) return false;
+    return std::any_of(snapshot.elements.begin(), snapshot.elements.end(), [](const platform::UIElement& e) {
+        return e.enabled && (e.kind == Kind::BackButton || (e.text == "Back" && e.kind != Kind::Row));
+    });
+}
+
 /// A call that changes something on the gateway: a set or an unpair.
 bool isChangeCall(const std::string& call) {
     const auto colon = call.rfind(':');
@@ -954,8 +965,11 @@ void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const O
             else if (!expected.empty() && state.key != expected)
                 violations.push_back("the older flow ends on " + state.key + "\n    where without the launch it ends on " +
                                      expected);
-            for (int backs = 0; backs < kOlderBacks && !olderEnded(); ++backs) {
-                if (!session.run("back")) break;
+            for (int backs = 0; backs < kOlderBacks && !olderEnded() && showsBack(session); ++backs) {
+                if (!session.run("back")) {
+                    violations.push_back("the older flow's Back was refused on " + session.screen().key);
+                    break;
+                }
                 session.run("wait 1");
             }
             if (!olderEnded()) session.run("cancel");
