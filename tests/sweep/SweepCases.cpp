@@ -900,6 +900,9 @@ void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const O
             // A loader (an activity, nothing to touch) works by going away.
             if (!state.takesTouches && !state.loading && !isLoader(goldenScreen(older, state.key)))
                 violations.push_back(when + ", the older flow's presented screen on top takes no touches: " + state.key);
+            if (!endOf(1) && outerScreen(state.under) != newerOuter)
+                violations.push_back(when + ", under the older flow's presented screen the host shows " + state.under +
+                                     "\n    where the newer flow's (" + newerOuter + ") should be");
         } else if (outerScreen(state.key) != newerOuter) {
             violations.push_back(when + ", the screen on top is " + state.key + "\n    where the newer flow's (" +
                                  newerOuter + ") should be");

@@ -60,8 +60,9 @@
 //   newer flow runs; on a pushed screen, which the newer flow covers, once the newer flow has ended.
 // Each checks: the moment is met; once the launch has settled, the newer flow's first screen is on top and takes
 // touches, unless the older flow presents a screen over the host's navigation controller (a wizard, a web page, an
-// overlay), which stays on top and takes touches (a loader goes away by itself), and nothing of an older flow
-// that has ended stays; the newer flow's end is told within 1 s of the host's cancel; the older flow's work
+// overlay), which stays on top, over the newer flow's first screen, and takes touches (a loader goes away by
+// itself), and nothing of an older flow that has ended stays; the same after the older flow's work started after
+// the launch; the newer flow's end is told within 1 s of the host's cancel; the older flow's work
 // finishes (no loader or overlay with nothing to tap left; each change call it began from its moment on reaches
 // the gateway once, a confirmed change at least once) and its screen, back on top, takes touches and is the one
 // the same touch leads to without the launch (the golden list's, or on a slow gateway a run's without the launch;

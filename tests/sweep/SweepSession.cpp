@@ -365,6 +365,7 @@ ScreenState SweepSession::screen() const {
     }
     state.hostHome = top == window.rootViewController() && visible && visible->debugName() == "HostHomeScreen";
     state.presented = top && top != window.rootViewController();
+    if (state.presented) state.under = chainOf(platform::Window::visibleInside(window.rootViewController()));
     return state;
 }
 

@@ -60,6 +60,8 @@ struct ScreenState {
     bool hostHome = false;           // the host's own home screen, nothing of a flow above it
     bool presented = false;          // a screen presented over the host's navigation controller is on top (a
                                      // wizard, a web page, an overlay)
+    std::string under;               // ... and the screen the host's navigation controller shows under it (its
+                                     // debug name with the content it holds, as in `key`)
     bool touchesIgnored = false;
     bool takesTouches = false;       // touches are not ignored and the touchable layer has an enabled element
     std::vector<std::string> disabled;  // what the touchable layer shows disabled (a button waiting for work)
