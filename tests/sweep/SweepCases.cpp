@@ -26,6 +26,11 @@ const char* interruptionName(Interruption interruption) {
         case Interruption::LaunchOver: return "LaunchOver";
         case Interruption::LeaveUnderQuestion: return "LeaveUnderQuestion";
         case Interruption::AskerTakenAway: return "AskerTakenAway";
+        case Interruption::LaunchDuringBack: return "LaunchDuringBack";
+        case Interruption::LaunchDuringTeardown: return "LaunchDuringTeardown";
+        case Interruption::LaunchOverChange: return "LaunchOverChange";
+        case Interruption::LaunchOverQuestion: return "LaunchOverQuestion";
+        case Interruption::LaunchThenOlderWorks: return "LaunchThenOlderWorks";
     }
     return "?";
 }
@@ -208,6 +213,171 @@ Flow flowLaunchedOver(Flow flow) {
 
 constexpr const char* kNewerEnds[] = {"back", "cancel newer", "cancel older"};
 
+/// Whether `action` on `screen` may start a screen change of `kind`.
+bool mayStart(const SweepScreen& screen, const SweepAction& action, const std::string& kind) {
+    const std::string& last = action.commands.back();
+    const bool overlayHere = screen.key.rfind("overlay ", 0) == 0;
+    const bool toOverlay = action.outcome.rfind("overlay ", 0) == 0;
+    if (kind == "swipe") return last == "swipe back";
+    if (kind == "pop") return (last == "tap Back" || last == "back") && !overlayHere;
+    if (kind == "present") return action.kind == ActionKind::Opens && toOverlay && !overlayHere;
+    if (kind == "dismiss") return overlayHere && action.kind == ActionKind::Returns && !toOverlay;
+    if (kind == "push") return action.kind == ActionKind::Opens && !toOverlay && !overlayHere;
+    return false;
+}
+
+/// The golden screen of `flow` with `key`, or null.
+const SweepScreen* goldenScreen(Flow flow, const std::string& key) {
+    for (const auto& s : sweepScreens())
+        if (s.flow == flow && s.key == key) return &s;
+    return nullptr;
+}
+
+/// A loader: an overlay that only time moves on (nothing on it to touch).
+bool isLoader(const SweepScreen* screen) {
+    if (!screen || screen->key.rfind("overlay ", 0) != 0) return false;
+    return std::all_of(screen->actions.begin(), screen->actions.end(),
+                       [](const SweepAction& a) { return a.kind == ActionKind::Waits; });
+}
+
+/// The touches that confirm a change the gateway is to get, by their command (the unpair question's answer, the
+/// Wi-Fi fixes); a typed name's Done and an icon chosen (a numbered item that leads back) are known by their form.
+/// A touch that only asks the question that confirms ("Use the same settings" on the Wi-Fi settings) is not one.
+constexpr const char* kConfirmingTouches[] = {"tap Remove", "tap Switch on WPS", "tap Use the same settings",
+                                              "tap Show the 2.4 GHz name"};
+
+bool confirmsChange(const SweepScreen& screen, const SweepAction& action) {
+    if (!action.tap || action.kind == ActionKind::Waits) return false;
+    const std::string& last = action.commands.back();
+    const bool typed = std::any_of(action.commands.begin(), action.commands.end(),
+                                   [](const std::string& c) { return c.rfind("type ", 0) == 0; });
+    if (typed && last == "tap Done") return true;
+    if (last.size() > 4 && last.rfind("tap ", 0) == 0 && last.find_first_not_of("0123456789", 4) == std::string::npos)
+        return action.kind == ActionKind::Returns;
+    const SweepScreen* opened = goldenScreen(screen.flow, action.outcome);
+    const bool asks = opened && opened->key.rfind("overlay ", 0) == 0 && !isLoader(opened);
+    return !asks && std::find(std::begin(kConfirmingTouches), std::end(kConfirmingTouches), last) !=
+                        std::end(kConfirmingTouches);
+}
+
+/// The controls that confirm a change, which the crawler does not move, on the screens of the golden list that
+/// show them: the extender details' brightness (sent once it has rested 1 s) and the Harbex's status light.
+struct ChangeControl {
+    const char* screen;   // its golden key
+    const char* command;
+};
+constexpr ChangeControl kChangeControls[] = {
+    {"KSMZTopologyNodeDetailsContainer/KSMZTopologyNodeDetailsContainerViewController/"
+     "KSMZTopologyNodeDetailsViewController \"Meshel\"",
+     "slider Light brightness 30"},
+    {"KSDeviceDetailsContainerViewController/KSDeviceDetailsViewController \"Harbex\"", "switch Status light"},
+};
+
+/// A screen's button that starts work: one that leaves the screen as it is, or opens a loader.
+bool startsWork(const SweepScreen& screen, const SweepAction& action) {
+    if (!action.tap || isLeavingTap(action)) return false;
+    return action.kind == ActionKind::Stays || isLoader(goldenScreen(screen.flow, action.outcome));
+}
+
+/// The outcome a case of a launch over a moving flow compares the older flow's screen with: none for an overlay (a
+/// loader ends elsewhere; a question or a choice stays up).
+std::string comparedOutcome(const std::string& outcome) {
+    return outcome.rfind("overlay ", 0) == 0 ? std::string() : outcome;
+}
+
+/// The launches over a moving flow (see SweepCases.h), for every screen where the moment applies.
+void addLaunchesOverAMovingFlow(const std::vector<std::string>& names, std::vector<SweepCase>& cases) {
+    const auto& screens = sweepScreens();
+    auto add = [&](std::size_t screen, Interruption what, const std::string& detail, double wait, GatewayMood mood) {
+        SweepCase c;
+        c.screen = screen;
+        c.interruption = what;
+        c.wait = wait;
+        c.mood = mood;
+        c.newer = flowLaunchedOver(screens[screen].flow);
+        c.scenario = screens[screen].scenario;
+        c.name = names[screen] + "_" + interruptionName(what) + "_" + detail + "_" + moodName(mood);
+        cases.push_back(c);
+        return &cases.back();
+    };
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const auto& screen = screens[i];
+        const bool overlay = screen.key.rfind("overlay ", 0) == 0;
+        // Its Back popping, and right after a completed back swipe.
+        bool back = false;
+        for (std::size_t a = 0; a < screen.actions.size(); ++a) {
+            const auto& action = screen.actions[a];
+            const bool isBack = isLeavingTap(action) && !back;
+            if (!isBack && action.commands.back() != "swipe back") continue;
+            back = back || isBack;
+            auto* c = add(i, Interruption::LaunchDuringBack, actionName(action), 0, GatewayMood::Answering);
+            c->action = static_cast<int>(a);
+            c->touch = action.commands;
+            c->outcome = action.outcome;
+        }
+        // Its teardown waiting for the change the action started: every overlay's presentation, and the first
+        // screen opened (a push or a presentation: the teardown waits for presentations alone, so the rows of a
+        // list, each a push, would add nothing).
+        bool opened = false;
+        for (std::size_t a = 0; a < screen.actions.size(); ++a) {
+            const auto& action = screen.actions[a];
+            const bool toOverlay = action.tap && mayStart(screen, action, "present");
+            const bool toScreen = action.tap && mayStart(screen, action, "push") && !opened;
+            if (!toOverlay && !toScreen) continue;
+            opened = opened || toScreen;
+            auto* c = add(i, Interruption::LaunchDuringTeardown, actionName(action) + (toScreen ? "_ToScreen" : "_ToOverlay"),
+                          0, GatewayMood::Answering);
+            c->action = static_cast<int>(a);
+            c->touch = action.commands;
+        }
+        // A change the user confirmed on its way.
+        std::vector<std::pair<int, SweepAction>> changes;
+        for (std::size_t a = 0; a < screen.actions.size(); ++a)
+            if (confirmsChange(screen, screen.actions[a])) changes.emplace_back(static_cast<int>(a), screen.actions[a]);
+        for (const auto& control : kChangeControls) {
+            if (screen.key != control.screen) continue;
+            SweepAction moved;
+            moved.commands = {control.command};
+            moved.kind = ActionKind::Stays;
+            moved.outcome = screen.key;
+            changes.emplace_back(-1, moved);
+        }
+        for (const auto& [index, action] : changes) {
+            for (const auto& [wait, mood] : {std::pair{0.0, GatewayMood::Answering}, std::pair{0.2, GatewayMood::Answering},
+                                             std::pair{1.0, GatewayMood::Slow}}) {
+                auto* c = add(i, Interruption::LaunchOverChange, actionName(action) + "_" + waitName(wait), wait, mood);
+                c->action = index;
+                c->touch = action.commands;
+                c->outcome = comparedOutcome(action.outcome);
+            }
+        }
+        // A question or loader up, then each of its answers.
+        if (overlay) {
+            bool answered = false;
+            for (std::size_t a = 0; a < screen.actions.size(); ++a) {
+                const auto& answer = screen.actions[a];
+                if (!answer.tap || answer.kind == ActionKind::Waits) continue;
+                answered = true;
+                auto* c = add(i, Interruption::LaunchOverQuestion, "Then" + actionName(answer), 0, GatewayMood::Answering);
+                c->action = static_cast<int>(a);
+                c->answer = answer.commands;
+                c->outcome = comparedOutcome(answer.outcome);
+            }
+            if (!answered) add(i, Interruption::LaunchOverQuestion, "WhileUp", 0, GatewayMood::Answering);
+            continue;
+        }
+        // Each button that starts work, pressed after the launch.
+        for (std::size_t a = 0; a < screen.actions.size(); ++a) {
+            const auto& action = screen.actions[a];
+            if (!startsWork(screen, action)) continue;
+            auto* c = add(i, Interruption::LaunchThenOlderWorks, actionName(action), 0, GatewayMood::Answering);
+            c->action = static_cast<int>(a);
+            c->answer = action.commands;
+            c->outcome = comparedOutcome(action.outcome);
+        }
+    }
+}
+
 std::vector<SweepCase> makeCases() {
     const auto& screens = sweepScreens();
     // Screen names: the screen's class and title, with its text where two screens of a flow would share one.
@@ -346,6 +516,7 @@ std::vector<SweepCase> makeCases() {
             }
         }
     }
+    addLaunchesOverAMovingFlow(names, cases);
     return cases;
 }
 
@@ -606,6 +777,228 @@ void runLaunchOver(SweepSession& session, const SweepCase& c, std::vector<std::s
     if (!olderReported) violations.push_back("the older flow's analytics no longer reach the host");
 }
 
+constexpr const char* kOlderLaunch = "(launch 1) ended";
+constexpr const char* kNewerLaunch = "(launch 2) ended";
+/// How long the newer flow's cancel may take to be told, how long the older flow's work may take to finish (a
+/// detection gives up after two minutes), and how many Backs the older flow is left by before the host cancels it.
+constexpr double kToldWithinSeconds = 1.0;
+constexpr double kOlderWorkSeconds = 130.0;
+constexpr int kOlderBacks = 3;
+/// How late a slow gateway answers the change a case confirms: later than the newer flow's cancel, within the
+/// client's 10 s.
+constexpr double kHeldChangeSeconds = 6.0;
+
+/// Whether the touchable layer shows a Back that takes touches (the back button, or a Back bar item or button).
+bool showsBack(const SweepSession& session) {
+    using Kind = platform::UIElement::Kind;
+    const auto snapshot = session.ui().snapshot();
+    if (snapshot.touchesIgnored) return false;
+    return std::any_of(snapshot.elements.begin(), snapshot.elements.end(), [](const platform::UIElement& e) {
+        return e.enabled && (e.kind == Kind::BackButton || (e.text == "Back" && e.kind != Kind::Row));
+    });
+}
+
+/// A call that changes something on the gateway: a set or an unpair.
+bool isChangeCall(const std::string& call) {
+    const auto colon = call.rfind(':');
+    const std::string method = colon == std::string::npos ? std::string() : call.substr(colon + 1);
+    return method.rfind("set", 0) == 0 || method == "unpair";
+}
+
+/// What the older flow's touch does on the case's gateway without the launch: the screen it leads to after the
+/// time the case gives it (the golden list's outcome, which a slow gateway may not have reached), and on a slow
+/// gateway the change calls it sends (computed once per process, before the case's own run).
+struct OlderReference {
+    std::string outcome;
+    std::vector<std::string> changeCalls;
+};
+
+OlderReference olderReference(const SweepCase& c) {
+    if (c.mood == GatewayMood::Answering) return {c.outcome, {}};
+    static std::map<std::string, OlderReference> known;
+    if (auto found = known.find(c.name); found != known.end()) return found->second;
+    const auto& screen = sweepScreens()[c.screen];
+    SweepSession session(screen.flow, c.scenario);
+    session.runAll(screen.road);
+    applyMood(session, c.mood);
+    const auto mark = session.gateway().trafficMark();
+    session.runAll(c.touch);
+    session.run(waitCommand(kRunOnSeconds));
+    OlderReference reference;
+    if (!c.outcome.empty()) reference.outcome = comparedOutcome(session.screen().key);
+    for (const auto& call : session.gateway().callsBegunSince(mark))
+        if (isChangeCall(call) && std::find(reference.changeCalls.begin(), reference.changeCalls.end(), call) ==
+                                      reference.changeCalls.end())
+            reference.changeCalls.push_back(call);
+    return known[c.name] = reference;
+}
+
+/// The older flow's moment, the launch over it and the checks (see SweepCases.h), against what the older flow's
+/// touch or answer does without the launch.
+void runLaunchOverAMovingFlow(SweepSession& session, const SweepCase& c, const OlderReference& reference,
+                              std::vector<std::string>& violations) {
+    const std::string& expected = reference.outcome;
+    const auto& screen = sweepScreens()[c.screen];
+    const Flow older = session.flow();
+    std::string newerOuter;
+    for (const auto& s : sweepScreens())
+        if (s.flow == c.newer && newerOuter.empty()) newerOuter = outerScreen(s.key);
+    std::string refused;
+    if (!session.runAll(screen.road, &refused)) {
+        violations.push_back("the road no longer works: \"" + refused + "\" was refused");
+        return endAndCheck(session, violations);
+    }
+    if (const auto state = session.screen(); state.key != screen.key) {
+        violations.push_back("the road no longer reaches the screen: it ends on " + state.key);
+        return endAndCheck(session, violations);
+    }
+    // On a slow gateway the change is held longer still: on its way when the newer flow is cancelled.
+    for (const auto& call : reference.changeCalls) {
+        session.note("# from here on, the gateway answers the next " + call + " " +
+                     waitCommand(kHeldChangeSeconds).substr(5) + " s late");
+        session.gateway().injectFault(gatewaysim::Fault::delay(kHeldChangeSeconds).on(call));
+    }
+    applyMood(session, c.mood);
+    const auto atTheMoment = session.gateway().trafficMark();
+    if (!session.runAll(c.touch, &refused)) {
+        violations.push_back("\"" + refused + "\" was refused on the screen");
+        return endAndCheck(session, violations);
+    }
+    const std::string touch = c.touch.empty() ? std::string() : c.touch.back();
+    // A Back still popping, a change the teardown waits for (a completed back swipe may have ended already).
+    if (touch != "swipe back" && (c.interruption == Interruption::LaunchDuringBack ||
+                                  c.interruption == Interruption::LaunchDuringTeardown)) {
+        if (session.runningScreenChanges().empty())
+            violations.push_back("no screen change runs right after \"" + touch + "\": the launch does not meet it");
+    }
+    if (c.interruption == Interruption::LaunchDuringTeardown) session.run("cancel");
+    if (c.wait > 0) session.run(waitCommand(c.wait));
+
+    // The host numbers the launches in their lines once they overlap. A first screen's completed back swipe, and a
+    // cancel during a push (the teardown waits for presentations alone), end the older flow before the launch.
+    const bool overlapped = session.completions() == 0;
+    const bool olderEndsFirst = c.interruption == Interruption::LaunchDuringTeardown ||
+                                expected.rfind("HostHomeScreen", 0) == 0;
+    if (!overlapped && !olderEndsFirst) violations.push_back("the older flow ended before the launch over it");
+    auto endOf = [&](int launch) -> const CompletionMark* {
+        const auto& marks = session.completionMarks();
+        if (!overlapped) return marks.size() > static_cast<std::size_t>(launch) ? &marks[launch] : nullptr;
+        for (const auto& mark : marks)
+            if (mark.line.find(launch == 0 ? kOlderLaunch : kNewerLaunch) != std::string::npos) return &mark;
+        return nullptr;
+    };
+    auto olderEnded = [&] { return endOf(0) != nullptr; };
+    session.run(std::string("launch ") + flowKey(c.newer));
+    session.run(kSettle);
+
+    // The newest running launch's screen on top, taking touches, unless the older flow presents one over it.
+    auto checkOnTop = [&](const std::string& when) {
+        const auto state = session.screen();
+        if (state.presented && olderEnded()) {
+            violations.push_back(when + ", after the older flow's end, its presented screen stays on top: " + state.key);
+        } else if (state.presented) {
+            // A loader (an activity, nothing to touch) works by going away.
+            if (!state.takesTouches && !state.loading && !isLoader(goldenScreen(older, state.key)))
+                violations.push_back(when + ", the older flow's presented screen on top takes no touches: " + state.key);
+            if (!endOf(1) && outerScreen(state.under) != newerOuter)
+                violations.push_back(when + ", under the older flow's presented screen the host shows " + state.under +
+                                     "\n    where the newer flow's (" + newerOuter + ") should be");
+        } else if (outerScreen(state.key) != newerOuter) {
+            violations.push_back(when + ", the screen on top is " + state.key + "\n    where the newer flow's (" +
+                                 newerOuter + ") should be");
+        } else if (!state.takesTouches) {
+            violations.push_back(when + ", the newer flow's screen on top takes no touches: " + state.key);
+        }
+        return state;
+    };
+    const auto settled = checkOnTop("once the launch has settled");
+    if (olderEndsFirst && !olderEnded())
+        violations.push_back("the older flow has not ended once the launch over it has settled");
+    if (!olderEndsFirst && olderEnded()) violations.push_back("the older flow ended by itself");
+
+    // Work started in the older flow's own screen: while the newer flow runs under it, or, where the newer flow
+    // covers it, once the newer flow has ended.
+    bool workWaits = false;
+    if (!c.answer.empty() && settled.presented) {
+        if (!session.runAll(c.answer, &refused))
+            violations.push_back("\"" + refused + "\" was refused on the older flow's screen over the newer flow");
+        session.run(kSettle);
+        checkOnTop("after \"" + c.answer.back() + "\"");
+    } else if (!c.answer.empty()) {
+        session.note("# the newer flow covers the older flow's screen: its work waits for the newer flow's end");
+        workWaits = true;
+    }
+
+    // The newer flow's cancel, told within a second whatever the older flow has on its way.
+    if (endOf(1)) violations.push_back("the newer flow ended before the host's cancel");
+    const double cancelledAt = session.now();
+    session.run("cancel");
+    waitUntil(session, kToldWithinSeconds, [&] { return endOf(1) != nullptr; });
+    if (const auto* newerEnd = endOf(1); !newerEnd || newerEnd->mockTime - cancelledAt > kToldWithinSeconds + 1e-6)
+        violations.push_back("the newer flow's cancel was not told within " + waitCommand(kToldWithinSeconds).substr(5) +
+                             " s");
+
+    // The older flow's work finishes; back on top, its screen takes touches; it ends by its own way out.
+    if (!olderEnded()) {
+        if (workWaits) {
+            // As soon as the screen back on top shows it (a landing reads again first, on a failing gateway until
+            // it gives up).
+            const std::string& last = c.answer.back();
+            const std::string button = last.rfind("tap ", 0) == 0 ? last.substr(4) : std::string();
+            for (double waited = 0; !button.empty() && !session.ui().find(button) && waited < kOlderWorkSeconds; waited += 1)
+                session.run("wait 1");
+            if (!session.runAll(c.answer, &refused))
+                violations.push_back("\"" + refused + "\" was refused on the older flow's screen back on top");
+        }
+        for (double waited = 0; waited < kOlderWorkSeconds && !olderEnded(); waited += 1) {
+            const auto state = session.screen();
+            if (!state.loading && !state.deadOverlay && state.takesTouches) break;
+            session.run("wait 1");
+        }
+        session.run(kSettle);
+        const auto state = session.screen();
+        if (olderEnded()) {
+            violations.push_back("the older flow ended by itself after the newer flow's end");
+        } else {
+            if (state.loading || state.deadOverlay)
+                violations.push_back("the older flow's work does not finish: " + state.key);
+            if (!state.takesTouches) violations.push_back("the older flow's screen back on top takes no touches: " + state.key);
+            if (!state.presented && outerScreen(state.key) == newerOuter)
+                violations.push_back("the newer flow's screen stays after its end: " + state.key);
+            else if (!expected.empty() && state.key != expected)
+                violations.push_back("the older flow ends on " + state.key + "\n    where without the launch it ends on " +
+                                     expected);
+            for (int backs = 0; backs < kOlderBacks && !olderEnded() && showsBack(session); ++backs) {
+                if (!session.run("back")) {
+                    violations.push_back("the older flow's Back was refused on " + session.screen().key);
+                    break;
+                }
+                session.run("wait 1");
+            }
+            if (!olderEnded()) session.run("cancel");
+        }
+    }
+    endAndCheck(session, violations, {older, c.newer});
+    const auto& marks = session.completionMarks();
+    if (overlapped) {
+        for (const char* launch : {kOlderLaunch, kNewerLaunch}) {
+            const auto n = std::count_if(marks.begin(), marks.end(), [&](const CompletionMark& mark) {
+                return mark.line.find(launch) != std::string::npos;
+            });
+            if (n != 1) violations.push_back(std::string("\"") + launch + "\" told " + std::to_string(n) + " times");
+        }
+    }
+
+    // Each change the older flow began since its moment reached the gateway once; a confirmed one at least once.
+    std::map<std::string, int> changes;
+    for (const auto& call : session.gateway().callsBegunSince(atTheMoment))
+        if (isChangeCall(call)) ++changes[call];
+    for (const auto& [call, n] : changes)
+        if (n > 1) violations.push_back("the change " + call + " reached the gateway " + std::to_string(n) + " times");
+    if (c.interruption == Interruption::LaunchOverChange && changes.empty())
+        violations.push_back("the change \"" + touch + "\" confirmed never reached the gateway");
+}
+
 }  // namespace
 
 const std::vector<SweepCase>& allSweepCases() {
@@ -623,7 +1016,10 @@ std::vector<SweepCase> sanitizedSweepCases() {
         std::uint32_t hash = 2166136261u;
         for (unsigned char ch : c.name) hash = (hash ^ ch) * 16777619u;
         const bool few = c.interruption == Interruption::LaunchOver || c.interruption == Interruption::AskerTakenAway ||
-                         c.interruption == Interruption::LeaveUnderQuestion;
+                         c.interruption == Interruption::LeaveUnderQuestion ||
+                         c.interruption == Interruption::LaunchOverChange ||
+                         c.interruption == Interruption::LaunchOverQuestion ||
+                         c.interruption == Interruption::LaunchThenOlderWorks;
         if (hash % (few ? kSanitizedFewShare : kSanitizedShare) == 0) some.push_back(c);
     }
     return some;
@@ -639,6 +1035,12 @@ CaseOutcome runSweepCase(const SweepCase& c) {
                            c.interruption == Interruption::LeaveWhileWorking) &&
                           !againstGolden;
     const ScreenState expected = compares ? reference(c) : ScreenState{};
+    const bool launchesOver = c.interruption == Interruption::LaunchOver || c.interruption == Interruption::LaunchDuringBack ||
+                              c.interruption == Interruption::LaunchDuringTeardown ||
+                              c.interruption == Interruption::LaunchOverChange ||
+                              c.interruption == Interruption::LaunchOverQuestion ||
+                              c.interruption == Interruption::LaunchThenOlderWorks;
+    const OlderReference olderRef = launchesOver ? olderReference(c) : OlderReference{};
     SweepSession session(screen.flow, c.scenario);
     auto& violations = outcome.violations;
     std::string refused;
@@ -728,6 +1130,13 @@ CaseOutcome runSweepCase(const SweepCase& c) {
         case Interruption::LaunchOver:
             runLaunchOver(session, c, violations);
             break;
+        case Interruption::LaunchDuringBack:
+        case Interruption::LaunchDuringTeardown:
+        case Interruption::LaunchOverChange:
+        case Interruption::LaunchOverQuestion:
+        case Interruption::LaunchThenOlderWorks:
+            runLaunchOverAMovingFlow(session, c, olderRef, violations);
+            break;
         case Interruption::LeaveUnderQuestion: {
             if (!reachScreenAndAct()) break;
             const std::string action = screen.actions[static_cast<std::size_t>(c.action)].commands.back();
@@ -810,7 +1219,7 @@ CaseOutcome runSweepCase(const SweepCase& c) {
             break;
         }
     }
-    if (c.interruption != Interruption::LaunchOver) endAndCheck(session, violations);
+    if (!launchesOver) endAndCheck(session, violations);
     std::string script;
     for (const auto& line : session.script()) script += line + "\n";
     outcome.script = script;
@@ -818,23 +1227,6 @@ CaseOutcome runSweepCase(const SweepCase& c) {
     outcome.scenario = c.scenario;
     return outcome;
 }
-
-namespace {
-
-/// Whether `action` on `screen` may start a screen change of `kind`.
-bool mayStart(const SweepScreen& screen, const SweepAction& action, const std::string& kind) {
-    const std::string& last = action.commands.back();
-    const bool overlayHere = screen.key.rfind("overlay ", 0) == 0;
-    const bool toOverlay = action.outcome.rfind("overlay ", 0) == 0;
-    if (kind == "swipe") return last == "swipe back";
-    if (kind == "pop") return (last == "tap Back" || last == "back") && !overlayHere;
-    if (kind == "present") return action.kind == ActionKind::Opens && toOverlay && !overlayHere;
-    if (kind == "dismiss") return overlayHere && action.kind == ActionKind::Returns && !toOverlay;
-    if (kind == "push") return action.kind == ActionKind::Opens && !toOverlay && !overlayHere;
-    return false;
-}
-
-}  // namespace
 
 bool runCancelDuringChange(Flow flow, const std::string& kind, bool twice, CaseOutcome& outcome,
                            std::set<std::string>& seen) {

@@ -38,6 +38,37 @@
 // - AskerTakenAway: the extender whose details ask "Remove this Meshel" leaves the gateway's topology, and the
 //   details' poll that finds it out answers while the question slides in (0 s) or while it is up (0.5 s): the
 //   question goes with the screen that asked it.
+// Another flow launched while the older flow is still moving, on a gateway that answers unless said; the newer flow
+// is always the next of the four (over the device list the extender setup, over the Wi-Fi test the device list):
+// - LaunchDuringBack: on every screen with a Back (its Back bar item or back button), the launch right after the
+//   Back, while its pop still runs (the case checks that a screen change runs then); on every screen with a back
+//   swipe, right after the swipe, completed. A first screen's Back ends the older flow (its completed swipe may
+//   end it before the launch: the launches do not overlap then, and the host does not number them).
+// - LaunchDuringTeardown: on every screen, each action that presents an overlay and the first that opens a screen
+//   (pushed or presented: the teardown waits for presentations alone, so a list's rows, each a push, would add
+//   nothing); the host's cancel right after it, while the change runs, and the launch at once. After a push the
+//   older flow has ended at the cancel, and the launch meets nothing of it.
+// - LaunchOverChange: every change the user confirms (a typed name's Done, an icon chosen, the unpair question's
+//   Remove, the Wi-Fi fixes "Switch on WPS", "Use the same settings" and "Show the 2.4 GHz name"; and the controls
+//   the crawler does not move: the extender details' brightness slider, whose value rests 1 s before it is sent,
+//   and the Harbex details' status light switch), the launch 0 s and 0.2 s after it, and 1 s after it on a slow
+//   gateway, which answers the change itself 6 s late: on its way when the newer flow is cancelled.
+// - LaunchOverQuestion: every overlay of the golden list up (a question, a loader, a success or error screen),
+//   the launch, then each of its answers in turn (a loader's work goes on by itself).
+// - LaunchThenOlderWorks: on every other screen, each button that starts work (one that leaves the screen as it
+//   is, or opens a loader), pressed after the launch: in a wizard, which stays over the newer flow, while the
+//   newer flow runs; on a pushed screen, which the newer flow covers, once the newer flow has ended.
+// Each checks: the moment is met; once the launch has settled, the newer flow's first screen is on top and takes
+// touches, unless the older flow presents a screen over the host's navigation controller (a wizard, a web page, an
+// overlay), which stays on top, over the newer flow's first screen, and takes touches (a loader goes away by
+// itself), and nothing of an older flow that has ended stays; the same after the older flow's work started after
+// the launch; the newer flow's end is told within 1 s of the host's cancel; the older flow's work
+// finishes (no loader or overlay with nothing to tap left; each change call it began from its moment on reaches
+// the gateway once, a confirmed change at least once) and its screen, back on top, takes touches and is the one
+// the same touch leads to without the launch (the golden list's, or on a slow gateway a run's without the launch;
+// not compared where that is an overlay), and it ends by its own Back (up to three, each taken) or else the host's
+// cancel; each launch's completion comes once, as "(launch 1) ended" and "(launch 2) ended" where they overlap;
+// then the ending's checks below.
 // Every case ends with the host's cancel (if the flow has not ended by itself) and checks the ending: the
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
@@ -60,7 +91,13 @@ enum class Interruption {
     LaunchOver,
     LeaveUnderQuestion,
     AskerTakenAway,
+    LaunchDuringBack,
+    LaunchDuringTeardown,
+    LaunchOverChange,
+    LaunchOverQuestion,
+    LaunchThenOlderWorks,
 };
+inline constexpr int kInterruptionKinds = 13;
 enum class GatewayMood { Answering, Failing, Slow, Hanging };
 
 const char* interruptionName(Interruption interruption);
@@ -79,8 +116,14 @@ struct SweepCase {
     GatewayMood mood = GatewayMood::Answering;
     std::string leave;       // LeaveWhileWorking: "Back" (the Back bar item or back button) or "swipe back";
                              // LaunchOver: how the newer flow ends, "back", "cancel newer" or "cancel older"
-    std::vector<std::string> answer;  // ConfirmTwice, LeaveUnderQuestion: the commands that answer the question
-    Flow newer = Flow::DeviceList;    // LaunchOver: the flow launched over this one
+    std::vector<std::string> answer;  // ConfirmTwice, LeaveUnderQuestion: the commands that answer the question;
+                                      // the launches over a moving flow: what is touched in the older flow's
+                                      // screen after the launch (a question's answer, a work button)
+    std::vector<std::string> touch;   // the launches over a moving flow: what sets the older flow moving before
+                                      // the launch (its Back, an action, the touch that confirms a change)
+    std::string outcome;              // ... the screen the touch or answer leads to without the launch, "" where
+                                      // that says nothing (a loader, an overlay)
+    Flow newer = Flow::DeviceList;    // LaunchOver and the launches over a moving flow: the flow launched over it
     std::string scenario;             // the simulated gateway's scenario (the screen's own, but see LaunchOver)
     std::string name;        // "DeviceList_DeviceDetailsHarbex_CancelAfter_Back_0_2s_Slow"
 };

@@ -354,14 +354,18 @@ ScreenState SweepSession::screen() const {
     state.key = (state.overlay ? "overlay " : "") + key + " \"" + title + "\"";
     if (!text.empty() && text != title) state.key += " \"" + text + "\"";
     for (const auto& image : snap.images) state.loading = state.loading || isLoaderImage(image);
-    for (const auto& e : snap.elements)
+    for (const auto& e : snap.elements) {
         if (!e.enabled) state.disabled.push_back(e.text);
+        state.takesTouches = state.takesTouches || (e.enabled && !snap.touchesIgnored);
+    }
     if (state.overlay) {
         bool touchable = false;
         for (const auto& e : snap.elements) touchable = touchable || e.enabled;
         state.deadOverlay = !touchable;
     }
     state.hostHome = top == window.rootViewController() && visible && visible->debugName() == "HostHomeScreen";
+    state.presented = top && top != window.rootViewController();
+    if (state.presented) state.under = chainOf(platform::Window::visibleInside(window.rootViewController()));
     return state;
 }
 
@@ -402,6 +406,8 @@ std::string SweepSession::renderedScreen() const { return platform::TextRenderer
 std::string SweepSession::transcript() const {
     return std::regex_replace(stream_->snapshot(), std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
 }
+
+double SweepSession::now() const { return platform::Clock::now(); }
 
 int SweepSession::completions() const { return static_cast<int>(completions_.size()); }
 

@@ -58,7 +58,12 @@ struct ScreenState {
     bool overlay = false;            // an overlay over the current context is the touchable layer
     bool deadOverlay = false;        // ... and nothing on it can be tapped
     bool hostHome = false;           // the host's own home screen, nothing of a flow above it
+    bool presented = false;          // a screen presented over the host's navigation controller is on top (a
+                                     // wizard, a web page, an overlay)
+    std::string under;               // ... and the screen the host's navigation controller shows under it (its
+                                     // debug name with the content it holds, as in `key`)
     bool touchesIgnored = false;
+    bool takesTouches = false;       // touches are not ignored and the touchable layer has an enabled element
     std::vector<std::string> disabled;  // what the touchable layer shows disabled (a button waiting for work)
 };
 
@@ -99,6 +104,9 @@ public:
     std::string transcript() const;
     /// Every command run, as a script for the terminal host.
     const std::vector<std::string>& script() const { return script_; }
+
+    /// Mock time now, in seconds.
+    double now() const;
 
     int completions() const;
     std::optional<CompletionMark> firstCompletion() const;

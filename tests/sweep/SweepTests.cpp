@@ -79,8 +79,30 @@ TEST(SweepCases, EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind) {
         moods.insert(c.mood);
     }
     EXPECT_EQ(flows.size(), allFlows().size());
-    EXPECT_EQ(interruptions.size(), 8u);
+    EXPECT_EQ(interruptions.size(), static_cast<std::size_t>(kInterruptionKinds));
     EXPECT_EQ(moods.size(), 4u);
+}
+
+// The launches over a moving flow meet every flow's Back and teardown, every change the user confirms (the
+// controls the crawler does not move among them: their screens are still in the golden list) and every overlay.
+TEST(SweepCases, EveryMovingMomentIsLaunchedOver) {
+    std::map<Interruption, std::set<Flow>> flows;
+    std::set<std::string> changes;
+    std::set<std::size_t> overlaysAsked;
+    for (const auto& c : allSweepCases()) {
+        flows[c.interruption].insert(sweepScreens()[c.screen].flow);
+        if (c.interruption == Interruption::LaunchOverChange) changes.insert(c.touch.back());
+        if (c.interruption == Interruption::LaunchOverQuestion) overlaysAsked.insert(c.screen);
+    }
+    for (Interruption kind : {Interruption::LaunchDuringBack, Interruption::LaunchDuringTeardown})
+        EXPECT_EQ(flows[kind].size(), allFlows().size()) << interruptionName(kind);
+    for (const char* change : {"tap Done", "tap 2", "tap Remove", "tap Switch on WPS", "tap Use the same settings",
+                               "tap Show the 2.4 GHz name", "slider Light brightness 30", "switch Status light"})
+        EXPECT_TRUE(changes.count(change)) << "no launch over the change \"" << change << "\"";
+    for (std::size_t i = 0; i < sweepScreens().size(); ++i) {
+        const bool overlay = sweepScreens()[i].key.rfind("overlay ", 0) == 0;
+        EXPECT_TRUE(!overlay || overlaysAsked.count(i)) << "no launch over " << sweepScreens()[i].key;
+    }
 }
 
 // A cancel (and two at once) during each kind of running screen change, in every flow: the host's completion
