@@ -89,6 +89,7 @@ struct Moment {
     const char* olderWorkDone = "";    // what shows that the work it had started finished
     std::string olderEnds = "back\nwait 3\n";  // its own way out, through its screens
     double settle = 15;                // time for the older flow's work after the newer flow's end
+    std::string sentOnce;              // the call of a change the older flow confirmed: it reaches the gateway once
     std::function<void(gatewaysim::GatewaySimulator&)> prepare = nullptr;
     std::function<void(const HostGatewayRun&)> more = nullptr;
 };
@@ -162,6 +163,7 @@ TEST_P(LaunchOverAMovingFlowTest, EachLaunchEndsAloneAndKeepsItsScreensAndWork) 
     }
     const auto last = std::max(olderEnd, newerEnd);
     EXPECT_TRUE(run.callsBegunAfter(last).empty()) << "after the last end:" << callNames(run.callsBegunAfter(last));
+    if (!m.sentOnce.empty()) EXPECT_EQ(callsNamed(run, m.sentOnce), 1u) << "the older flow's change" << callNames(run.calls);
     if (m.more) m.more(run);
 }
 
@@ -192,7 +194,7 @@ std::vector<Moment> moments() {
                  "", "Wi-Fi test"};
         m.olderBack = "Den";
         m.olderEnds = "back\nwait 2\nback\nwait 3\n";
-        m.more = [](const HostGatewayRun& run) { EXPECT_EQ(callsNamed(run, renameCall(kTablet)), 1u) << run.transcript; };
+        m.sentOnce = renameCall(kTablet);
         rows.push_back(m);
         m.name = "DeviceList_ANameOnItsWay";
         m.toTheMoment = kToTheTablet + "tap Name\nwait 1\nclear\ntype Den\ntap Done\nwait 1.5\n";
@@ -207,7 +209,7 @@ std::vector<Moment> moments() {
         m.olderEnds = "back\nwait 2\nback\nwait 3\n";
         m.prepare = delaying(renameCall(kTablet), 3.0);
         m.afterLaunch = 8;  // its loader leaves once it has answered, and the type change's 3 s have passed
-        m.more = [](const HostGatewayRun& run) { EXPECT_EQ(callsNamed(run, renameCall(kTablet)), 1u) << run.transcript; };
+        m.sentOnce = renameCall(kTablet);
         rows.push_back(m);
     }
     {
@@ -216,7 +218,7 @@ std::vector<Moment> moments() {
                  "device list", "", "My devices"};
         m.olderBack = "Meshel";
         m.olderEnds = "back\nwait 2\nback\nwait 3\n";
-        m.more = [](const HostGatewayRun& run) { EXPECT_EQ(callsNamed(run, renameCall(kOffice)), 1u) << run.transcript; };
+        m.sentOnce = renameCall(kOffice);
         rows.push_back(m);
     }
     {
@@ -225,7 +227,7 @@ std::vector<Moment> moments() {
                  "", "My devices"};
         m.olderBack = "Meshel Wi-Fi extenders";
         m.prepare = delaying(unpairCall(), 3.0);
-        m.more = [](const HostGatewayRun& run) { EXPECT_EQ(callsNamed(run, unpairCall()), 1u) << run.transcript; };
+        m.sentOnce = unpairCall();
         rows.push_back(m);
     }
     // -- a question, loader or wizard of the older flow up, and work started in it after the launch --
@@ -241,7 +243,7 @@ std::vector<Moment> moments() {
                  kToTheOffice + "tap Remove this Meshel\nwait 1\n", "device-list", "device list", "tap Remove\nwait 2\n",
                  "My devices"};
         m.olderBack = "Meshel Wi-Fi extenders";
-        m.more = [](const HostGatewayRun& run) { EXPECT_EQ(callsNamed(run, unpairCall()), 1u) << run.transcript; };
+        m.sentOnce = unpairCall();
         rows.push_back(m);
     }
     {
@@ -258,9 +260,7 @@ std::vector<Moment> moments() {
         m.olderBack = "Wi-Fi settings";
         m.olderWorkDone = "Your 2.4 GHz and 5 GHz networks differ";  // the fix answered, its wait ended, checked again
         m.olderEnds = kStopTheWizardAndLeave;
-        m.more = [](const HostGatewayRun& run) {
-            EXPECT_EQ(callsNamed(run, "NMC/Wifi:setWPSEnable"), 1u) << run.transcript;
-        };
+        m.sentOnce = "NMC/Wifi:setWPSEnable";
         rows.push_back(m);
     }
     {
