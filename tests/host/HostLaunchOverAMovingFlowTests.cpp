@@ -89,7 +89,7 @@ struct Moment {
     const char* olderWorkDone = "";    // what shows that the work it had started finished
     std::string olderEnds = "back\nwait 3\n";  // its own way out, through its screens
     double settle = 15;                // time for the older flow's work after the newer flow's end
-    std::string sentOnce;              // the call of a change the older flow confirmed: it reaches the gateway once
+    std::string sentOnce{};            // the call of a change the older flow confirmed: it reaches the gateway once
     std::function<void(gatewaysim::GatewaySimulator&)> prepare = nullptr;
     std::function<void(const HostGatewayRun&)> more = nullptr;
 };
@@ -163,7 +163,9 @@ TEST_P(LaunchOverAMovingFlowTest, EachLaunchEndsAloneAndKeepsItsScreensAndWork) 
     }
     const auto last = std::max(olderEnd, newerEnd);
     EXPECT_TRUE(run.callsBegunAfter(last).empty()) << "after the last end:" << callNames(run.callsBegunAfter(last));
-    if (!m.sentOnce.empty()) EXPECT_EQ(callsNamed(run, m.sentOnce), 1u) << "the older flow's change" << callNames(run.calls);
+    if (!m.sentOnce.empty()) {
+        EXPECT_EQ(callsNamed(run, m.sentOnce), 1u) << "the older flow's change" << callNames(run.calls);
+    }
     if (m.more) m.more(run);
 }
 
