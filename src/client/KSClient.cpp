@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "client/KSFlowTeardown.h"
-#include "gateway/KSBind.h"
 #include "gateway/KSFlowScope.h"
 #include "flows/booster/KSHXMainCoordinator.h"
 #include "flows/device_list/KSDLLandingViewCoordinator.h"

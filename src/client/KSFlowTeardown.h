@@ -2,8 +2,9 @@
 // The end of one launched flow: run once, whichever way the flow ends (its own finishFlow when the user leaves
 // it, or the host's cancel), and the host's completion is called exactly once.
 //
-//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, launchedOver, navigation, remembered,
-//                                                    presentedAtLaunch, completionHandler);
+//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, navigation, remembered, presentedAtLaunch,
+//                                                    completionHandler);
+//   root->finishFlow = [weak = std::weak_ptr(teardown)] { ... ->run(); };           // the launch's own end
 //   services->teardownService()->setTeardownAction([weak = std::weak_ptr(teardown)] { ... ->run(); });
 //
 // The teardown acts on its own flow's scope (KSFlowScope) and screens, and nothing else: another flow, launched

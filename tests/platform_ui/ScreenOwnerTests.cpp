@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -56,6 +57,13 @@ private:
 class ScreenOwnerTest : public uitest::UIFixture {
 public:
     std::shared_ptr<OwnedScreen> owned(const std::string& name) { return std::make_shared<OwnedScreen>(name, log); }
+    /// The app's own screen, of no owner, in a navigation controller of nobody's in the window.
+    std::pair<std::shared_ptr<OwnedScreen>, std::shared_ptr<NavigationController>> showHome() {
+        auto home = owned("home");
+        auto nav = NavigationController::make(home);
+        Window::key().setRootViewController(nav);
+        return {home, nav};
+    }
     bool logged(const std::string& line) const {
         return std::find(log->lines.begin(), log->lines.end(), line) != log->lines.end();
     }
@@ -67,9 +75,7 @@ public:
 // Two owners' screens on one navigation controller of nobody's: each screen's calls come through its own owner,
 // whichever change brings them, and the app's own screen is called plainly.
 TEST_F(ScreenOwnerTest, LifeCycleCallsComeThroughTheScreensOwnOwner) {
-    auto home = owned("home");
-    auto nav = NavigationController::make(home);
-    Window::key().setRootViewController(nav);
+    auto [home, nav] = showHome();
     env.runUntilIdle();
     auto a = owned("a");
     a->setScreenOwner(older);
@@ -91,9 +97,7 @@ TEST_F(ScreenOwnerTest, LifeCycleCallsComeThroughTheScreensOwnOwner) {
 // Children take their parent's owner; a presented screen without an owner of its own takes that of the screen
 // that asked for the presentation (not that of the root that presents); one with its own keeps it.
 TEST_F(ScreenOwnerTest, ChildrenAndPresentedScreensInheritTheirOwner) {
-    auto home = owned("home");
-    auto nav = NavigationController::make(home);
-    Window::key().setRootViewController(nav);
+    auto [home, nav] = showHome();
     auto container = owned("container");
     container->setScreenOwner(older);
     auto child = owned("child");
@@ -117,9 +121,7 @@ TEST_F(ScreenOwnerTest, ChildrenAndPresentedScreensInheritTheirOwner) {
 
 // Touches reach a screen through its owner: a button, a bar item, the back button and a back swipe.
 TEST_F(ScreenOwnerTest, TouchesAreDeliveredThroughTheOwnerOfTheScreenTheyLandOn) {
-    auto home = owned("home");
-    auto nav = NavigationController::make(home);
-    Window::key().setRootViewController(nav);
+    auto [home, nav] = showHome();
     auto a = owned("a");
     a->setScreenOwner(older);
     std::vector<std::string> heard;
