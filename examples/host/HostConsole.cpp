@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -11,10 +10,10 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 
 #include "HostNumbers.h"
@@ -43,6 +42,30 @@ bool splitLast(const std::string& rest, std::string* element, std::string* value
 }
 
 constexpr double kLongestWait = 24 * 3600;
+
+// How long a transition may hold the interactive screen back before it is drawn as it stands.
+constexpr platform::TimeInterval kLongestUndrawnTransition = 1.0;
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// When `after` differs from `before` in one line only (a percent, a count), that line.
+std::optional<std::string> onlyChangedLine(const std::string& before, const std::string& after) {
+    const auto was = linesOf(before);
+    const auto now = linesOf(after);
+    if (was.size() != now.size() || was.empty()) return std::nullopt;
+    std::optional<std::string> changed;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i] == now[i]) continue;
+        if (changed) return std::nullopt;
+        changed = now[i];
+    }
+    return changed;
+}
 
 // What each command of the console takes, printed when it comes without the argument it needs or with one it
 // does not take.
@@ -76,11 +99,8 @@ std::string HostConsole::help() {
 }
 
 void HostConsole::settle() {
-    if (env_) {
-        env_->runUntilIdle();
-    } else {
-        platform::RunLoop::runUntil([] { return false; }, 0.05);
-    }
+    // Interactive mode draws once the run loop has nothing left to do (showSettled), not after each command.
+    if (env_) env_->runUntilIdle();
 }
 
 HostConsole::Outcome HostConsole::wait(const std::string& rest) {
@@ -90,20 +110,52 @@ HostConsole::Outcome HostConsole::wait(const std::string& rest) {
     if (env_) {
         env_->fastForwardBy(*seconds);
     } else {
-        platform::RunLoop::runUntil([] { return false; }, *seconds);
+        // The console takes no command meanwhile; what changes is drawn as it settles.
+        platform::RunLoop::runUntil([] { return false; }, *seconds, [this] { showSettled(); });
     }
     return {};
 }
 
 void HostConsole::render(bool force) {
-    std::string text;
-    if (force) {
-        text = renderer_.render();
-        renderer_.renderIfChanged(text);  // remember it as shown
-        out_ << text;
-        return;
+    std::string text = renderer_.render();
+    if (!force && text == shown_) return;
+    out_ << text;
+    shown_ = std::move(text);
+}
+
+bool HostConsole::showSettled() {
+    const platform::TimeInterval now = platform::Clock::now();
+    if (platform::Application::shared().isIgnoringInteractionEvents()) {
+        // A transition: the screen it ends on is drawn, not each step on the way, unless it lasts.
+        if (!busySince_) {
+            busySince_ = now;
+            platform::Clock::scheduleAfter(kLongestUndrawnTransition, [] { platform::RunLoop::wakeUp(); });
+        }
+        if (now - *busySince_ < kLongestUndrawnTransition) return false;
+    } else {
+        busySince_.reset();
     }
-    if (renderer_.renderIfChanged(text)) out_ << text;
+    bool drew = false;
+    std::string text = renderer_.render();
+    if (text != shown_) {
+        drew = true;
+        const auto changed = onlyChangedLine(shown_, text);
+        out_ << (changed ? *changed + '\n' : text);
+        shown_ = std::move(text);
+    }
+    if (promptDue_) {
+        promptDue_ = false;
+        drew = true;
+        out_ << "> ";
+    }
+    out_ << std::flush;  // the output may be a pipe
+    return drew;
+}
+
+void HostConsole::beginInteractive() {
+    interactive_ = true;
+    render(true);
+    out_ << "(help lists the commands)\n> " << std::flush;
 }
 
 std::string HostConsole::elementText(const std::string& what) const {
@@ -215,26 +267,23 @@ bool HostConsole::execute(const std::string& rawLine) {
         case Outcome::Kind::Done:
             break;
     }
-    settle();
-    render();
-    return true;
-}
-
-bool HostConsole::redrawIfChanged() {
-    std::string text;
-    if (!renderer_.renderIfChanged(text)) return false;
-    out_ << text << "> " << std::flush;
+    if (!interactive_) {
+        settle();
+        render();
+    }
     return true;
 }
 
 bool HostConsole::executeReporting(const std::string& line) {
+    bool goOn = true;
     try {
-        return execute(line);
+        goOn = execute(line);
     } catch (const std::exception& e) {
         // The screens stay as they are; the user sees what went wrong and goes on.
         out_ << "error: " << e.what() << '\n';
-        return true;
     }
+    if (interactive_ && goOn) promptDue_ = true;  // drawn once what the command set off has settled
+    return goOn;
 }
 
 void HostConsole::addCommand(std::string name, std::string helpLine, CommandRun run, std::string usage) {
@@ -253,34 +302,64 @@ int HostConsole::runScript(std::istream& in) {
     return 0;
 }
 
-int HostConsole::runInteractive(std::istream& in) {
-    // A reader thread hands each line to the main queue; the main run loop turns meanwhile, so answers
-    // from the gateway and timers keep arriving while the user thinks.
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    render(true);
-    out_ << "(help lists the commands)\n> " << std::flush;
-    std::thread reader([this, &in, finished] {
-        std::string line;
-        while (!*finished && std::getline(in, line)) {
-            platform::DispatchQueue::main()->async([this, line, finished] {
-                if (*finished) return;
-                if (!executeReporting(line)) {
-                    *finished = true;
-                    return;
-                }
-                out_ << "> " << std::flush;
-            });
-        }
-        *finished = true;
-    });
-    while (!*finished) {
-        platform::RunLoop::runUntil([&] { return finished->load(); }, 0.1);
-        // What changed after a command (an answer, a timer, the end of a transition) shows once the run loop
-        // has nothing left to do.
-        if (!*finished && platform::MainQueue::shared().empty()) redrawIfChanged();
+// The lines the reader thread has read and the console has not taken yet.
+struct HostConsole::Input {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;  // the input has ended: no line follows those held
+    bool ready() {
+        std::lock_guard lock(mutex);
+        return ended || !lines.empty();
     }
-    reader.detach();  // it may still wait for a line that never comes; the process ends here
-    out_ << '\n';
+    std::optional<std::string> take() {
+        std::lock_guard lock(mutex);
+        if (lines.empty()) return std::nullopt;
+        auto line = std::move(lines.front());
+        lines.pop_front();
+        return line;
+    }
+};
+
+int HostConsole::runInteractive(std::istream& in) {
+    // A reader thread hands each line over and wakes the main run loop, which meanwhile sleeps until there is
+    // work: answers from the gateway and timers keep arriving while the user thinks. A line is taken once the
+    // command before it is done (a "wait" holds the next one back).
+    beginInteractive();
+    auto input = std::make_shared<Input>();
+    std::thread reader([input, &in] {
+        std::string line;
+        while (std::getline(in, line)) {
+            {
+                std::lock_guard lock(input->mutex);
+                input->lines.push_back(std::move(line));
+            }
+            platform::RunLoop::wakeUp();
+        }
+        {
+            std::lock_guard lock(input->mutex);
+            input->ended = true;
+        }
+        platform::RunLoop::wakeUp();
+    });
+    for (;;) {
+        platform::RunLoop::runUntil([&] { return input->ready(); }, platform::RunLoop::kForever,
+                                    [this] { showSettled(); });
+        const auto line = input->take();
+        if (!line || !executeReporting(*line)) break;
+    }
+    // A "quit" before the input ended leaves the reader waiting for a line that never comes; the process ends
+    // here.
+    bool ended = false;
+    {
+        std::lock_guard lock(input->mutex);
+        ended = input->ended;
+    }
+    if (ended) {
+        reader.join();
+    } else {
+        reader.detach();
+    }
+    out_ << '\n' << std::flush;
     return 0;
 }
 

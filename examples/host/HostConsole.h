@@ -3,12 +3,14 @@
 // seconds, quit), works the visible screen through the UI driver and draws it as text after every change.
 //
 // Script mode reads the commands from a file or standard input on the mock clock (so "wait 5" takes no real
-// time) and prints a transcript: each command after "> ", then what changed. Against a gateway outside the
-// program, time goes no faster than real time while an exchange with it is in flight (a long poll it holds
-// takes its real seconds, a call it never answers times out after its real time-out) and jumps again once
-// nothing is. Interactive mode runs on real time: the main run loop turns while the user types, and whatever
-// changes after a command (the list that arrives after its loader) is drawn once the run loop is idle,
-// followed by a new prompt. A bare number taps the element of that number.
+// time) and prints a transcript: each command after "> ", then the screen once the process has settled, when it
+// changed. Against a gateway outside the program, time goes no faster than real time while an exchange with it
+// is in flight (a long poll it holds takes its real seconds, a call it never answers times out after its real
+// time-out) and jumps again once nothing is. Interactive mode runs on real time: the main run loop sleeps until
+// there is work (a typed line, an answer, a timer), and each time it has nothing left to do the screen is drawn
+// if it changed, once the transition under way (if any) has ended; a change of one line (a percent, a count) is
+// drawn as that line alone. A typed "wait N" holds the console for N seconds, drawing the screen as it changes.
+// The prompt comes again once a command is done. A bare number taps the element of that number.
 //
 // Every argument is checked before anything reaches the screens (and so the gateway): a number is written out
 // in decimals, finite and in the range of what it moves (a slider's own range, a segment that exists, a wait of
@@ -37,18 +39,24 @@ public:
     /// Runs one command; false when it asks to quit.
     bool execute(const std::string& line);
     /// Like execute(), but a failure of the run loop or the clock is reported ("error: ...") instead of thrown.
+    /// In interactive mode the command then owes a prompt.
     bool executeReporting(const std::string& line);
-    /// Lets pending work run (mock clock: until idle; real time: a short turn of the run loop).
+    /// Script mode: lets pending work run until the process is idle (interactive mode has the run loop do it).
     void settle();
     /// Prints the screen when it changed since the last print (always with `force`).
     void render(bool force = false);
-    /// Interactive mode, once the run loop is idle: prints the screen when it changed since the last print,
-    /// then a new prompt, and flushes (the output may be a pipe). Answers whether it printed.
-    bool redrawIfChanged();
 
     /// Reads commands until "quit" or the end of `in`; answers the exit status.
     int runScript(std::istream& in);
     int runInteractive(std::istream& in);
+
+    /// Interactive mode from here on (runInteractive begins with it): draws the screen and the first prompt;
+    /// commands then leave the drawing to showSettled().
+    void beginInteractive();
+    /// Interactive mode, whenever the run loop has nothing left to do: draws the screen if it changed (unless a
+    /// transition is under way and has not lasted long) and then the prompt a finished command owes, and
+    /// flushes (the output may be a pipe). Answers whether it drew anything.
+    bool showSettled();
 
     static std::string help();
 
@@ -87,6 +95,11 @@ private:
     std::vector<ExtraCommand> extraCommands_;
     platform::UIDriver driver_;
     platform::TextRenderer renderer_;
+    std::string shown_;  // the screen as last drawn
+    bool interactive_ = false;
+    bool promptDue_ = false;  // a command is done and its prompt not drawn yet
+    std::optional<double> busySince_;  // when the transition under way began to hold the screen back
+    struct Input;
 };
 
 }  // namespace kestrune::host

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/foundation/Timer.h"
 
@@ -160,6 +161,62 @@ TEST(PlatformRealClock, EarlierDeadlineWakesTheDriverSleepingUntilALaterOne) {
     Clock::scheduleAfter(0.01, [early] { early->set_value(); });
     EXPECT_EQ(fired.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     Clock::cancel(late);
+}
+
+
+// On real time the main run loop sleeps until a task comes: nothing wakes it on a period. A timer wakes it when
+// it falls due, another thread by posting (wakeUp()), and each sleep is preceded by the before-waiting call.
+class PlatformRealRunLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::adoptCurrentThreadAsMain();
+        RunLoop::discardPending();
+    }
+    void TearDown() override { RunLoop::discardPending(); }
+};
+
+TEST_F(PlatformRealRunLoop, NothingDueMeansNoWakeUpUntilTheTimeOut) {
+    const auto before = RunLoop::wakeUps();
+    EXPECT_FALSE(RunLoop::runUntil([] { return false; }, 0.3));
+    EXPECT_LE(RunLoop::wakeUps() - before, 1u) << "only the time-out's";
+}
+
+TEST_F(PlatformRealRunLoop, ATimerAndAnotherThreadWakeItWhenTheyHaveSomethingToSay) {
+    bool fired = false;
+    auto timer = Timer::scheduledTimer(0.1, false, [&](Timer&) { fired = true; });
+    auto before = RunLoop::wakeUps();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunLoop::runUntil([&] { return fired; }, 5.0));
+    EXPECT_LE(RunLoop::wakeUps() - before, 2u);
+
+    std::atomic<bool> done{false};
+    before = RunLoop::wakeUps();
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        done = true;
+        RunLoop::wakeUp();
+    });
+    EXPECT_TRUE(RunLoop::runUntil([&] { return done.load(); }, 5.0));
+    other.join();
+    EXPECT_LE(RunLoop::wakeUps() - before, 2u);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
+TEST_F(PlatformRealRunLoop, BeforeWaitingComesOncePerSleepAndWhatItPostsRunsFirst) {
+    int calls = 0;
+    bool posted = false, ran = false;
+    auto timer = Timer::scheduledTimer(0.05, false, [](Timer&) {});
+    RunLoop::runUntil([] { return false; }, 0.2, [&] {
+        ++calls;
+        if (!posted) {
+            posted = true;
+            DispatchQueue::main()->async([&] { ran = true; });
+        }
+    });
+    EXPECT_TRUE(ran);
+    // Before the first sleep (after the posted task ran, again), at the timer, at the time-out's end.
+    EXPECT_GE(calls, 3);
+    EXPECT_LE(calls, 5);
 }
 
 }  // namespace

@@ -54,7 +54,18 @@ bool MainQueue::runOne() {
 
 void MainQueue::waitForTask(double realSeconds) {
     std::unique_lock lock(mutex_);
-    cv_.wait_for(lock, std::chrono::duration<double>(realSeconds), [this] { return !tasks_.empty(); });
+    if (!tasks_.empty()) return;
+    if (realSeconds < 0) {
+        cv_.wait(lock, [this] { return !tasks_.empty(); });
+    } else {
+        cv_.wait_for(lock, std::chrono::duration<double>(realSeconds), [this] { return !tasks_.empty(); });
+    }
+    ++wakeUps_;
+}
+
+std::uint64_t MainQueue::wakeUps() {
+    std::lock_guard lock(mutex_);
+    return wakeUps_;
 }
 
 void MainQueue::discardAll() {

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the main queue's task list and the identity of the main thread.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,8 +25,11 @@ public:
     static bool hasDeferredWake();
     /// Runs one task if there is one; must be called on the main thread.
     bool runOne();
-    /// Waits up to `realSeconds` for a task to arrive.
+    /// Waits up to `realSeconds` for a task to arrive (a negative wait: until one arrives, however long).
+    /// Answers at once when a task is already waiting; each wait that sleeps counts as one wake-up.
     void waitForTask(double realSeconds);
+    /// How many times the main thread has slept in waitForTask and woken up since the process started.
+    std::uint64_t wakeUps();
     void discardAll();
     bool empty();
 
@@ -37,6 +41,7 @@ private:
     std::condition_variable cv_;
     std::deque<std::function<void()>> tasks_;
     std::thread::id mainThread_;
+    std::uint64_t wakeUps_ = 0;
 };
 
 }  // namespace platform

@@ -92,7 +92,16 @@ void TaskEnvironment::fastForwardBy(TimeInterval delta, TimeInterval realGuard) 
 }
 
 bool TaskEnvironment::runUntil(const std::function<bool()>& condition, TimeInterval realGuard) {
-    return RunLoop::runUntil(condition, realGuard);
+    // A test's condition often reads what another thread changes without posting to the main queue (a request
+    // the simulated gateway has begun to hold): besides every main task, a change of the process's activity
+    // makes it look again, and so does a short real-time turn.
+    const auto deadline = guardDeadline(realGuard);
+    while (!condition()) {
+        if (MainQueue::shared().runOne()) continue;
+        if (SteadyClock::now() >= deadline) return false;
+        activity::waitForChange(0.005);
+    }
+    return true;
 }
 
 bool TaskEnvironment::runUntilAdvancing(const std::function<bool()>& condition, TimeInterval maxMockTime,

@@ -47,6 +47,9 @@ using Core = URLSessionDataTask::Core;
 
 thread_local bool tlsIsNetworkThread = false;
 
+// The network thread's wait with no transfer: a day, i.e. until a command wakes it.
+constexpr int kIdleWaitMs = 24 * 3600 * 1000;
+
 std::int64_t errorCodeFor(CURLcode result) {
     switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -212,14 +215,18 @@ private:
             if (MainQueue::hasDeferredWake() && !wakeWaitedOneTurn) {
                 int ready = 0;
                 curl_multi_poll(multi_, nullptr, 0, 0, &ready);
-                if (ready > 0) {
+                // The look takes the wake-up of a command posted meanwhile too: that command is taken now, not
+                // left until the thread's next wake-up.
+                if (ready > 0 || commandsWaiting()) {
                     wakeWaitedOneTurn = true;
                     continue;
                 }
             }
             wakeWaitedOneTurn = false;
             MainQueue::flushDeferredWake();
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            // With no transfer the thread sleeps until a command wakes it (curl shortens the wait for timers
+            // of its own); with transfers curl's time-outs drive it, and a second is the longest look away.
+            curl_multi_poll(multi_, nullptr, 0, running > 0 ? 1000 : kIdleWaitMs, nullptr);
         }
     }
 

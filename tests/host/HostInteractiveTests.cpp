@@ -1,0 +1,215 @@
+// The console in interactive mode: what it draws and when, and a run loop that sleeps while the user thinks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "HostApp.h"
+#include "HostConsole.h"
+#include "client/KSClient.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TaskEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/UIDriver.h"
+
+using namespace kestrune::host;
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// What reached the terminal: the text the console flushed, each piece with the real time it came.
+class FlushedPieces : public std::stringbuf {
+public:
+    struct Piece {
+        std::string text;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Piece> pieces;
+    std::string all() const {
+        std::string text;
+        for (const auto& piece : pieces) text += piece.text;
+        return text;
+    }
+    /// When the first piece that holds `part` came; nullopt when none did.
+    std::optional<std::chrono::steady_clock::time_point> when(const std::string& part) const {
+        for (const auto& piece : pieces)
+            if (piece.text.find(part) != std::string::npos) return piece.at;
+        return std::nullopt;
+    }
+
+protected:
+    int sync() override {
+        if (!str().empty()) pieces.push_back({str(), std::chrono::steady_clock::now()});
+        str("");
+        return 0;
+    }
+};
+
+// Standard input as a user at the keyboard gives it: the lines, then nothing for `idle` real seconds, then the
+// end of the input.
+class TypedInput : public std::streambuf {
+public:
+    TypedInput(std::string lines, double idle) : lines_(std::move(lines)), idle_(idle) {
+        setg(lines_.data(), lines_.data(), lines_.data() + lines_.size());
+    }
+
+protected:
+    int_type underflow() override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(idle_));
+        return traits_type::eof();
+    }
+
+private:
+    std::string lines_;
+    double idle_;
+};
+
+// The host and its console on the simulated gateway, with a fresh client and defaults in a temporary file.
+struct HostUnderTest {
+    HostUnderTest(std::ostream& out, platform::TaskEnvironment* env) {
+        platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
+        platform::UserDefaults::setStandardFilePath(defaults.string());
+        std::string error;
+        auto options = parseOptions({"--model", "1", "--firmware", "R4.2.1"}, &error);
+        EXPECT_TRUE(options) << error;
+        app = std::make_unique<HostApp>(*options, out, std::make_shared<kestrune::KSClient>());
+        started = app->start(&error);
+        EXPECT_TRUE(started) << error;
+        app->showHomeScreen();
+        console = std::make_unique<HostConsole>(out, env);
+        app->addCommands(*console);
+    }
+    ~HostUnderTest() {
+        console.reset();
+        app.reset();
+        platform::UserDefaults::setStandardFilePath("");
+        std::filesystem::remove(defaults);
+    }
+
+    platform::ScopedSimulatedNetwork network;
+    const std::filesystem::path defaults = std::filesystem::temp_directory_path() /
+                                           ("kestrune-host-interactive-" + std::to_string(::getpid()) + ".json");
+    std::unique_ptr<HostApp> app;
+    std::unique_ptr<HostConsole> console;
+    bool started = false;
+};
+
+// On the mock clock, the console drawn as the run loop draws it: each time the work of a moment is done.
+class HostInteractiveTest : public ::testing::Test {
+protected:
+    platform::TaskEnvironment env;
+    FlushedPieces buffer;
+    std::ostream out{&buffer};
+    HostUnderTest host{out, &env};
+
+    void SetUp() override {
+        ASSERT_TRUE(host.started);
+        host.console->beginInteractive();
+    }
+    /// Types `line` and lets `seconds` of mock time pass in short steps, drawing after each; answers what the
+    /// console drew meanwhile.
+    std::string type(const std::string& line, double seconds) {
+        buffer.pieces.clear();
+        EXPECT_TRUE(host.console->executeReporting(line));
+        for (double passed = 0; passed < seconds; passed += 0.05) {
+            env.fastForwardBy(0.05);
+            host.console->showSettled();
+        }
+        out.flush();
+        return buffer.all();
+    }
+};
+
+TEST_F(HostInteractiveTest, ATransitionIsDrawnWhereItEndsWithOnePromptAfter) {
+    EXPECT_FALSE(host.console->showSettled()) << "nothing changed and no prompt is owed";
+    const std::string drawn = type("tap Device list", 3);
+    EXPECT_EQ(drawn.find("touches ignored"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("Kitchen speaker"), std::string::npos) << drawn;
+    EXPECT_EQ(occurrences(drawn, "> "), 1u) << "the command's one prompt\n" << drawn;
+    EXPECT_FALSE(host.console->showSettled()) << "nothing changed since";
+    // "screen" draws it again, whatever changed.
+    EXPECT_NE(type("screen", 0.1).find("Kitchen speaker"), std::string::npos);
+}
+
+// A rename: typing changes one line, drawn alone; Done draws the overlay and then the details it ends on, once
+// each, none of the steps of the transitions between.
+TEST_F(HostInteractiveTest, EachSettledScreenOnceAndAOneLineChangeAsThatLine) {
+    type("tap Device list", 3);
+    type("tap Work laptop", 2);
+    ASSERT_EQ(platform::UIDriver().title(), "Work laptop");
+    type("tap Name", 2);
+    ASSERT_EQ(platform::UIDriver().title(), "Name");
+    type("clear", 0.5);
+    EXPECT_EQ(type("type Laptop2", 0.5), "[3] field renameNameField: \"Laptop2\" |\n> ");
+    const std::string done = type("tap Done", 8);
+    EXPECT_EQ(done.find("touches ignored"), std::string::npos) << done;
+    EXPECT_EQ(occurrences(done, "== "), 2u) << done;
+    EXPECT_NE(done.find("Renaming..."), std::string::npos) << done;
+    EXPECT_LT(done.find("Renaming..."), done.find("== Laptop2 ==")) << done;
+}
+
+// A transition that holds the screen back for long is drawn as it stands.
+TEST_F(HostInteractiveTest, ALastingTransitionIsDrawnAfterASecond) {
+    type("tap Device list", 3);
+    platform::Application::shared().beginIgnoringInteractionEvents();
+    EXPECT_EQ(type("wait 0", 0.5), "") << "held back for now, the prompt with it";
+    const std::string drawn = type("wait 0", 0.7);
+    EXPECT_NE(drawn.find("~~ touches ignored ~~"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.substr(drawn.size() - 2), "> ") << drawn;
+    platform::Application::shared().endIgnoringInteractionEvents();
+}
+
+// On real time: the run loop at the prompt sleeps until there is something to do.
+TEST(HostInteractiveRealTimeTest, AtThePromptTheRunLoopSleeps) {
+    platform::RunLoop::adoptCurrentThreadAsMain();
+    FlushedPieces buffer;
+    std::ostream out(&buffer);
+    {
+        HostUnderTest host(out, nullptr);
+        ASSERT_TRUE(host.started);
+        TypedInput keyboard("", 0.6);
+        std::istream in(&keyboard);
+        const auto before = platform::RunLoop::wakeUps();
+        host.console->runInteractive(in);
+        // The end of the input wakes it; the start may have left a task or two. A run loop that looked for work
+        // on a period would have woken dozens of times.
+        EXPECT_LE(platform::RunLoop::wakeUps() - before, 4u);
+    }
+    platform::RunLoop::discardPending();
+}
+
+// On real time: a typed "wait" holds the next command back for its seconds and draws what changes meanwhile.
+TEST(HostInteractiveRealTimeTest, TypedWaitHoldsTheConsoleAndDrawsMeanwhile) {
+    platform::RunLoop::adoptCurrentThreadAsMain();
+    FlushedPieces buffer;
+    std::ostream out(&buffer);
+    {
+        HostUnderTest host(out, nullptr);
+        ASSERT_TRUE(host.started);
+        TypedInput keyboard("tap Device list\nwait 2\nhelp\n", 0.2);
+        std::istream in(&keyboard);
+        const auto start = std::chrono::steady_clock::now();
+        host.console->runInteractive(in);
+        const auto list = buffer.when("Kitchen speaker");
+        const auto help = buffer.when("Commands:");
+        ASSERT_TRUE(list && help) << buffer.all();
+        EXPECT_LT(*list, *help) << "the list is drawn during the wait\n" << buffer.all();
+        EXPECT_GE(std::chrono::duration<double>(*help - start).count(), 2.0) << "help waited for the wait";
+    }
+    platform::RunLoop::discardPending();
+}
+
+}  // namespace
