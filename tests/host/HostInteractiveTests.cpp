@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "HostApp.h"
 #include "HostConsole.h"
@@ -83,7 +84,7 @@ struct HostUnderTest {
         platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
         platform::UserDefaults::setStandardFilePath(defaults.string());
         std::string error;
-        auto options = parseOptions({"--model", "1", "--firmware", "R4.2.1"}, &error);
+        auto options = parseOptions({"--model", "1", "--firmware", "10.01.14"}, &error);
         EXPECT_TRUE(options) << error;
         app = std::make_unique<HostApp>(*options, out, std::make_shared<kestrune::KSClient>());
         started = app->start(&error);
@@ -170,6 +171,19 @@ TEST_F(HostInteractiveTest, ALastingTransitionIsDrawnAfterASecond) {
     EXPECT_NE(drawn.find("~~ touches ignored ~~"), std::string::npos) << drawn;
     EXPECT_EQ(drawn.substr(drawn.size() - 2), "> ") << drawn;
     platform::Application::shared().endIgnoringInteractionEvents();
+}
+
+// The pairing's progress moves one line: each step is drawn as that line, not as the whole screen again.
+TEST_F(HostInteractiveTest, ThePairingsProgressIsDrawnAsItsLine) {
+    for (const auto& [line, seconds] : std::vector<std::pair<std::string, double>>{
+             {"tap Extender setup", 2}, {"tap Add a Meshel", 1}, {"tap Next", 1}, {"tap Extend my Wi-Fi", 1},
+             {"tap By Wi-Fi", 3}, {"tap Switch on WPS", 13}, {"tap Skip", 2}, {"tap Skip", 2}, {"tap Next", 1},
+             {"tap Start the test", 2}, {"tap Next", 1}, {"tap The light blinks white", 3}})
+        type(line, seconds);
+    const std::string pairing = type("tap Start pairing", 30);
+    EXPECT_EQ(occurrences(pairing, "== Pairing =="), 2u) << "its start and its end\n" << pairing;
+    EXPECT_NE(pairing.find("\nprogress 1%\nprogress 2%\n"), std::string::npos) << pairing;
+    EXPECT_NE(pairing.find("Your Meshel is paired with your Harbex."), std::string::npos) << pairing;
 }
 
 // On real time: the run loop at the prompt sleeps until there is something to do.
