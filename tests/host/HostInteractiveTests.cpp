@@ -182,7 +182,7 @@ TEST_F(HostInteractiveTest, ThePairingsProgressIsDrawnAsItsLine) {
         type(line, seconds);
     const std::string pairing = type("tap Start pairing", 30);
     EXPECT_EQ(occurrences(pairing, "== Pairing =="), 2u) << "its start and its end\n" << pairing;
-    EXPECT_NE(pairing.find("\nprogress 1%\nprogress 2%\n"), std::string::npos) << pairing;
+    EXPECT_NE(pairing.find("progress 1%\nprogress 2%\nprogress 3%\n"), std::string::npos) << pairing;
     EXPECT_NE(pairing.find("Your Meshel is paired with your Harbex."), std::string::npos) << pairing;
 }
 
