@@ -18,7 +18,64 @@ std::mutex& outputLock() {
     return lock;
 }
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void appendEscapedByte(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xF];
+}
+
+void appendEscapedCodePoint(std::string& out, char32_t codePoint) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(codePoint >> shift) & 0xF];
+}
+
+// Code points a terminal acts on or hides instead of showing: the C1 controls, the line and paragraph
+// separators, and the bidirectional marks, embeddings, overrides and isolates (which reorder what follows them).
+bool isHiddenCodePoint(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The length of the well-formed UTF-8 sequence that `text` starts with, and its code point; 0 when it starts with
+// none (a byte that cannot lead, a sequence cut short, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t decodeUTF8(std::string_view text, char32_t* codePoint) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    unsigned char lowest = 0x80;  // the second byte's range, narrower after some leads
+    unsigned char highest = 0xBF;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0) lowest = 0xA0;   // overlong below
+        if (lead == 0xED) highest = 0x9F;  // surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0) lowest = 0x90;   // overlong below
+        if (lead == 0xF4) highest = 0x8F;  // beyond U+10FFFF above
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? lowest : 0x80) || byte > (i == 1 ? highest : 0xBF)) return 0;
+        value = (value << 6) | (byte & 0x3F);
+    }
+    *codePoint = value;
+    return length;
+}
+
+// `text`, escaped for the terminal, in one write() (and what a short write leaves at once) under the shared lock.
 void writeAll(int fd, std::string_view text) {
+    const std::string safe = escapeForTerminal(text);
+    text = safe;
     std::lock_guard lock(outputLock());
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -38,6 +95,38 @@ struct OwnedFile {
 };
 
 }  // namespace
+
+std::string escapeForTerminal(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            const bool control = (byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F;
+            if (control) {
+                appendEscapedByte(out, byte);
+            } else {
+                out += text[i];
+            }
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = decodeUTF8(text.substr(i), &codePoint);
+        if (length == 0) {
+            appendEscapedByte(out, byte);  // the bytes after it are looked at on their own
+            ++i;
+        } else {
+            if (isHiddenCodePoint(codePoint)) {
+                appendEscapedCodePoint(out, codePoint);
+            } else {
+                out.append(text.substr(i, length));
+            }
+            i += length;
+        }
+    }
+    return out;
+}
 
 TextWriter writerToFileDescriptor(int fd) {
     return [fd](std::string_view text) { writeAll(fd, text); };

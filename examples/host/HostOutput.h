@@ -5,6 +5,12 @@
 // shares one lock, so no line ever lands inside another: a reader that looks for lines beginning "[host]"
 // finds each of them.
 //
+// Only terminal-safe text goes out. Most of what the host prints it did not write: a device's name is whatever
+// the device sent the gateway, the console echoes what was typed, a log line may quote a gateway's answer. Each
+// writer passes its text through escapeForTerminal() just before the write, so a name holding ESC "[2J" shows
+// as "\x1b[2J" instead of clearing the screen, wherever it is printed (screen, "[host]" line, analytics, echoed
+// command, log line, error message). The library's own data is untouched: a name goes to the gateway as typed.
+//
 //   HostLineBuffer screen(writerToFileDescriptor(STDOUT_FILENO));
 //   std::ostream out(&screen);                       // the host's own output, held until its line ends
 //   auto logger = std::make_shared<HostLogger>(writerToFileDescriptor(STDERR_FILENO));
@@ -21,14 +27,28 @@
 
 namespace kestrune::host {
 
+/// `text` as a terminal shows it without obeying any of it: printable UTF-8 (accents, CJK, emoji) and the line
+/// feed and tab stay as they are; every other control character is shown escaped, a byte below 0x80 as "\x1b"
+/// (C0 controls, carriage return included, and DEL) and a code point as "\u0085": the C1 controls, the line and
+/// paragraph separators (U+2028, U+2029) and the bidirectional marks, embeddings, overrides and isolates
+/// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorder what the terminal shows after
+/// them. A byte that does not belong to a well-formed UTF-8 sequence (a lone continuation byte, a sequence cut
+/// short, an overlong form, a surrogate, anything above U+10FFFF) is shown as "\xNN", one byte at a time.
+///
+/// Tab stays: the library's own lists put one between a bullet and its text. A backslash stays as it is, so
+/// "\x1b" typed as four characters looks like an escaped ESC: the text is made harmless, not reversible.
+/// Trap: a UTF-8 sequence cut in two by separate calls is escaped byte by byte; writers get whole lines.
+std::string escapeForTerminal(std::string_view text);
+
 /// Takes one piece of text (one or more whole lines, or a prompt) and writes it out in one go.
 using TextWriter = std::function<void(std::string_view text)>;
 
-/// A writer to `fd` (not owned): each piece in one write() (what a short write leaves follows at once), under
-/// the lock that every such writer shares.
+/// A writer to `fd` (not owned): each piece, escaped for the terminal, in one write() (what a short write leaves
+/// follows at once), under the lock that every such writer shares.
 TextWriter writerToFileDescriptor(int fd);
-/// The same to the file at `path`, opened for appending (created when missing) and closed when the last copy of
-/// the writer goes; nothing when it cannot be opened, with the reason in `error`.
+/// The same (escaped too: a log file is read on a terminal) to the file at `path`, opened for appending (created
+/// when missing) and closed when the last copy of the writer goes; nothing when it cannot be opened, with the
+/// reason in `error`.
 std::optional<TextWriter> writerToFile(const std::string& path, std::string* error);
 
 /// The host's own output stream buffer: holds text until its line ends (or until flushed), then hands the

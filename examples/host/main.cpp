@@ -17,15 +17,19 @@
 
 namespace {
 
+// Messages outside the screen go through the host's writers too (escaped for the terminal, whole): they quote the
+// user's arguments and what a scenario file or the gateway gave, which may hold anything.
+void sayOnStandardError(const std::string& text) { kestrune::host::writerToFileDescriptor(STDERR_FILENO)(text); }
+
 int run(const std::vector<std::string>& args) {
     std::string error;
     auto options = kestrune::host::parseOptions(args, &error);
     if (!options) {
-        std::cerr << error << '\n' << kestrune::host::usage();
+        sayOnStandardError(error + '\n' + kestrune::host::usage());
         return 2;
     }
     if (options->help) {
-        std::cout << kestrune::host::usage();
+        kestrune::host::writerToFileDescriptor(STDOUT_FILENO)(kestrune::host::usage());
         return 0;
     }
     // The script is opened before anything starts: one that cannot be read stops the host with no gateway run.
@@ -33,7 +37,7 @@ int run(const std::vector<std::string>& args) {
     if (options->script && *options->script != "-") {
         scriptFile.open(*options->script);
         if (!scriptFile) {
-            std::cerr << "cannot read " << *options->script << '\n';
+            sayOnStandardError("cannot read " + *options->script + '\n');
             return 2;
         }
     }
@@ -48,7 +52,7 @@ int run(const std::vector<std::string>& args) {
     kestrune::host::HostApp app(*options, screen);
     if (!app.start(&error)) {
         screen.flush();
-        std::cerr << error << '\n';
+        sayOnStandardError(error + '\n');
         return 1;
     }
     app.showHomeScreen();
@@ -67,9 +71,9 @@ int main(int argc, char** argv) {
     try {
         return run(args);
     } catch (const std::exception& e) {
-        std::cerr << "kestrune-host: " << e.what() << '\n';
+        sayOnStandardError(std::string("kestrune-host: ") + e.what() + '\n');
     } catch (...) {
-        std::cerr << "kestrune-host: unexpected failure\n";
+        sayOnStandardError("kestrune-host: unexpected failure\n");
     }
     return 1;
 }

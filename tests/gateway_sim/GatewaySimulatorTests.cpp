@@ -373,6 +373,12 @@ TEST_F(SimFaultTest, EachFaultHitsExactlyTheNextNMatchingCalls) {
              EXPECT_FALSE(body.contains("status"));
          }},
         {"dropped connection", Fault::dropConnection(2), [](const httplib::Result& r) { EXPECT_FALSE(r); }},
+        {"raw body", Fault::rawBody("{\"status\":\"Caf\xe9\x1b[2J\"}", 2),
+         [](const httplib::Result& r) {
+             ASSERT_TRUE(r);
+             EXPECT_EQ(r->status, 200);
+             EXPECT_EQ(r->body, "{\"status\":\"Caf\xe9\x1b[2J\"}");  // byte for byte, no JSON reader takes it
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

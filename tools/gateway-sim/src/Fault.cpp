@@ -10,6 +10,7 @@ const char* faultKindName(Fault::Kind kind) {
         case Fault::Kind::NoStatus: return "NoStatus";
         case Fault::Kind::DropConnection: return "DropConnection";
         case Fault::Kind::Hang: return "Hang";
+        case Fault::Kind::RawBody: return "RawBody";
     }
     return "Unknown";
 }

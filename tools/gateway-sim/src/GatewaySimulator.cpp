@@ -430,6 +430,10 @@ private:
                     res.set_content("<html><body><h1>Service temporarily unavailable</h1></body></html>",
                                     "text/html");
                     return;
+                case Fault::Kind::RawBody:
+                    res.status = 200;
+                    res.set_content(fault->body, kJsonType);
+                    return;
                 case Fault::Kind::Delay:
                     if (const auto end = hold(req.remote_port, fault->delaySeconds);
                         end == HoldEnd::Stopped || end == HoldEnd::ClientGone) {

@@ -28,7 +28,7 @@ Fault parseFault(const nlohmann::json& entry, const std::string& where) {
     Fault fault;
     bool known = false;
     for (auto kind : {Fault::Kind::HttpStatus, Fault::Kind::Delay, Fault::Kind::NotJson, Fault::Kind::NoStatus,
-                      Fault::Kind::DropConnection, Fault::Kind::Hang}) {
+                      Fault::Kind::DropConnection, Fault::Kind::Hang, Fault::Kind::RawBody}) {
         if (kindName == faultKindName(kind)) {
             fault.kind = kind;
             known = true;
@@ -44,6 +44,7 @@ Fault parseFault(const nlohmann::json& entry, const std::string& where) {
         fault.delaySeconds = delay->get<double>();
     if (auto login = entry.find("includeLogin"); login != entry.end() && login->is_boolean())
         fault.includeLogin = login->get<bool>();
+    fault.body = stringMember(entry, "body");
     return fault;
 }
 

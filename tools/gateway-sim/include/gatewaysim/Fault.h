@@ -4,6 +4,7 @@
 //   sim.injectFault(gatewaysim::Fault::httpStatus(500, 2).on("Devices.Device.HGW:topology"));
 //   sim.injectFault(gatewaysim::Fault::delay(12.0));          // the next call answers 12 s later (platform clock)
 //   sim.injectFault({gatewaysim::Fault::Kind::NotJson, 3});    // kind, count, match
+//   sim.injectFault(gatewaysim::Fault::rawBody("{\"status\":\"\xff\"}"));  // these bytes as the answer
 //
 // Matching: an empty `match` matches every call; otherwise it is compared, exactly, with the request path
 // ("/ws", "/sysbus/NMC/Wifi:get"), with the call's name ("Devices.Device.HGW:topology" for a "/ws" service
@@ -29,6 +30,8 @@ struct Fault {
         NoStatus,        ///< status 200 with the normal answer minus its "status" member
         DropConnection,  ///< close the connection without answering
         Hang,            ///< never answer; the client giving up, stop() or releaseHeldRequests() ends it unanswered
+        RawBody,         ///< status 200 with `body` byte for byte (ill-formed UTF-8, raw control characters: a
+                         ///< gateway sends what it likes)
     };
 
     Fault(Kind kind = Kind::HttpStatus, int count = 1, std::string match = {})
@@ -41,6 +44,7 @@ struct Fault {
     int statusCode = 500;
     bool jsonBody = false;
     double delaySeconds = 0.0;
+    std::string body;
 
     static Fault httpStatus(int code, int count = 1) {
         Fault f{Kind::HttpStatus, count};
@@ -56,6 +60,11 @@ struct Fault {
     static Fault noStatus(int count = 1) { return Fault{Kind::NoStatus, count}; }
     static Fault dropConnection(int count = 1) { return Fault{Kind::DropConnection, count}; }
     static Fault hang(int count = 1) { return Fault{Kind::Hang, count}; }
+    static Fault rawBody(std::string body, int count = 1) {
+        Fault f{Kind::RawBody, count};
+        f.body = std::move(body);
+        return f;
+    }
 
     /// Restricts the fault to a path, call name or service (see above).
     Fault& on(std::string what) {

@@ -20,7 +20,7 @@
 //   "handsets", "storageDevices", "wifi", "booster", "events": sections for the telephony, storage, Wi-Fi
 //                  configuration, booster and event channel calls; kept whole in `document`.
 //   "faults":      optional list of faults the gateway shows from its start, each {"kind": a faultKindName,
-//                  "match", "count" (default: every call), "statusCode", "delaySeconds", "includeLogin"}
+//                  "match", "count" (default: every call), "statusCode", "delaySeconds", "includeLogin", "body"}
 //
 // Phone placement: {"parent": "HGW" or an extender's key, "link": "wifi" or "ethernet", "signalStrength": dBm
 // (Wi-Fi only, default -50), "band": "2.4GHz" or "5GHz" (Wi-Fi only, default the parent's first access point)}.

@@ -1,0 +1,344 @@
+// The terminal host prints only terminal-safe text. A device's name is whatever the device sent the gateway, the
+// console echoes what was typed, a log line may quote a gateway's answer: none of it is obeyed by the terminal.
+// Control characters, the code points that reorder or break the line, and bytes that are no UTF-8 are shown
+// escaped by the host's writers, the one place where its output meets the terminal or the log file, while what
+// the user typed reaches the gateway byte for byte.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "HostApp.h"
+#include "HostConsole.h"
+#include "HostOutput.h"
+#include "client/KSClient.h"
+#include "gatewaysim/GatewaySimulator.h"
+#include "gatewaysim/Scenario.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/foundation/TaskEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/HostScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrune::host::escapeForTerminal;
+
+// --- the escape itself ---
+
+struct EscapeCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAsItIs) {
+    const EscapeCase cases[] = {
+        {"plain text", "Kitchen speaker", "Kitchen speaker"},
+        {"the line feed that ends a line", "one\ntwo\n", "one\ntwo\n"},
+        {"tab, as the library's lists use it", "\xe2\x80\xa2\tPlace it", "\xe2\x80\xa2\tPlace it"},
+        {"a backslash", "C:\\x1b", "C:\\x1b"},
+        {"ESC and BEL of a title change", "Tablet\x1b]0;owned\x07", "Tablet\\x1b]0;owned\\x07"},
+        {"ESC of a screen clear", "\x1b[2J", "\\x1b[2J"},
+        {"carriage return", "ok\rno", "ok\\x0dno"},
+        {"NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"form feed, vertical tab, backspace", "\f\v\b", "\\x0c\\x0b\\x08"},
+        {"DEL", "a\x7f", "a\\x7f"},
+        {"C1 next line", "a\xc2\x85z", "a\\u0085z"},
+        {"C1 control sequence introducer", "\xc2\x9b" "2J", "\\u009b2J"},
+        {"C1 first and last", "\xc2\x80\xc2\x9f", "\\u0080\\u009f"},
+        {"just above C1", "\xc2\xa0\xc2\xa9", "\xc2\xa0\xc2\xa9"},
+        {"line separator", "a\xe2\x80\xa8z", "a\\u2028z"},
+        {"paragraph separator", "\xe2\x80\xa9", "\\u2029"},
+        {"right-to-left override", "gpj.\xe2\x80\xae" "exe", "gpj.\\u202eexe"},
+        {"embeddings and pop", "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "\\u202a\\u202b\\u202c\\u202d"},
+        {"isolates", "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "\\u2066\\u2067\\u2068\\u2069"},
+        {"marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u200e\\u200f\\u061c"},
+        {"accents", "Caf\xc3\xa9 cr\xc3\xa8me", "Caf\xc3\xa9 cr\xc3\xa8me"},
+        {"CJK", "\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},
+        {"emoji", "\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"},
+        {"emoji joined by a zero-width joiner", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb",
+         "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"},
+        {"the highest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"Latin-1, not UTF-8", "Caf\xe9", "Caf\\xe9"},
+        {"lone continuation bytes", "a\x80z\xbf", "a\\x80z\\xbf"},
+        {"two-byte sequence cut short at the end", "a\xc3", "a\\xc3"},
+        {"three-byte sequence cut short", "\xe4\xb8z", "\\xe4\\xb8z"},
+        {"four-byte sequence cut short at the end", "\xf0\x9f\x99", "\\xf0\\x9f\\x99"},
+        {"a new lead inside a sequence", "\xe4\xc3\xa9", "\\xe4\xc3\xa9"},
+        {"overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
+        {"overlong ESC", "\xc1\x9b", "\\xc1\\x9b"},
+        {"overlong three bytes", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+        {"overlong four bytes", "\xf0\x80\x80\xaf", "\\xf0\\x80\\x80\\xaf"},
+        {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"last surrogate", "\xed\xbf\xbf", "\\xed\\xbf\\xbf"},
+        {"just below the surrogates", "\xed\x9f\xbf", "\xed\x9f\xbf"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"bytes that never lead", "\xf5\xfe\xff", "\\xf5\\xfe\\xff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(escapeForTerminal(c.text), c.shown);
+        // What is shown is safe already: shown again, it stays as it is.
+        EXPECT_EQ(escapeForTerminal(c.shown), c.shown);
+    }
+}
+
+// The bytes of `output` that a terminal acts on (by number). Tabs count too: the walks here show none.
+std::string controlBytesIn(const std::string& output) {
+    std::string found;
+    for (const char ch : output) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7f) found += " byte " + std::to_string(byte);
+    }
+    return found;
+}
+
+// The writers the program uses escape what they write, in one piece.
+TEST(HostTerminalEscapeTest, TheWritersToATerminalAndAFileEscape) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    kestrune::host::writerToFileDescriptor(ends[1])("[host] Tablet\x1b[2J\xff ended\n");
+    ::close(ends[1]);
+    char buffer[256];
+    const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+    ::close(ends[0]);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "[host] Tablet\\x1b[2J\\xff ended\n");
+
+    const auto path = fs::temp_directory_path() / ("kestrune-host-escape-" + std::to_string(::getpid()) + ".log");
+    std::string error;
+    {
+        auto writer = kestrune::host::writerToFile(path.string(), &error);
+        ASSERT_TRUE(writer) << error;
+        kestrune::host::HostLogger logger(*writer);
+        logger.ks_logDebug("DEBUG: set name to 'Attic\x07\r'");
+    }
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(path);
+    EXPECT_EQ(text.str(), "DEBUG: set name to 'Attic\\x07\\x0d'\n");
+}
+
+// --- the host, run as the program runs it ---
+
+constexpr const char* kTablet = "DC:A9:04:61:30:06";
+constexpr const char* kPrinter = "3C:2A:F4:0B:55:07";
+constexpr const char* kSpeaker = "44:65:0D:9A:12:08";
+constexpr const char* kKitchenPhone = "Account2";  // a handset, by its line: its name takes any characters
+
+// What the test's devices are called (as the gateway sends them: ESC, BEL, CR, a C1 control, an override).
+const std::string kHostileTablet = "Tablet\x1b]0;owned\x07";
+const std::string kHostilePrinter = "Printer\x1b[2J\r";
+const std::string kHostileSpeaker = "Speaker\xc2\x9b\xe2\x80\xae";
+const std::string kHostilePhone = "Kitchen phone\x1b]0;owned\x07";
+
+// The typical home run by a gateway of the test's own, with the host's output captured where it is escaped: the
+// screen's line buffer and the library's log (--log) write to one file through the host's own writers.
+class HostTerminalSafetyTest : public ::testing::Test {
+protected:
+    HostTerminalSafetyTest() {
+        fs::create_directories(folder_);
+        platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
+        platform::UserDefaults::setStandardFilePath((folder_ / "defaults.json").string());
+    }
+    ~HostTerminalSafetyTest() override {
+        sim.stop();
+        platform::UserDefaults::setStandardFilePath("");
+        fs::remove_all(folder_);
+    }
+
+    // Starts the gateway on the typical home with these names (by device key, or a handset's line), written to a
+    // file as the scenario.
+    void startHome(const std::map<std::string, std::string>& names) {
+        std::ifstream in(gatewaysim::scenarioPath("typical-home"));
+        auto document = nlohmann::json::parse(in);
+        std::function<void(nlohmann::json&)> rename = [&](nlohmann::json& node) {
+            if (const auto name = names.find(node.value("Key", "")); name != names.end()) node["Name"] = name->second;
+            if (node.contains("Children"))
+                for (auto& child : node["Children"]) rename(child);
+        };
+        rename(document["topology"]);
+        for (auto& handset : document["handsets"]["handsets"]) {
+            if (const auto name = names.find(handset.value("line", "")); name != names.end())
+                handset["name"] = name->second;
+        }
+        const auto scenario = (folder_ / "hostile-home.json").string();
+        std::ofstream(scenario) << document.dump(2);
+        sim.start(scenario);
+    }
+
+    // Runs `script` in script mode; answers every byte the host's writers wrote (screen and log).
+    std::string run(const std::string& script) {
+        const std::string capture = (folder_ / "terminal.txt").string();
+        std::string error;
+        const auto screenWriter = kestrune::host::writerToFile(capture, &error);
+        EXPECT_TRUE(screenWriter) << error;
+        if (!screenWriter) return {};
+        {
+            kestrune::host::HostLineBuffer screenBuffer(*screenWriter);
+            std::ostream screen(&screenBuffer);
+            const auto options = kestrune::host::parseOptions(
+                {"--gateway", sim.host() + ":" + std::to_string(sim.port()), "--user", sim.credentials().username,
+                 "--password", sim.credentials().password, "--model", "1", "--firmware", "R4.2.1", "--log", capture},
+                &error);
+            EXPECT_TRUE(options) << error;
+            if (!options) return {};
+            kestrune::host::HostApp app(*options, screen, std::make_shared<kestrune::KSClient>());
+            EXPECT_TRUE(app.start(&error)) << error;
+            app.showHomeScreen();
+            kestrune::host::HostConsole console(screen, &env);
+            app.addCommands(console);
+            std::istringstream in(script);
+            EXPECT_EQ(console.runScript(in), 0);
+        }
+        std::ifstream in(capture);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    platform::TaskEnvironment env;
+    platform::ScopedSimulatedNetwork network;
+    gatewaysim::GatewaySimulator sim;
+
+private:
+    const fs::path folder_ = fs::temp_directory_path() / ("kestrune-host-safety-" + std::to_string(::getpid()));
+};
+
+// The list, a hostile device's details, and a rename of a hostile handset typed with ESC, BEL and CR in it, with
+// the library's log lines on: nothing reaches the capture that a terminal would act on, each name shows escaped,
+// and the typed name reaches the gateway exactly as typed.
+TEST_F(HostTerminalSafetyTest, HostileNamesAndTypedControlsAreShownEscapedAndSentAsTyped) {
+    startHome({{kTablet, kHostileTablet},
+               {kPrinter, kHostilePrinter},
+               {kSpeaker, kHostileSpeaker},
+               {kKitchenPhone, kHostilePhone}});
+    const std::string typed = "Attic\x1b]2;gone\x07\x1b[2J\rend";
+    const std::string output = run("tap Device list\nwait 3\ntap " + kHostileTablet + "\nwait 2\nback\nwait 1\ntap " +
+                                   kHostilePhone + "\nwait 2\ntap Name\nwait 1\nclear\ntype " + typed +
+                                   "\ntap Done\nwait 4\nfrob\x1b[2J\xe9\xffnicate\nquit\n");
+
+    EXPECT_EQ(controlBytesIn(output), "") << output;
+    EXPECT_EQ(escapeForTerminal(output), output) << "nothing left to escape";
+    std::string missing;
+    for (const char* shown : {
+             "| Tablet\\x1b]0;owned\\x07 |",  // the list's rows
+             "| Printer\\x1b[2J\\x0d |",
+             "| Speaker\\u009b\\u202e |",
+             "| Kitchen phone\\x1b]0;owned\\x07 >",
+             "> tap Tablet\\x1b]0;owned\\x07",  // the echoed command
+             "== Tablet\\x1b]0;owned\\x07 ==",  // the details' title
+             "== Kitchen phone\\x1b]0;owned\\x07 ==",
+             "> type Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend",
+             "field renameNameField: \"Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend\"",
+             "== Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend ==",  // the details under the new name
+             "set name to 'Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend' result: OK",  // the library's log line
+             "unknown command: frob\\x1b[2J\\xe9\\xffnicate",
+         }) {
+        if (output.find(shown) == std::string::npos) missing += std::string("\n  ") + shown;
+    }
+    EXPECT_EQ(missing, "") << output;
+
+    std::vector<std::string> sent;
+    for (const auto& request : sim.requestLog())
+        if (request.callName == std::string("Devices.Device.") + kKitchenPhone + ":set")
+            sent.push_back(request.json.at("parameters").at("parameters").value("Name", ""));
+    EXPECT_EQ(sent, std::vector<std::string>{typed});
+}
+
+// A gateway's answer that is no JSON the library reads (ill-formed UTF-8, a raw ESC in a string) fails the call
+// (the list shows its error), and the library's log lines that quote it (the answer's data, the parse error) show
+// its bytes escaped.
+TEST_F(HostTerminalSafetyTest, AnAnswerWithIllFormedUTF8IsLoggedEscaped) {
+    startHome({});
+    sim.injectFault(gatewaysim::Fault::rawBody("{\"status\":[{\"Key\":\"HGW\",\"Name\":\"Harbex\xe9\x1b[2J\"}]}", 10)
+                        .on("Devices.Device.HGW:topology"));
+    const std::string output = run("tap Device list\nwait 30\nquit\n");
+
+    EXPECT_EQ(controlBytesIn(output), "") << output;
+    EXPECT_EQ(escapeForTerminal(output), output) << "nothing left to escape";
+    EXPECT_NE(output.find("\"Name\":\"Harbex\\xe9\\x1b[2J\"}]}"), std::string::npos) << output;
+    EXPECT_NE(output.find("Could not parse JSON response"), std::string::npos) << output;
+    EXPECT_NE(output.find("Connection failed"), std::string::npos) << "the list's call failed\n" << output;
+}
+
+// --- the program's own messages ---
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+// Runs the kestrune-host program (built next to the tests) with `arguments`; one that stops at its arguments.
+ProgramRun runProgram(const std::vector<std::string>& arguments) {
+    ProgramRun run;
+    // <build>/tools/gateway-sim/gateway-sim -> <build>/examples/host/kestrune-host
+    const auto build = fs::path(kestrune::testing::gatewaySimProgram()).parent_path().parent_path().parent_path();
+    const std::string program = (build / "examples" / "host" / "kestrune-host").string();
+    int ends[2];
+    if (::access(program.c_str(), X_OK) != 0 || ::pipe(ends) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (spawned == 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+            run.output.append(buffer, static_cast<std::size_t>(got));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ::close(ends[0]);
+    return run;
+}
+
+// The reasons the program gives on standard error quote the user's arguments; they go out escaped as well.
+TEST(HostProgramMessagesTest, AReasonQuotingAnArgumentIsEscaped) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* shown;
+    } cases[] = {
+        {"a refused option", {"--model", "\x1b]0;owned\x07"}, 2, "--model takes 0 to 3, not \"\\x1b]0;owned\\x07\""},
+        {"a script that cannot be read", {"--script", "/nonexistent/\x1b[2J\xff.txt"}, 2,
+         "--script /nonexistent/\\x1b[2J\\xff.txt: no such file"},
+        {"a scenario file that is not there", {"--scenario", "/nonexistent/\x1b[2J\xff.json"}, 1,
+         "/nonexistent/\\x1b[2J\\xff.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_EQ(controlBytesIn(run.output), "") << run.output;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
