@@ -17,6 +17,7 @@
 #include "platform/ui/Control.h"
 
 #include "HostNumbers.h"
+#include "HostOutput.h"
 
 namespace kestrune::host {
 namespace {
@@ -329,6 +330,7 @@ int HostConsole::runInteractive(std::istream& in) {
     std::thread reader([input, &in] {
         std::string line;
         while (std::getline(in, line)) {
+            promptAnswered();  // the user's Enter has ended the prompt's line
             {
                 std::lock_guard lock(input->mutex);
                 input->lines.push_back(std::move(line));
@@ -359,7 +361,8 @@ int HostConsole::runInteractive(std::istream& in) {
     } else {
         reader.detach();
     }
-    out_ << '\n' << std::flush;
+    promptAnswered();
+    out_ << '\n' << std::flush;  // ends the prompt's line
     return 0;
 }
 

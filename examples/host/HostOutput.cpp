@@ -1,6 +1,7 @@
 #include "HostOutput.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,17 +73,54 @@ std::size_t decodeUTF8(std::string_view text, char32_t* codePoint) {
     return length;
 }
 
-// `text`, escaped for the terminal, in one write() (and what a short write leaves at once) under the shared lock.
-void writeAll(int fd, std::string_view text) {
-    const std::string safe = escapeForTerminal(text);
-    text = safe;
-    std::lock_guard lock(outputLock());
+// Writes all of `text` to `fd`: one write(), and what a short write leaves at once.
+void writeRaw(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;  // nowhere to write to: the text is lost, as on a closed terminal
         text.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+// Whether two descriptors lead to one file (standard output and standard error on one terminal).
+bool sameFile(int a, int b) {
+    if (a == b) return true;
+    struct stat first {}, second {};
+    if (::fstat(a, &first) != 0 || ::fstat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino && first.st_rdev == second.st_rdev;
+}
+
+// The prompt that waits for the user's line, and where it was written; guarded by outputLock().
+struct ShownPrompt {
+    bool shown = false;
+    int fd = -1;
+    std::string text;
+};
+ShownPrompt& shownPrompt() {
+    static ShownPrompt prompt;
+    return prompt;
+}
+
+// `text`, escaped for the terminal, in one write() (and what a short write leaves at once) under the shared lock.
+// A piece that does not end its line ends with a prompt. Lines that come while a prompt waits on the same file go
+// below it, and the prompt is written again after them.
+void writeAll(int fd, std::string_view text) {
+    const std::string safe = escapeForTerminal(text);
+    if (safe.empty()) return;
+    std::lock_guard lock(outputLock());
+    auto& prompt = shownPrompt();
+    const bool endsWithPrompt = safe.back() != '\n';
+    const bool belowPrompt = prompt.shown && sameFile(fd, prompt.fd);
+    if (belowPrompt && endsWithPrompt && safe == prompt.text) return;  // that prompt waits already
+    std::string piece = belowPrompt ? "\n" + safe : safe;
+    if (endsWithPrompt) {
+        prompt = {true, fd, safe.substr(safe.rfind('\n') + 1)};  // npos + 1 == 0: all of it
+    } else if (belowPrompt && prompt.fd == fd) {
+        piece += prompt.text;
+    }
+    writeRaw(fd, piece);
+    if (belowPrompt && !endsWithPrompt && prompt.fd != fd) writeRaw(prompt.fd, prompt.text);
 }
 
 // A file the writer opened, closed with the writer's last copy.
@@ -126,6 +164,11 @@ std::string escapeForTerminal(std::string_view text) {
         }
     }
     return out;
+}
+
+void promptAnswered() {
+    std::lock_guard lock(outputLock());
+    shownPrompt().shown = false;
 }
 
 TextWriter writerToFileDescriptor(int fd) {

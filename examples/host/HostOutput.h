@@ -15,8 +15,12 @@
 //   std::ostream out(&screen);                       // the host's own output, held until its line ends
 //   auto logger = std::make_shared<HostLogger>(writerToFileDescriptor(STDERR_FILENO));
 //
-// Trap: text without a newline stays held until it is flushed (std::flush): the console's prompt is flushed so,
-// and a log line that comes while the prompt waits follows it on the same line.
+// A piece that does not end its line ends with a prompt ("> "), which then waits for the user's line. A line that
+// comes meanwhile on the same file (a "[host]" line, a log line on standard error that is the same terminal, a
+// screen drawn after an answer) goes below the prompt, and the prompt is written again after it. The console says
+// when the user's line has come (promptAnswered()): the terminal then already shows the end of that line.
+//
+// Trap: text without a newline stays held until it is flushed (std::flush): the console's prompt is flushed so.
 #include <functional>
 #include <optional>
 #include <streambuf>
@@ -39,6 +43,9 @@ namespace kestrune::host {
 /// "\x1b" typed as four characters looks like an escaped ESC: the text is made harmless, not reversible.
 /// Trap: a UTF-8 sequence cut in two by separate calls is escaped byte by byte; writers get whole lines.
 std::string escapeForTerminal(std::string_view text);
+
+/// The prompt shown by a writer to a file descriptor has been answered: the user's line ended it.
+void promptAnswered();
 
 /// Takes one piece of text (one or more whole lines, or a prompt) and writes it out in one go.
 using TextWriter = std::function<void(std::string_view text)>;

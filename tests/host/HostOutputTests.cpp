@@ -3,6 +3,11 @@
 // inside it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -41,6 +46,42 @@ TEST_F(HostOutputTest, ALogLineNeverLandsInsideTheHostsLine) {
     // The prompt has no newline: it goes out when flushed.
     screen << std::flush;
     EXPECT_EQ(written.back(), "> ");
+}
+
+// A line that comes while the prompt waits for the user goes below the prompt, which follows it again, whichever
+// descriptor of the terminal it comes on; a file elsewhere gets its lines as they are. Once the user's line has
+// ended the prompt, lines go out as they are.
+TEST(HostPromptTest, ALineThatComesWhileThePromptWaitsGoesBelowIt) {
+    int terminal[2];
+    ASSERT_EQ(::pipe(terminal), 0);
+    const int standardError = ::dup(terminal[1]);  // the same terminal
+    const auto logPath = std::filesystem::temp_directory_path() / ("kestrune-prompt-" + std::to_string(::getpid()));
+    std::string error;
+    auto logFile = kestrune::host::writerToFile(logPath.string(), &error);
+    ASSERT_TRUE(logFile) << error;
+    auto screen = kestrune::host::writerToFileDescriptor(terminal[1]);
+    auto log = kestrune::host::writerToFileDescriptor(standardError);
+    screen("== Kestrune host ==\n> ");
+    screen("[host] device list ended\n");
+    log("[Info] teardown done\n");
+    (*logFile)("[Info] in the log file\n");
+    screen("> ");  // shown already
+    kestrune::host::promptAnswered();
+    screen("== My devices ==\n");
+    screen("> ");
+    kestrune::host::promptAnswered();
+    ::close(terminal[1]);
+    ::close(standardError);
+    std::string shown;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(terminal[0], chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(n));
+    ::close(terminal[0]);
+    EXPECT_EQ(shown, "== Kestrune host ==\n> \n[host] device list ended\n> \n[Info] teardown done\n> "
+                     "== My devices ==\n> ");
+    logFile.reset();
+    std::ifstream file(logPath);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "[Info] in the log file\n");
+    std::filesystem::remove(logPath);
 }
 
 }  // namespace
