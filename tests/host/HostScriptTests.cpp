@@ -100,6 +100,21 @@ TEST(HostScriptTest, ABareNumberTapsThatElement) {
     EXPECT_NE(transcript.find("== My devices =="), std::string::npos) << transcript;
 }
 
+// "help" says what the screen's marks mean and that a script waits after a tap that moves a screen, and lists the
+// host's own commands after the console's; "exit" ends the run as "quit" does.
+TEST(HostScriptTest, HelpExplainsTheScreenAndExitEnds) {
+    const std::string transcript =
+        runScript({"--model", "1", "--firmware", "10.01.14"}, "help\nexit\ntap Device list\n");
+    std::size_t at = transcript.find("> help");
+    for (const char* said : {"[-]", "cannot be touched", "disabled", "~~ touches ignored ~~", "a tap is refused",
+                             "(wait 1)", "quit | exit", "launch extender-setup|booster|device-list|wifi-test",
+                             "cancel extender-setup|booster|device-list|wifi-test", "> exit"}) {
+        at = transcript.find(said, at);
+        ASSERT_NE(at, std::string::npos) << said << "\n" << transcript;
+    }
+    EXPECT_EQ(transcript.find("> tap Device list"), std::string::npos) << transcript;
+}
+
 // The gateway's status-light switch sits in a row of the gateway's details; the host reaches it by the row's text.
 TEST(HostScriptTest, TheStatusLightSwitchIsReachedByItsRow) {
     const std::string transcript = runScript({"--model", "1", "--firmware", "10.01.14"},
