@@ -46,7 +46,7 @@ Wi-Fi test supported: yes
 [2] ( Booster status )
 [3] ( Device list )
 [4] ( Extender setup )
-[5] ( Booster )
+[5] ( Booster (not supported) )
 [6] ( Wi-Fi test )
 > tap 7
 refused: no element numbered 7
@@ -65,7 +65,7 @@ Wi-Fi test supported: yes
 [2] ( Booster status )
 [3] ( Device list )
 [4] ( Extender setup )
-[5] ( Booster )
+[5] ( Booster (not supported) )
 [6] ( Wi-Fi test )
 Extenders: 2
   Meshel living room: link good
