@@ -32,8 +32,8 @@ TEST(WizardHostTest, ScriptWalksTheWholeRoad) {
     for (const char* expected : {"[analytics] state Internet/Harbex/MeshelInstallation/Preparation",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/UseCase/PairTV",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/ConnectionType/Wlan",
-                                 "[analytics] state Internet/Harbex/MeshelInstallation/ConnectWlan/NoConnection",
-                                 "[analytics] action Internet/Harbex/MeshelInstallation/ConnectWlan/NoConnection/Continue",
+                                 "[analytics] state Internet/Harbex/MeshelInstallation/ConnectWlan/ConnectionExcellent",
+                                 "[analytics] action Internet/Harbex/MeshelInstallation/ConnectWlan/ConnectionExcellent/Continue",
                                  "[analytics] state Internet/Harbex/MeshelInstallation/Pairing/WhatIsPairing",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/ConnectTV/Next",
                                  "[analytics] action Internet/Harbex/MeshelInstallation/InstallationComplete/Done"})
