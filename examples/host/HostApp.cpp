@@ -82,13 +82,16 @@ std::string boosterStatusLine(std::int64_t status) {
 }  // namespace
 
 // One flow as the host offers it: the home screen's button, the console's name for it, the name in its
-// "[host] ... ended" line, and the library's launch and cancel calls.
+// "[host] ... ended" line, the library's launch and cancel calls, and its support answer with what that answer
+// is about ("the gateway does not support the booster setup").
 struct HostApp::Flow {
     const char* title;
     const char* key;
     const char* name;
     void (KSClient::*launch)(const std::shared_ptr<platform::NavigationController>&, std::function<void()>);
     void (KSClient::*cancel)();
+    bool (KSClient::*supported)() const;
+    const char* supportedWhat;
 };
 
 // The launches whose completion has not come yet, numbered from 1 in the order made. Each launch hands the
@@ -110,13 +113,13 @@ struct HostApp::Launches {
 const std::vector<HostApp::Flow>& HostApp::flows() {
     static const std::vector<Flow> kFlows{
         {"Device list", "device-list", "device list", &KSClient::launchDeviceListFlowWithNavigationController,
-         &KSClient::cancelDeviceListFlow},
+         &KSClient::cancelDeviceListFlow, &KSClient::deviceListFlowSupported, "device list"},
         {"Extender setup", "extender-setup", "extender setup", &KSClient::launchWLANSetupWithNavigationController,
-         &KSClient::cancelWLANSetup},
+         &KSClient::cancelWLANSetup, &KSClient::wlanSetupSupported, "extender setup"},
         {"Booster", "booster", "booster flow", &KSClient::launchBoosterSetupWithNavigationController,
-         &KSClient::cancelBoosterSetup},
+         &KSClient::cancelBoosterSetup, &KSClient::boosterSetupSupported, "booster setup"},
         {"Wi-Fi test", "wifi-test", "Wi-Fi test", &KSClient::launchWLANTestFlowWithNavigationController,
-         &KSClient::cancelWLANTestFlow},
+         &KSClient::cancelWLANTestFlow, &KSClient::wlanTestFlowSupported, "Wi-Fi test"},
     };
     return kFlows;
 }
@@ -279,10 +282,28 @@ void HostApp::showHomeScreen() {
                                if (auto home = weakHome.lock()) home->setResultLines({boosterStatusLine(status)});
                            });
                        }});
-    for (const auto& flow : flows()) actions.push_back({flow.title, [this, &flow] { launch(flow); }});
+    for (const auto& flow : flows()) {
+        actions.push_back({flow.title, [this, &flow] { launchFromHome(flow); },
+                           [weakClient, &flow] {
+                               auto client = weakClient.lock();
+                               return client && (client.get()->*flow.supported)();
+                           }});
+    }
     home_->setActions(std::move(actions));
     navigation_ = platform::NavigationController::make(home_);
     platform::Window::key().setRootViewController(navigation_);
+}
+
+void HostApp::launchFromHome(const Flow& flow) {
+    // The answer of now: credentials given since the screen was drawn may have changed it. The screen is drawn
+    // again with it, so that what it says agrees with what the tap did.
+    const bool supported = (client_.get()->*flow.supported)();
+    home_->setInfoLines(supportLines());
+    if (!supported) {
+        out_ << "refused: the gateway does not support the " + std::string(flow.supportedWhat) + '\n';
+        return;
+    }
+    launch(flow);
 }
 
 void HostApp::launch(const Flow& flow) {
@@ -315,7 +336,7 @@ void HostApp::launch(const Flow& flow) {
 void HostApp::addCommands(HostConsole& console) {
     static const std::string kFlowKeys = "extender-setup|booster|device-list|wifi-test";
     console.addCommand(
-        "launch", "launch " + kFlowKeys + "   the host launches that flow, whatever runs",
+        "launch", "launch " + kFlowKeys + "   the host launches that flow, whatever runs or is supported",
         [this](const std::string& key) -> std::optional<std::string> {
             const Flow* flow = flowNamed(key);
             if (!flow) return "launch takes extender-setup, booster, device-list or wifi-test, not \"" + key + "\"";

@@ -45,7 +45,8 @@ public:
     void showHomeScreen();
     std::shared_ptr<platform::NavigationController> navigationController() const { return navigation_; }
     /// The host's own console commands, as a host app calls the library: "launch FLOW" makes that flow's launch
-    /// call on the host's navigation controller, whatever runs; "cancel FLOW" makes that flow's cancel call;
+    /// call on the host's navigation controller, whatever runs and whatever the gateway's support answer (the home
+    /// screen's button refuses a flow the gateway does not support); "cancel FLOW" makes that flow's cancel call;
     /// plain "cancel" the cancel call of the flow launched last. FLOW: extender-setup, booster, device-list or
     /// wifi-test.
     void addCommands(HostConsole& console);
@@ -69,8 +70,11 @@ private:
     static const std::vector<Flow>& flows();
     /// The flow the console calls `key` ("device-list"), or null.
     static const Flow* flowNamed(const std::string& key);
-    /// Makes `flow`'s launch call, as the home screen's button and the "launch" command do.
+    /// Makes `flow`'s launch call, as the "launch" command does.
     void launch(const Flow& flow);
+    /// The home screen's button: refused ("refused: the gateway does not support the device list") when the
+    /// gateway does not support the flow now, else the launch call.
+    void launchFromHome(const Flow& flow);
     std::shared_ptr<Launches> launches_;       // the launches whose completion has not come yet
     std::shared_ptr<KSClientLogger> logger_;
     std::shared_ptr<void> listener_;

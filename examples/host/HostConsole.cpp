@@ -68,6 +68,12 @@ std::optional<std::string> onlyChangedLine(const std::string& before, const std:
     return changed;
 }
 
+// A control as a refusal names it: as the screen shows it ("Light brightness", the row's text for a control in a
+// row), else by its number.
+std::string called(const platform::UIElement& e) {
+    return e.name.empty() ? "[" + std::to_string(e.number) + "]" : "\"" + e.name + "\"";
+}
+
 // What each command of the console takes, printed when it comes without the argument it needs or with one it
 // does not take.
 const char* usageOf(const std::string& command) {
@@ -89,14 +95,19 @@ const char* usageOf(const std::string& command) {
 HostConsole::HostConsole(std::ostream& out, platform::TaskEnvironment* env) : out_(out), env_(env) {}
 
 std::string HostConsole::help() {
-    return "Commands:\n"
+    return "On the screen:\n"
+           "  [N]                     an element, tapped by its number;  [-]: under an overlay, it cannot be touched\n"
+           "  disabled                after an element: it takes no tap\n"
+           "  ~~ touches ignored ~~   the app takes no touch now (a screen still moving in or out): a tap is refused.\n"
+           "                          In a script, put a wait after a tap that opens or closes a screen (wait 1).\n"
+           "Commands:\n"
            "  tap N | N | tap TEXT    tap the element numbered N, or a button, row or bar item by its text\n"
            "  back                    the Back the screen shows;  swipe back | swipe cancel: the back swipe\n"
            "  type TEXT | clear | return        in the text field being edited (or the first one)\n"
            "  search TEXT | cancel search\n"
            "  switch N|TEXT | slider N|TEXT VALUE | segment N|TEXT INDEX   (TEXT: its own, or its row's)\n"
-           "  wait SECONDS            let time pass (0 to 86400)\n"
-           "  screen                  draw the screen again;  help;  quit\n";
+           "  wait SECONDS            let time pass (0 to 86400), the console waiting with it\n"
+           "  screen                  draw the screen again;  help;  quit | exit\n";
 }
 
 void HostConsole::settle() {
@@ -172,23 +183,48 @@ HostConsole::Outcome HostConsole::fromDriver(bool delivered) const {
     return {Outcome::Kind::Refused, driver_.lastFailure()};
 }
 
+HostConsole::Control HostConsole::controlNamed(const std::string& what, platform::UIElement::Kind kind,
+                                               const std::string& kindName) const {
+    Control control;
+    control.key = elementText(what);
+    // While touches reach nothing the driver says so, whatever is named.
+    if (!isNumber(what) || driver_.touchesIgnored()) {
+        control.found = driver_.findControl(control.key, kind);
+        return control;
+    }
+    const int number = std::atoi(what.c_str());
+    for (const auto& e : driver_.elements()) {
+        if (e.number != number) continue;
+        if (e.kind == kind) {
+            control.found = e;
+        } else {
+            const std::string shown = e.name.empty() ? "" : " (" + called(e) + ")";
+            control.refusal = "element " + what + shown + " is not a " + kindName;
+        }
+        return control;
+    }
+    control.refusal = "no element numbered " + what;
+    return control;
+}
+
 HostConsole::Outcome HostConsole::moveSlider(const std::string& rest) {
     std::string element, value;
     if (!splitLast(rest, &element, &value)) return {Outcome::Kind::Usage, usageOf("slider")};
     const auto number = parseDecimalNumber(value, std::numeric_limits<double>::lowest(),
                                            std::numeric_limits<double>::max());
     if (!number) return {Outcome::Kind::Refused, "slider takes a number as its value, not \"" + value + "\""};
-    const std::string name = elementText(element);
+    const Control control = controlNamed(element, platform::UIElement::Kind::Slider, "slider");
+    if (control.refusal) return {Outcome::Kind::Refused, *control.refusal};
     // A finger cannot take the thumb past either end: a value outside the slider's range is no guess to make.
-    if (const auto found = driver_.findControl(name, platform::UIElement::Kind::Slider)) {
-        if (const auto slider = std::dynamic_pointer_cast<platform::Slider>(found->view);
+    if (control.found) {
+        if (const auto slider = std::dynamic_pointer_cast<platform::Slider>(control.found->view);
             slider && (*number < slider->minimumValue() || *number > slider->maximumValue())) {
-            return {Outcome::Kind::Refused, "the slider \"" + name + "\" takes " +
+            return {Outcome::Kind::Refused, "the slider " + called(*control.found) + " takes " +
                                                 formatBound(slider->minimumValue()) + " to " +
                                                 formatBound(slider->maximumValue()) + ", not " + value};
         }
     }
-    return fromDriver(driver_.moveSlider(name, static_cast<float>(*number)));
+    return fromDriver(driver_.moveSlider(control.key, static_cast<float>(*number)));
 }
 
 HostConsole::Outcome HostConsole::pickSegment(const std::string& rest) {
@@ -197,16 +233,24 @@ HostConsole::Outcome HostConsole::pickSegment(const std::string& rest) {
     const auto index = parseWholeNumber(value, std::numeric_limits<std::int64_t>::min(),
                                         std::numeric_limits<std::int64_t>::max());
     if (!index) return {Outcome::Kind::Refused, "segment takes a whole number as its index, not \"" + value + "\""};
-    const std::string name = elementText(element);
-    if (const auto found = driver_.findControl(name, platform::UIElement::Kind::SegmentedControl)) {
-        if (const auto segments = std::dynamic_pointer_cast<platform::SegmentedControl>(found->view);
+    const Control control =
+        controlNamed(element, platform::UIElement::Kind::SegmentedControl, "segmented control");
+    if (control.refusal) return {Outcome::Kind::Refused, *control.refusal};
+    if (control.found) {
+        if (const auto segments = std::dynamic_pointer_cast<platform::SegmentedControl>(control.found->view);
             segments && segments->numberOfSegments() > 0 &&
             (*index < 0 || *index >= segments->numberOfSegments())) {
-            return {Outcome::Kind::Refused, "the segmented control \"" + name + "\" takes 0 to " +
+            return {Outcome::Kind::Refused, "the segmented control " + called(*control.found) + " takes 0 to " +
                                                 std::to_string(segments->numberOfSegments() - 1) + ", not " + value};
         }
     }
-    return fromDriver(driver_.pickSegment(name, *index));
+    return fromDriver(driver_.pickSegment(control.key, *index));
+}
+
+HostConsole::Outcome HostConsole::toggleSwitch(const std::string& rest) {
+    const Control control = controlNamed(rest, platform::UIElement::Kind::Switch, "switch");
+    if (control.refusal) return {Outcome::Kind::Refused, *control.refusal};
+    return fromDriver(driver_.toggleSwitch(control.key));
 }
 
 HostConsole::Outcome HostConsole::run(const std::string& command, const std::string& rest, const std::string& line) {
@@ -223,7 +267,7 @@ HostConsole::Outcome HostConsole::run(const std::string& command, const std::str
     if (command == "clear") return noArgument ? fromDriver(driver_.clearText()) : usage;
     if (command == "return") return noArgument ? fromDriver(driver_.pressReturn()) : usage;
     if (command == "search") return noArgument ? usage : fromDriver(driver_.search(rest));
-    if (command == "switch") return noArgument ? usage : fromDriver(driver_.toggleSwitch(elementText(rest)));
+    if (command == "switch") return noArgument ? usage : toggleSwitch(rest);
     if (command == "slider") return moveSlider(rest);
     if (command == "segment") return pickSegment(rest);
     if (command == "wait") return noArgument ? usage : wait(rest);

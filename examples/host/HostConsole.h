@@ -13,9 +13,10 @@
 // The prompt comes again once a command is done. A bare number taps the element of that number.
 //
 // Every argument is checked before anything reaches the screens (and so the gateway): a number is written out
-// in decimals, finite and in the range of what it moves (a slider's own range, a segment that exists, a wait of
-// 0 to 24 hours), or the command answers "refused: " and what it takes. A command without the argument it needs
-// prints its usage.
+// in decimals ("0.5", "1e2"), finite and in the range of what it moves (a slider's own range, a segment that
+// exists, a wait of 0 to 24 hours), or the command answers "refused: " and what it takes, naming the control as
+// the screen shows it (a slider in a row by the row's text). A command without the argument it needs prints its
+// usage.
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -78,8 +79,18 @@ private:
     Outcome run(const std::string& command, const std::string& rest, const std::string& line);
     /// Done when the driver delivered the action, else refused for the driver's reason.
     Outcome fromDriver(bool delivered) const;
+    /// What a switch, slider or segment command acts on: the text the driver looks it up by, and the control
+    /// found on the screen (to check a value against it), or why the command is refused (a number that names no
+    /// element, or one of another kind).
+    struct Control {
+        std::string key;
+        std::optional<platform::UIElement> found;
+        std::optional<std::string> refusal;
+    };
+    Control controlNamed(const std::string& what, platform::UIElement::Kind kind, const std::string& kindName) const;
     Outcome moveSlider(const std::string& rest);
     Outcome pickSegment(const std::string& rest);
+    Outcome toggleSwitch(const std::string& rest);
     Outcome wait(const std::string& rest);
     /// The text or id of the element numbered `what`, or `what` itself when it is no number.
     std::string elementText(const std::string& what) const;

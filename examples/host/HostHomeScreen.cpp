@@ -39,7 +39,9 @@ void HostHomeScreen::rebuild() {
     for (const auto& line : info_) addLabel(line);
     for (size_t i = 0; i < actions_.size(); ++i) {
         auto button = platform::Button::make();
-        button->setTitle(actions_[i].title, platform::kControlStateNormal);
+        const bool supported = !actions_[i].supported || actions_[i].supported();
+        button->setTitle(actions_[i].title + (supported ? "" : " (not supported)"), platform::kControlStateNormal);
+        button->setAccessibilityIdentifier(actions_[i].title);
         std::weak_ptr<platform::ViewController> weak = weak_from_this();
         button->addAction(platform::ControlEvent::TouchUpInside, [weak, i](platform::Control&) {
             auto self = std::static_pointer_cast<HostHomeScreen>(weak.lock());

@@ -14,6 +14,7 @@
 #include "HostOutput.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ int run(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    // The settings are read before anything starts: a settings file that cannot be read is put aside with a
+    // warning on standard error, and the host starts with the default settings.
+    platform::UserDefaults::standard();
     // Every line the host prints goes out whole, never mixed with a log line (which may go to the same terminal).
     kestrune::host::HostLineBuffer screenBuffer(kestrune::host::writerToFileDescriptor(STDOUT_FILENO));
     std::ostream screen(&screenBuffer);

@@ -12,8 +12,10 @@
 
 namespace {
 
+// On the firmware R4.2.1 the home screen's button refuses the extender setup (not supported there): the walks
+// start it with the host's launch call, which is made whatever the support answer.
 const char* kScript =
-    "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
+    "launch extender-setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
     "tap By Wi-Fi\nwait 3\ntap Switch on WPS\nwait 13\ntap Skip\nwait 2\ntap Skip\nwait 2\n"
     "tap Cancel\nwait 1\ntap Stop installation\nwait 3\ntap Back\nwait 1\nquit\n";
 
@@ -60,7 +62,7 @@ TEST(ConfigurationCheckHostTest, ScriptWalksTheCheckAgainstAGatewayOfItsOwn) {
 TEST(ConfigurationCheckHostTest, InterruptionsOnTheIssueScreens) {
     const std::string transcript = kestrune::testing::runHostScript(
         {"--model", "1", "--firmware", "R4.2.1"},
-        "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
+        "launch extender-setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
         "tap By Wi-Fi\nwait 3\nswipe cancel\nwait 1\ntap Switch on WPS\nwait 13\n"
         "tap Back\ntap Back\nwait 1\nscreen\ntap By Wi-Fi\nwait 3\ntap Back\ntap Cancel\nwait 1\nscreen\nquit\n");
     std::size_t at = 0;

@@ -11,11 +11,13 @@
 
 namespace {
 
+// On the firmware R4.2.1 the home screen's button refuses the extender setup (not supported there): the walks
+// start it with the host's launch call, which is made whatever the support answer.
 const char* kToTheConnectionType =
-    "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n";
+    "launch extender-setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n";
 const std::string kToTheWPSIssue = std::string(kToTheConnectionType) + "tap By Wi-Fi\nwait 3\n";
 const std::string kToTheMergeIssue = std::string(kToTheConnectionType) + "tap By cable\nwait 3\n";
-const char* kToTheOfficeDetails = "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\n";
+const char* kToTheOfficeDetails = "launch extender-setup\nwait 2\ntap Meshel office\nwait 1\n";
 
 struct Interruption {
     const char* name;

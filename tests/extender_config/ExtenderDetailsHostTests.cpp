@@ -18,6 +18,8 @@ void expectInOrder(const std::string& transcript, const std::vector<std::string>
     }
 }
 
+// On the firmware R4.2.1 the home screen's button refuses the extender setup (not supported there): the walks
+// start it with the host's launch call, which is made whatever the support answer.
 /// Runs the host's script against `gateway`, a typical home the test started on its own port.
 std::string runOnOwnGateway(const gatewaysim::GatewaySimulator& gateway, const std::string& script) {
     return kestrune::testing::runHostScript({"--gateway", "127.0.0.1:" + std::to_string(gateway.port()), "--scenario",
@@ -29,7 +31,7 @@ TEST(ExtenderDetailsHostTest, RenameAndUnpairThroughTheHost) {
     gatewaysim::GatewaySimulator gateway;
     gateway.start("typical-home");
     const std::string transcript = runOnOwnGateway(gateway,
-        "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\ntap Name\nwait 1\nclear\ntype Attic\ntap Done\nwait 3\n"
+        "launch extender-setup\nwait 2\ntap Meshel office\nwait 1\ntap Name\nwait 1\nclear\ntype Attic\ntap Done\nwait 3\n"
         "tap Back\nwait 2\ntap Attic\nwait 1\ntap Remove this Meshel\nwait 1\ntap Remove\nwait 5\ntap Back\nwait 1\nquit\n");
     std::size_t unpairs = 0;
     for (const auto& r : gateway.requestLog())
@@ -55,7 +57,7 @@ TEST(ExtenderDetailsHostTest, BrightnessSliderSendsTheLastPositionOnce) {
     gatewaysim::GatewaySimulator gateway;
     gateway.start("typical-home");
     const std::string transcript = runOnOwnGateway(gateway,
-        "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 43\nwait 0.3\nslider 4 57\nwait 0.3\n"
+        "launch extender-setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 43\nwait 0.3\nslider 4 57\nwait 0.3\n"
         "slider 4 61\nwait 3\ntap Back\nwait 1\ntap Meshel office\nwait 1\ntap Back\nwait 1\ntap Back\nwait 1\nquit\n");
     std::vector<int> sent;
     for (const auto& r : gateway.requestLog()) {
@@ -92,7 +94,7 @@ TEST(ExtenderDetailsHostTest, BrightnessMovedJustBeforeLeavingIsSent) {
         gatewaysim::GatewaySimulator gateway;
         gateway.start("typical-home");
         const std::string transcript = runOnOwnGateway(
-            gateway, std::string("tap Extender setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 30\nwait 0.3\n") +
+            gateway, std::string("launch extender-setup\nwait 2\ntap Meshel office\nwait 1\nslider 4 30\nwait 0.3\n") +
                          c.leave + "wait 3\nquit\n");
         std::vector<int> sent;
         for (const auto& r : gateway.requestLog()) {
@@ -115,7 +117,7 @@ TEST(ExtenderDetailsHostTest, DetailsPollAgainAfterAnAbandonedSwipe) {
         double openedAt;  // mock time of the swipe, from the waits of `open`
         const char* shown;    // on the screen drawn after the swipe
     } cases[] = {
-        {"ExtenderSetup", "tap Extender setup\nwait 2\ntap Meshel office\nwait 1\n", 3.0, "== Meshel =="},
+        {"ExtenderSetup", "launch extender-setup\nwait 2\ntap Meshel office\nwait 1\n", 3.0, "== Meshel =="},
         {"DeviceListExtender", "tap Device list\nwait 3\ntap Meshel office\nwait 1\n", 4.0, "== Meshel office =="},
         {"DeviceListBooster", "tap Device list\nwait 3\ntap Skyrel\nwait 1\n", 4.0, "== Skyrel =="},
     };

@@ -77,11 +77,12 @@ TEST_F(ExtenderFixture, AnAbandonedSwipeOnTheListKeepsItRefreshing) {
 }
 
 // The same through the terminal host in script mode: the abandoned swipe on the loading landing leaves a
-// landing that shows the paired extenders.
+// landing that shows the paired extenders. (On the firmware R4.2.1 the home screen's button refuses the extender
+// setup, not supported there: the walk starts it with the host's launch call, made whatever the support answer.)
 TEST(LandingInterruptionHostTest, AnAbandonedSwipeOnTheLoadingLandingEndsOnTheList) {
     const std::string transcript = kestrune::testing::runHostScript(
         {"--model", "1", "--firmware", "R4.2.1"},
-        "tap Extender setup\nwait 0.4\nswipe cancel\nwait 60\nscreen\ntap Back\nwait 1\nquit\n");
+        "launch extender-setup\nwait 0.4\nswipe cancel\nwait 60\nscreen\ntap Back\nwait 1\nquit\n");
     const auto last = transcript.rfind("> screen");
     ASSERT_NE(last, std::string::npos) << transcript;
     const std::string shown = transcript.substr(last, transcript.find("> tap Back", last) - last);

@@ -22,6 +22,8 @@ void expectBackHome(const std::string& transcript) {
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 
+// On the firmware R4.2.1 the home screen's button refuses the extender setup (not supported there): the walks
+// start it with the host's launch call, which is made whatever the support answer.
 // Each landing state through the terminal host in script mode, ended by Back or a swipe.
 struct HostCase {
     const char* name;
@@ -45,26 +47,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostCase{"PairedExtendersPollAndBack",
                  {"--model", "1", "--firmware", "R4.2.1"},
-                 "tap Extender setup\nwait 2\ntap Meshel living room\nwait 6\ntap Back\nwait 1\ntap Back\nwait 1\nquit\n",
+                 "launch extender-setup\nwait 2\ntap Meshel living room\nwait 6\ntap Back\nwait 1\ntap Back\nwait 1\nquit\n",
                  {"Meshel living room", "Meshel office", "Connected to Harbex", "( Add a Meshel )",
                   "[analytics] state Internet/Harbex/MeshelDeviceList",
                   "[analytics] action Internet/Harbex/MeshelDeviceList/DeviceInformation",
                   "[analytics] state Internet/Harbex/MeshelDeviceList/DeviceInformation"}},
         HostCase{"NoExtenderDiscoverAndSwipeBack",
                  {"--scenario", "empty-home", "--model", "1", "--firmware", "R4.2.1"},
-                 "tap Extender setup\nwait 2\ntap Discover Meshel\nwait 1\ntap Done\nwait 2\nswipe back\nwait 1\nquit\n",
+                 "launch extender-setup\nwait 2\ntap Discover Meshel\nwait 1\ntap Done\nwait 2\nswipe back\nwait 1\nquit\n",
                  {"More Wi-Fi in every room", "( Discover Meshel )", "https://help.kestrune.example/meshel/discover",
                   "[analytics] state Internet/Harbex/MeshelInstallation",
                   "[analytics] action Internet/Harbex/MeshelInstallation/DiscoverMeshel"}},
         HostCase{"NotOnTheHomeWiFi",
                  {"--scenario", "away-from-home", "--model", "1", "--firmware", "R4.2.1"},
-                 "tap Extender setup\nwait 30\ntap Open settings\ntap Back\nwait 1\nquit\n",
+                 "launch extender-setup\nwait 30\ntap Open settings\ntap Back\nwait 1\nquit\n",
                  {"Simulated phone on the cellular network", "Not connected to your Wi-Fi", "( Try again )",
                   "[analytics] state Internet/Harbex/MeshelError",
                   "[analytics] action Internet/Harbex/MeshelError/OpenSystemSettings"}},
         HostCase{"NetworkErrorAndTryAgain",
                  {"--scenario", "failing-gateway", "--model", "1", "--firmware", "R4.2.1"},
-                 "tap Extender setup\nwait 30\ntap Try again\nwait 30\ntap Back\nwait 1\nquit\n",
+                 "launch extender-setup\nwait 30\ntap Try again\nwait 30\ntap Back\nwait 1\nquit\n",
                  {"Something went wrong", "[analytics] state Internet/Harbex/MeshelError",
                   "[analytics] action Internet/Harbex/MeshelError/Retry"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -78,7 +80,7 @@ TEST(LandingHostTest, RemoteTunnelAgainstAGatewayOfItsOwn) {
     const std::string transcript =
         runHostScript({"--gateway", "127.0.0.1:" + port, "--tunnel-port", port, "--user", sim.credentials().username,
                        "--password", sim.credentials().password, "--model", "1", "--firmware", "R4.2.1"},
-                      "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap OK\nwait 1\ntap Back\nwait 1\nquit\n");
+                      "launch extender-setup\nwait 2\ntap Add a Meshel\nwait 1\ntap OK\nwait 1\ntap Back\nwait 1\nquit\n");
     expectAll(transcript, {"More Wi-Fi in every room", "Not available away from home",
                            "[analytics] state Internet/Harbex/MeshelInstallation/RemoteWarning",
                            "[analytics] action Internet/Harbex/MeshelInstallation/RemoteWarning/OK"});

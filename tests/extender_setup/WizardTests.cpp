@@ -162,10 +162,11 @@ Lines roadEvents(bool improveVidora, bool ethernet) {
     if (ethernet) {
         e.insert(e.end(), {"state MeshelInstallation/ConnectEthernet", "action MeshelInstallation/ConnectEthernet/Continue"});
     } else {
-        // No node of the phone in an empty home: the test finds no connection.
+        // The phone on the gateway's 5 GHz Wi-Fi at -52 dBm (the empty home's only device): an excellent connection.
         e.insert(e.end(), {"state MeshelInstallation/ConnectWlan", "action MeshelInstallation/ConnectWlan/Test",
-                           "state MeshelInstallation/ConnectWlan/Testing", "state MeshelInstallation/ConnectWlan/NoConnection",
-                           "action MeshelInstallation/ConnectWlan/NoConnection/Continue"});
+                           "state MeshelInstallation/ConnectWlan/Testing",
+                           "state MeshelInstallation/ConnectWlan/ConnectionExcellent",
+                           "action MeshelInstallation/ConnectWlan/ConnectionExcellent/Continue"});
     }
     e.insert(e.end(), {"state MeshelInstallation/SwitchOn", "action MeshelInstallation/SwitchOn/LedIsOK",
                        "state MeshelInstallation/Pairing", "action MeshelInstallation/Pairing/LedIsWhite"});
@@ -345,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"Placement", 3, kPlacement, "MeshelInstallation/Placement"},
                       CancelCase{"EthernetTips", 4, kEthernetTips, "MeshelInstallation/ConnectEthernet", true},
                       CancelCase{"ConnectionTestIntro", 4, kConnectionTestIntro, "MeshelInstallation/ConnectWlan"},
-                      CancelCase{"ConnectionTest", 5, kConnectionTest, "MeshelInstallation/ConnectWlan/NoConnection"},
+                      CancelCase{"ConnectionTest", 5, kConnectionTest, "MeshelInstallation/ConnectWlan/ConnectionExcellent"},
                       CancelCase{"SwitchOn", 6, kSwitchOn, "MeshelInstallation/SwitchOn"},
                       CancelCase{"Pairing", 7, kPairing, "MeshelInstallation/Pairing"},
                       CancelCase{"SetTopBoxTips", 8, kSetTopBox, "MeshelInstallation/ConnectTV"}),

@@ -239,13 +239,36 @@ TEST_F(SimScenarioTest, TypicalHomeTreeCarriesEveryKindOfNode) {
     EXPECT_EQ(phones[0].ancestors[1]->value("Key", ""), "lan");
 }
 
-TEST_F(SimScenarioTest, EmptyHomeHasOnlyTheGateway) {
+TEST_F(SimScenarioTest, EmptyHomeHasOnlyTheGatewayAndThePhone) {
     const auto home = gatewaysim::loadScenario("empty-home");
     EXPECT_EQ(home.topology["Key"], "HGW");
     EXPECT_EQ(home.credentials.username, "admin");
     const auto nodes = flatten(home.topology);
-    EXPECT_TRUE(where(nodes, [](const Placed& p) { return p.hasToken("ipv4"); }).empty());
+    const auto devices = where(nodes, [](const Placed& p) { return p.hasToken("ipv4"); });
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].reachableIPv4(), home.phoneWifiAddress);
     EXPECT_FALSE(where(nodes, [](const Placed& p) { return p.key() == "lan"; }).empty());
+}
+
+// A scenario that puts the phone on the home Wi-Fi (the terminal host's first lines say so) lists it: an active
+// Wi-Fi device of the home side at the phone's address, which the Wi-Fi test and the connection test then find.
+TEST_F(SimScenarioTest, APhoneOnTheHomeWiFiIsADeviceOfTheHome) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KS_SCENARIOS_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        const auto home = gatewaysim::loadScenario(entry.path().string());
+        SCOPED_TRACE(home.name);
+        if (home.phoneWifiAddress.empty() || home.phoneNetwork == "cellular") continue;
+        const auto phones = where(flatten(home.topology), [&](const Placed& p) {
+            return p.hasToken("ipv4") && p.reachableIPv4() == home.phoneWifiAddress;
+        });
+        ASSERT_EQ(phones.size(), 1u);
+        EXPECT_TRUE(phones[0].active());
+        EXPECT_EQ(phones[0].interfaceName().rfind("wl", 0), 0u) << phones[0].interfaceName();
+        EXPECT_EQ(phones[0].ancestors[1]->value("Key", ""), "lan");
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
 }
 
 // A scenario whose arrays and objects nest `depth` levels deep (the document itself is level 1).

@@ -21,6 +21,7 @@
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/HostScript.h"
 
 namespace {
 
@@ -124,6 +125,21 @@ TEST(HostPhoneAloneTest, WithTheGatewayAloneThePhoneIsTheMachine) {
     const auto state = platform::SimulatedNetwork::state();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->path, platform::NetworkPath::Cellular) << "the host changed the network";
+}
+
+// Where the first lines put the phone, the gateway knows it: in the empty home the phone on the home Wi-Fi is the
+// home's one device, and the Wi-Fi test finds it there.
+TEST(HostPhoneEmptyHomeTest, TheWiFiTestFindsThePhoneWhereTheFirstLinesSay) {
+    const std::string transcript =
+        kestrune::testing::runHostScript({"--scenario", "empty-home"}, "tap Wi-Fi test\nwait 5\nquit\n");
+    std::size_t at = 0;
+    for (const char* said : {"Simulated phone on the home Wi-Fi at 192.168.1.34", "> wait 5",
+                             "[analytics] state Internet/Harbex/WLANTest/ConnectionExcellent", "Harbex",
+                             "My phone | Your smartphone"}) {
+        at = transcript.find(said, at);
+        ASSERT_NE(at, std::string::npos) << said << "\n" << transcript;
+    }
+    EXPECT_EQ(transcript.find("not connected to the Wi-Fi"), std::string::npos) << transcript;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "HostConsole.h"
 #include "HostOptions.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform_ui/UITestSupport.h"
 
@@ -103,12 +105,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the console ---
 
-// A screen with one slider (0 to 100) and one segmented control of three segments, which count what reaches them.
+// Two rows whose controls carry ids of their own, as the flows' cells do; the screen shows the rows' texts.
+class ControlRows : public platform::TableViewDataSource {
+public:
+    std::shared_ptr<platform::Slider> brightness = std::make_shared<platform::Slider>();
+    std::shared_ptr<platform::SegmentedControl> band =
+        std::make_shared<platform::SegmentedControl>(std::vector<std::string>{"2.4 GHz", "5 GHz"});
+
+    std::int64_t numberOfRows(platform::TableView&, std::int64_t) override { return 2; }
+    std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView& table,
+                                                        const platform::IndexPath& path) override {
+        auto cell = table.dequeueReusableCell("row", path);
+        cell->textLabel()->setText(path.row == 0 ? "Light brightness" : "Band");
+        cell->contentView()->addSubview(path.row == 0 ? std::shared_ptr<platform::View>(brightness)
+                                                      : std::shared_ptr<platform::View>(band));
+        return cell;
+    }
+};
+
+// A screen with one slider (0 to 100) and one segmented control of three segments, then a table with a slider and
+// a segmented control in its rows ([3] Light brightness [4] slider, [5] Band [6] segments); every control counts
+// what reaches it.
 class ControlsScreen : public platform::ViewController {
 public:
     std::shared_ptr<platform::Slider> slider = std::make_shared<platform::Slider>();
     std::shared_ptr<platform::SegmentedControl> segments =
         std::make_shared<platform::SegmentedControl>(std::vector<std::string>{"Slow", "Fast", "Fastest"});
+    std::shared_ptr<ControlRows> rows = std::make_shared<ControlRows>();
     int changes = 0;
 
 protected:
@@ -116,11 +139,20 @@ protected:
         slider->setMaximumValue(100);
         slider->setAccessibilityIdentifier("volume");
         segments->setAccessibilityIdentifier("speed");
-        for (const std::shared_ptr<platform::Control>& control : {std::shared_ptr<platform::Control>(slider),
-                                                                 std::shared_ptr<platform::Control>(segments)}) {
+        rows->brightness->setMaximumValue(100);
+        rows->brightness->setAccessibilityIdentifier("ledBrightnessSlider");
+        rows->band->setAccessibilityIdentifier("bandPicker");
+        for (const std::shared_ptr<platform::Control>& control :
+             {std::shared_ptr<platform::Control>(slider), std::shared_ptr<platform::Control>(segments),
+              std::shared_ptr<platform::Control>(rows->brightness), std::shared_ptr<platform::Control>(rows->band)}) {
             control->addAction(platform::ControlEvent::ValueChanged, [this](platform::Control&) { ++changes; });
-            view()->addSubview(control);
         }
+        view()->addSubview(slider);
+        view()->addSubview(segments);
+        auto table = std::make_shared<platform::TableView>();
+        table->registerCell("row", [] { return std::make_shared<platform::TableViewCell>(); });
+        table->setDataSource(rows);
+        view()->addSubview(table);
     }
 };
 
@@ -161,6 +193,24 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
         {"segment speed 1.5", "refused: segment takes a whole number"},
         {"segment speed 3", "refused: the segmented control \"speed\" takes 0 to 2"},
         {"segment speed -1", "refused: the segmented control \"speed\" takes 0 to 2"},
+        // A control in a row is named as the screen shows it, by its row, however it was asked for.
+        {"slider 4 150", "refused: the slider \"Light brightness\" takes 0 to 100, not 150\n"},
+        {"slider Light brightness 150", "refused: the slider \"Light brightness\" takes 0 to 100, not 150\n"},
+        {"slider ledBrightnessSlider -5", "refused: the slider \"Light brightness\" takes 0 to 100, not -5\n"},
+        {"segment 6 2", "refused: the segmented control \"Band\" takes 0 to 1, not 2\n"},
+        {"segment bandPicker 9", "refused: the segmented control \"Band\" takes 0 to 1, not 9\n"},
+        // A number that names no such control; what is not on the screen.
+        {"slider 99 5", "refused: no element numbered 99\n"},
+        {"switch 99", "refused: no element numbered 99\n"},
+        {"slider 2 5", "refused: element 2 (\"speed\") is not a slider\n"},
+        {"switch 4", "refused: element 4 (\"Light brightness\") is not a switch\n"},
+        {"segment 3 0", "refused: element 3 (\"Light brightness\") is not a segmented control\n"},
+        {"switch Light brightness", "refused: no switch \"Light brightness\"\n"},
+        {"tap 4", "refused: a tap alone does not change \"Light brightness\"\n"},
+        {"type hello", "refused: no text field on this screen\n"},
+        {"clear", "refused: no text field on this screen\n"},
+        {"return", "refused: no text field on this screen\n"},
+        {"search lamp", "refused: no search field on this screen\n"},
         // Without the argument it needs, a command says how it goes.
         {"wait", "usage: wait SECONDS"},
         {"slider", "usage: slider N|TEXT VALUE"},
@@ -174,11 +224,20 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
         // Still taken.
         {"wait 0", ""},
         {"wait 2.5", ""},
+        // An exponent is a way to write a decimal: taken where a decimal is, refused where a whole number is.
+        {"wait 1e2", ""},
+        {"slider volume 1e1", ""},
+        {"slider volume 1e3", "refused: the slider \"volume\" takes 0 to 100, not 1e3\n"},
+        {"segment speed 1e0", "refused: segment takes a whole number as its index, not \"1e0\"\n"},
         {"slider volume 100", ""},
         {"slider volume 0", ""},
         {"slider 1 42.5", ""},
         {"segment speed 2", ""},
         {"segment 2 0", ""},
+        {"slider 4 42", ""},
+        {"slider Light brightness 43", ""},
+        {"segment 6 1", ""},
+        {"segment Band 0", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -199,6 +258,8 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
     }
     EXPECT_FLOAT_EQ(screen_->slider->value(), 42.5f);
     EXPECT_EQ(screen_->segments->selectedSegmentIndex(), 0);
+    EXPECT_FLOAT_EQ(screen_->rows->brightness->value(), 43.0f);
+    EXPECT_EQ(screen_->rows->band->selectedSegmentIndex(), 0);
 }
 
 }  // namespace

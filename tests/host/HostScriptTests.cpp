@@ -46,7 +46,7 @@ Wi-Fi test supported: yes
 [2] ( Booster status )
 [3] ( Device list )
 [4] ( Extender setup )
-[5] ( Booster )
+[5] ( Booster (not supported) )
 [6] ( Wi-Fi test )
 > tap 7
 refused: no element numbered 7
@@ -65,7 +65,7 @@ Wi-Fi test supported: yes
 [2] ( Booster status )
 [3] ( Device list )
 [4] ( Extender setup )
-[5] ( Booster )
+[5] ( Booster (not supported) )
 [6] ( Wi-Fi test )
 Extenders: 2
   Meshel living room: link good
@@ -98,6 +98,21 @@ TEST(HostScriptTest, ABareNumberTapsThatElement) {
     const std::string transcript = runScript({"--model", "1", "--firmware", "R4.2.1"}, "3\nwait 2\nquit\n");  // [3] Device list
     EXPECT_EQ(transcript.find("unknown command"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("== My devices =="), std::string::npos) << transcript;
+}
+
+// "help" says what the screen's marks mean and that a script waits after a tap that moves a screen, and lists the
+// host's own commands after the console's; "exit" ends the run as "quit" does.
+TEST(HostScriptTest, HelpExplainsTheScreenAndExitEnds) {
+    const std::string transcript =
+        runScript({"--model", "1", "--firmware", "10.01.14"}, "help\nexit\ntap Device list\n");
+    std::size_t at = transcript.find("> help");
+    for (const char* said : {"[-]", "cannot be touched", "disabled", "~~ touches ignored ~~", "a tap is refused",
+                             "(wait 1)", "quit | exit", "launch extender-setup|booster|device-list|wifi-test",
+                             "cancel extender-setup|booster|device-list|wifi-test", "> exit"}) {
+        at = transcript.find(said, at);
+        ASSERT_NE(at, std::string::npos) << said << "\n" << transcript;
+    }
+    EXPECT_EQ(transcript.find("> tap Device list"), std::string::npos) << transcript;
 }
 
 // The gateway's status-light switch sits in a row of the gateway's details; the host reaches it by the row's text.

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,10 @@ protected:
     fs::path dir;
     std::string file;
     std::string previousStandardPath;
+    std::vector<std::string> warnings;  // what the defaults warned of
 
     void SetUp() override {
+        UserDefaults::setWarningSink([this](const std::string& line) { warnings.push_back(line); });
         dir = fs::temp_directory_path() /
               ("kestrune-defaults-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -39,8 +43,17 @@ protected:
 
     void TearDown() override {
         UserDefaults::setStandardFilePath(previousStandardPath);
+        UserDefaults::setWarningSink(nullptr);
         std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(dir, ignored);
+    }
+
+    static std::string contentsOf(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     void writeFile(const std::string& text) {
@@ -203,6 +216,134 @@ TEST_F(PlatformUserDefaultsTest, EnvironmentChoosesTheDefaultFile) {
         EXPECT_EQ(UserDefaults::defaultFilePath(), c.expected);
     }
     for (const auto& s : saved) set(s.name, s.value ? s.value->c_str() : nullptr);
+}
+
+// Root reads and writes whatever the permissions say: the cases made of permissions are left out when the
+// process can still do what they forbid.
+bool permissionsHold(const fs::path& path, int access) { return ::access(path.c_str(), access) != 0; }
+
+// A settings file that is there but cannot be read is kept aside as "<file>.unreadable", with one warning that
+// names it and where it went; the values start empty and the next change writes a fresh file.
+TEST_F(PlatformUserDefaultsTest, AFileThatCannotBeReadIsKeptAsideWithOneWarning) {
+    enum class Made { File, Folder, UnreadableFile };
+    struct Case {
+        const char* name;
+        Made made;
+        std::string contents;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not JSON", Made::File, "{\"a\": 1", "it does not hold a JSON object"},
+        {"not an object", Made::File, "[1, 2, 3]", "it does not hold a JSON object"},
+        {"not text", Made::File, std::string("\xff\xfe\0garbage", 10), "it does not hold a JSON object"},
+        {"a folder", Made::Folder, "", "it is a folder"},
+        {"no permission to read it", Made::UnreadableFile, "{\"a\": 1}", "it cannot be opened: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        if (c.made == Made::Folder) {
+            fs::create_directories(fs::path(file) / "inside");
+        } else {
+            writeFile(c.contents);
+        }
+        if (c.made == Made::UnreadableFile) {
+            fs::permissions(file, fs::perms::none);
+            if (!permissionsHold(file, R_OK)) continue;
+        }
+        warnings.clear();
+
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.objectForKey("a").is_null());
+        const std::string aside = file + ".unreadable";
+        ASSERT_EQ(warnings, std::vector<std::string>{"warning: the settings file " + file + " cannot be read (" +
+                                                     c.reason + "); it is kept as " + aside +
+                                                     " and the settings start from their defaults"});
+        EXPECT_FALSE(fs::exists(file));
+        if (c.made == Made::Folder) {
+            EXPECT_TRUE(fs::is_directory(fs::path(aside) / "inside"));
+        } else {
+            fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
+            EXPECT_EQ(contentsOf(aside), c.contents);
+        }
+
+        defaults.setInteger(7, "a");
+        EXPECT_EQ(UserDefaults(file).integerForKey("a"), 7);
+        EXPECT_EQ(warnings.size(), 1u) << warnings.back();
+    }
+}
+
+// Each read that finds the file unreadable (a new defaults object, the standard defaults pointed at it, a reload)
+// keeps it under a name of its own: an earlier one is never replaced. A missing or empty file is no warning.
+TEST_F(PlatformUserDefaultsTest, KeptFilesNeverReplaceEachOtherAndAnEmptyFileIsNoWarning) {
+    for (const char* nothing : {"", " \n"}) {
+        writeFile(nothing);
+        UserDefaults empty(file);
+    }
+    fs::remove(file);
+    UserDefaults missing(file);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+
+    writeFile("first");
+    UserDefaults defaults(file);
+    writeFile("second");
+    UserDefaults::setStandardFilePath(file);
+    writeFile("third");
+    UserDefaults::standard().reload();
+    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(contentsOf(file + ".unreadable"), "first");
+    EXPECT_EQ(contentsOf(file + ".unreadable.1"), "second");
+    EXPECT_EQ(contentsOf(file + ".unreadable.2"), "third");
+    EXPECT_NE(warnings.back().find("it is kept as " + file + ".unreadable.2 "), std::string::npos) << warnings.back();
+}
+
+// Settings that cannot be written stay in memory, with one warning for the file however many changes fail.
+TEST_F(PlatformUserDefaultsTest, AFileThatCannotBeWrittenWarnsOnce) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // answers the settings file
+        std::function<bool()> holds;        // whether the case can be made here
+    };
+    const Case cases[] = {
+        {"its folder cannot be made",
+         [&] {
+             writeFile("{}");
+             return (fs::path(file) / "below-a-file.json").string();  // a file stands where a folder must be
+         },
+         [] { return true; }},
+        {"the file is read-only",
+         [&] {
+             writeFile("{}");
+             fs::permissions(file, fs::perms::owner_read);
+             return file;
+         },
+         [&] { return permissionsHold(file, W_OK); }},
+        {"the folder is read-only",
+         [&] {
+             fs::create_directories(fs::path(file).parent_path());
+             fs::permissions(fs::path(file).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+             return file;
+         },
+         [&] { return permissionsHold(fs::path(file).parent_path(), W_OK); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::permissions(fs::path(file).parent_path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir);
+        const std::string path = c.make();
+        if (!c.holds()) continue;
+        warnings.clear();
+        UserDefaults defaults(path);
+        defaults.setInteger(5, "a");
+        defaults.setBool(true, "b");
+        defaults.removeObjectForKey("c");
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(defaults.integerForKey("a"), 5);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("warning: the settings cannot be written to " + path + " (", 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find("); changes to them will not be kept"), std::string::npos) << warnings[0];
+    }
 }
 
 }  // namespace

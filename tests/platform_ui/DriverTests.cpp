@@ -402,4 +402,75 @@ TEST_F(PlatformUIDriver, CellsShowAndExposeTheirControls) {
     EXPECT_FALSE(ui.toggleSwitch("Model")) << "a row without a switch";
 }
 
+// A refusal names an element as the screen shows it: a control in a row by its row's texts (not its id), a field
+// or segmented control by the id drawn after its kind, and one that nothing names by its number.
+TEST_F(PlatformUIDriver, RefusalsNameWhatTheScreenShows) {
+    class Rows : public TableViewDataSource {
+    public:
+        std::shared_ptr<Switch> light = std::make_shared<Switch>();
+        std::shared_ptr<Slider> brightness = std::make_shared<Slider>();
+        std::int64_t numberOfRows(TableView&, std::int64_t) override { return 2; }
+        std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
+            auto cell = t.dequeueReusableCell("row", p);
+            cell->textLabel()->setText(p.row == 0 ? "Status light" : "Brightness");
+            cell->contentView()->addSubview(p.row == 0 ? std::shared_ptr<View>(light) : std::shared_ptr<View>(brightness));
+            return cell;
+        }
+    };
+    auto rows = std::make_shared<Rows>();
+    rows->light->setAccessibilityIdentifier("statusLightSwitch");
+    rows->light->setEnabled(false);
+    rows->brightness->setAccessibilityIdentifier("ledBrightnessSlider");
+    rows->brightness->setEnabled(false);
+    auto screen = std::make_shared<ViewController>();
+    auto table = std::make_shared<TableView>();
+    table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
+    table->setDataSource(rows);
+    auto unnamed = std::make_shared<Slider>();
+    auto field = std::make_shared<TextField>();
+    field->setAccessibilityIdentifier("name");
+    field->setEnabled(false);
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"2.4 GHz", "5 GHz"});
+    segments->setAccessibilityIdentifier("band");
+    for (std::shared_ptr<View> v : std::vector<std::shared_ptr<View>>{table, unnamed, field, segments})
+        screen->view()->addSubview(v);
+    Window::key().setRootViewController(screen);
+    ASSERT_EQ(TextRenderer().render(),
+              "  [1] Status light   [2] switch: off disabled\n"
+              "  [3] Brightness   [4] slider: 0.00 (0.00..1.00) disabled\n"
+              "[5] slider: 0.00 (0.00..1.00)\n"
+              "[6] field name: () disabled\n"
+              "[7] segments band: 2.4 GHz | 5 GHz\n");
+
+    struct Case {
+        const char* name;
+        std::function<bool()> act;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"a switch by its id", [&] { return ui.toggleSwitch("statusLightSwitch"); }, "\"Status light\" is disabled"},
+        {"a switch by its number", [&] { return ui.tap(2); }, "\"Status light\" is disabled"},
+        {"a slider by its row", [&] { return ui.moveSlider("Brightness", 0.5f); }, "the slider \"Brightness\" is disabled"},
+        {"a slider tapped", [&] { return ui.tap(4); }, "\"Brightness\" is disabled"},
+        {"a slider nothing names", [&] { return ui.tap(5); }, "a tap alone does not change [5]"},
+        {"the field being edited", [&] { return ui.typeText("x"); }, "the field \"name\" refused the text"},
+        {"a field that is not there", [&] { return ui.typeText("x", "password"); }, "no text field \"password\""},
+        {"a segment that is not there", [&] { return ui.pickSegment("band", 5); },
+         "the segmented control \"band\" has no segment 5"},
+        {"a search field", [&] { return ui.search("lamp"); }, "no search field on this screen"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.act()) << c.name;
+        EXPECT_EQ(ui.lastFailure(), c.failure) << c.name;
+    }
+
+    Window::key().setRootViewController(std::make_shared<ViewController>());
+    for (const auto& act : std::vector<std::function<bool()>>{[&] { return ui.typeText("x"); },
+                                                              [&] { return ui.clearText(); },
+                                                              [&] { return ui.pressReturn(); }}) {
+        EXPECT_FALSE(act());
+        EXPECT_EQ(ui.lastFailure(), "no text field on this screen");
+    }
+}
+
 }  // namespace

@@ -297,14 +297,15 @@ std::vector<std::string> flowScenarios(Flow flow) {
         case Flow::DeviceList:
             return {"typical-home", "busy-home", "empty-home", "booster-install", "failing-gateway", "away-from-home"};
         case Flow::ExtenderSetup:
-            return {"typical-home", "empty-home", "busy-home", "booster-install", "failing-gateway", "away-from-home"};
+            return {"typical-home",    "empty-home",      "empty-home+unlisted-phone", "busy-home", "booster-install",
+                    "failing-gateway", "away-from-home"};
         case Flow::Booster:
             return {"typical-home",    "typical-home+weak-booster", "typical-home+booster-offline",
                     "empty-home",      "booster-install",           "busy-home",
                     "failing-gateway", "away-from-home"};
         case Flow::WifiTest:
             return {"typical-home",    "typical-home+weak-phone", "typical-home+weak-meshel-link", "empty-home",
-                    "busy-home",       "booster-install",         "failing-gateway",               "away-from-home"};
+                    "empty-home+unlisted-phone", "busy-home", "booster-install", "failing-gateway", "away-from-home"};
     }
     return {};
 }

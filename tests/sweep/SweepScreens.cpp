@@ -342,27 +342,9 @@ key KSSwipableContainerViewController/KSContainerViewController/KSConnectionTest
 road tap Extender setup | wait 4 | tap Add a Meshel | wait 4 | tap Next | wait 4 | tap Extend my Wi-Fi | wait 4 | tap By Wi-Fi | wait 4 | tap Next | wait 4
 action returns tap | tap Back => KSSwipableContainerViewController/KSContainerViewController/KSMZPlacementTipsViewController "Placement" "Where to put your Meshel"
 action opens tap | tap Cancel => overlay KSOverlayViewController/KSConfirmationViewController "Do you want to stop the installation?"
-action opens tap | tap Start the test => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "No connection"
+action opens tap | tap Start the test => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "Very good connection"
 action returns | swipe back => KSSwipableContainerViewController/KSContainerViewController/KSMZPlacementTipsViewController "Placement" "Where to put your Meshel"
 screen ExtenderSetup empty-home
-key KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "No connection"
-road tap Extender setup | wait 4 | tap Add a Meshel | wait 4 | tap Next | wait 4 | tap Extend my Wi-Fi | wait 4 | tap By Wi-Fi | wait 4 | tap Next | wait 4 | tap Start the test | wait 4
-action returns tap | tap Back => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestIntroViewController "Connection test" "Test the place"
-action opens tap | tap Cancel => overlay KSOverlayViewController/KSConfirmationViewController "Do you want to stop the installation?"
-action stays tap | tap Restart test => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "No connection"
-action opens tap | tap Next => KSSwipableContainerViewController/KSContainerViewController/KSMZPluginTipsViewController "Switch on" "Switch on your Meshel"
-action returns | swipe back => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestIntroViewController "Connection test" "Test the place"
-screen ExtenderSetup empty-home
-key overlay KSOverlayViewController/KSErrorScreenViewController "Pairing did not succeed"
-road tap Extender setup | wait 4 | tap Add a Meshel | wait 4 | tap Next | wait 4 | tap Extend my Wi-Fi | wait 4 | tap By cable | wait 4 | tap Next | wait 4 | tap Next | wait 4 | tap The light is white | wait 4 | tap Start pairing | wait 4
-action returns tap | tap OK => KSSwipableContainerViewController/KSContainerViewController/KSMZInteractivePairingViewController "Pairing" "Pair your Meshel"
-screen ExtenderSetup busy-home
-key KSMZTopologyNodeDetailsContainer/KSMZTopologyNodeDetailsContainerViewController/KSMZOfflineNodeViewController "Meshel" "This Meshel is offline"
-road tap Extender setup | wait 4 | tap Meshel garage | wait 4
-action returns tap | tap Back => KSMZSetupLandingSwipeToBackHost/KSMZSetupLandingViewController/KSMZTopologyNodesViewController "Meshel Wi-Fi extenders" "Meshel living room"
-action opens tap | tap Remove this Meshel => overlay KSOverlayViewController/KSConfirmationViewController "Do you want to remove this Meshel from your home network?"
-action returns | swipe back => KSMZSetupLandingSwipeToBackHost/KSMZSetupLandingViewController/KSMZTopologyNodesViewController "Meshel Wi-Fi extenders" "Meshel living room"
-screen ExtenderSetup booster-install
 key KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "Very good connection"
 road tap Extender setup | wait 4 | tap Add a Meshel | wait 4 | tap Next | wait 4 | tap Extend my Wi-Fi | wait 4 | tap By Wi-Fi | wait 4 | tap Next | wait 4 | tap Start the test | wait 4
 action returns tap | tap Back => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestIntroViewController "Connection test" "Test the place"
@@ -370,6 +352,24 @@ action opens tap | tap Cancel => overlay KSOverlayViewController/KSConfirmationV
 action stays tap | tap Restart test => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "Very good connection"
 action opens tap | tap Next => KSSwipableContainerViewController/KSContainerViewController/KSMZPluginTipsViewController "Switch on" "Switch on your Meshel"
 action returns | swipe back => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestIntroViewController "Connection test" "Test the place"
+screen ExtenderSetup empty-home
+key overlay KSOverlayViewController/KSErrorScreenViewController "Pairing did not succeed"
+road tap Extender setup | wait 4 | tap Add a Meshel | wait 4 | tap Next | wait 4 | tap Extend my Wi-Fi | wait 4 | tap By cable | wait 4 | tap Next | wait 4 | tap Next | wait 4 | tap The light is white | wait 4 | tap Start pairing | wait 4
+action returns tap | tap OK => KSSwipableContainerViewController/KSContainerViewController/KSMZInteractivePairingViewController "Pairing" "Pair your Meshel"
+screen ExtenderSetup empty-home+unlisted-phone
+key KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "No connection"
+road tap Extender setup | wait 4 | tap Add a Meshel | wait 4 | tap Next | wait 4 | tap Extend my Wi-Fi | wait 4 | tap By Wi-Fi | wait 4 | tap Next | wait 4 | tap Start the test | wait 4
+action returns tap | tap Back => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestIntroViewController "Connection test" "Test the place"
+action opens tap | tap Cancel => overlay KSOverlayViewController/KSConfirmationViewController "Do you want to stop the installation?"
+action stays tap | tap Restart test => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestViewController "Connection test" "No connection"
+action opens tap | tap Next => KSSwipableContainerViewController/KSContainerViewController/KSMZPluginTipsViewController "Switch on" "Switch on your Meshel"
+action returns | swipe back => KSSwipableContainerViewController/KSContainerViewController/KSConnectionTestIntroViewController "Connection test" "Test the place"
+screen ExtenderSetup busy-home
+key KSMZTopologyNodeDetailsContainer/KSMZTopologyNodeDetailsContainerViewController/KSMZOfflineNodeViewController "Meshel" "This Meshel is offline"
+road tap Extender setup | wait 4 | tap Meshel garage | wait 4
+action returns tap | tap Back => KSMZSetupLandingSwipeToBackHost/KSMZSetupLandingViewController/KSMZTopologyNodesViewController "Meshel Wi-Fi extenders" "Meshel living room"
+action opens tap | tap Remove this Meshel => overlay KSOverlayViewController/KSConfirmationViewController "Do you want to remove this Meshel from your home network?"
+action returns | swipe back => KSMZSetupLandingSwipeToBackHost/KSMZSetupLandingViewController/KSMZTopologyNodesViewController "Meshel Wi-Fi extenders" "Meshel living room"
 screen ExtenderSetup failing-gateway
 key KSMZSetupLandingSwipeToBackHost/KSMZSetupLandingViewController/KSActivityViewController "Meshel Wi-Fi extenders"
 road tap Extender setup | wait 4
@@ -633,7 +633,7 @@ key KSSwipableContainerViewController/KSContainerViewController/KSWTCableConnect
 road tap Wi-Fi test | wait 4 | tap Meshel living room | wait 4 | tap Connect your Meshel by cable | wait 4
 action returns tap | tap Back => KSWTSuggestionsContainer/KSWTSuggestionsViewController "Meshel living room" "The Wi-Fi signal between Meshel living room and your Harbex "
 action returns | swipe back => KSWTSuggestionsContainer/KSWTSuggestionsViewController "Meshel living room" "The Wi-Fi signal between Meshel living room and your Harbex "
-screen WifiTest empty-home
+screen WifiTest empty-home+unlisted-phone
 key KSSwipableContainerViewController/KSContainerViewController/KSWTHarbexStatusViewController "Check your Harbex" "Make sure that:"
 road tap Wi-Fi test | wait 4 | tap My phone | wait 4 | tap Check your Harbex | wait 4
 action returns tap | tap Back => KSWTSuggestionsContainer/KSWTSuggestionsViewController "My phone" "Your device was not found on the Wi-Fi of your Harbex."

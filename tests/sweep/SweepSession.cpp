@@ -137,30 +137,56 @@ nlohmann::json* nodeWithKey(nlohmann::json& node, const std::string& key) {
     return nullptr;
 }
 
+/// Takes the node that holds `address` out of the tree under `node`.
+bool removeNodeAt(nlohmann::json& node, const std::string& address) {
+    auto children = node.find("Children");
+    if (children == node.end() || !children->is_array()) return false;
+    for (auto child = children->begin(); child != children->end(); ++child) {
+        if (!child->is_object()) continue;
+        for (const auto& held : child->value("IPv4Address", nlohmann::json::array())) {
+            if (held.is_object() && held.value("Address", "") == address) {
+                children->erase(child);
+                return true;
+            }
+        }
+        if (removeNodeAt(*child, address)) return true;
+    }
+    return false;
+}
+
 /// The living-room extender of the typical and busy homes.
 constexpr const char* kLivingRoomExtender = "3C:58:5D:10:20:01";
 
-/// Each variant: the JSON merged into the scenario's document, then what a merge cannot say.
+/// Each variant: the JSON merged into the scenario's document, then what a merge cannot say (and its words).
 struct Variant {
     const char* name;
     const char* patch;
     void (*change)(nlohmann::json& document);
+    const char* changeSaid;
 };
 
 const std::vector<Variant>& variants() {
     static const std::vector<Variant> all = {
         // The booster's own mobile signal weak and its Wi-Fi link to the Harbex weak.
-        {"weak-booster", R"({"booster":{"timeline":[{"after":0,"set":{"bars":1,"signal":-85}}]}})", nullptr},
+        {"weak-booster", R"({"booster":{"timeline":[{"after":0,"set":{"bars":1,"signal":-85}}]}})", nullptr, nullptr},
         // The booster switched off (in the topology, not active).
-        {"booster-offline", R"({"booster":{"timeline":[{"after":0,"set":{"active":false}}]}})", nullptr},
+        {"booster-offline", R"({"booster":{"timeline":[{"after":0,"set":{"active":false}}]}})", nullptr, nullptr},
         // The phone on the living-room extender's Wi-Fi, whose own link to the Harbex is weak.
         {"weak-meshel-link",
          R"({"phone":{"placement":{"parent":"3C:58:5D:10:20:01","link":"wifi","signalStrength":-50}}})",
          [](nlohmann::json& document) {
              if (auto* node = nodeWithKey(document["topology"], kLivingRoomExtender)) (*node)["SignalStrength"] = -86;
-         }},
+         },
+         "the living-room extender's SignalStrength -86"},
         // The phone on the Harbex's Wi-Fi at a weak signal.
-        {"weak-phone", R"({"phone":{"placement":{"parent":"HGW","link":"wifi","signalStrength":-85}}})", nullptr},
+        {"weak-phone", R"({"phone":{"placement":{"parent":"HGW","link":"wifi","signalStrength":-85}}})", nullptr,
+         nullptr},
+        // The phone on the home Wi-Fi, but not (yet) in the gateway's list: the tests find it nowhere.
+        {"unlisted-phone", "{}",
+         [](nlohmann::json& document) {
+             removeNodeAt(document["topology"], document["phone"].value("wifiAddress", ""));
+         },
+         "the phone's node taken out of the tree"},
     };
     return all;
 }
@@ -168,9 +194,12 @@ const std::vector<Variant>& variants() {
 }  // namespace
 
 std::string variantChange(const std::string& variant) {
-    for (const auto& v : variants())
-        if (variant == v.name)
-            return std::string(v.patch) + (v.change ? " and the living-room extender's SignalStrength -86" : "");
+    for (const auto& v : variants()) {
+        if (variant != v.name) continue;
+        const std::string patch = std::string(v.patch) == "{}" ? "" : v.patch;
+        const std::string change = v.changeSaid ? v.changeSaid : "";
+        return patch + (!patch.empty() && !change.empty() ? " and " : "") + change;
+    }
     return "";
 }
 

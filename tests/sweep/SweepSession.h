@@ -43,7 +43,7 @@ void PrintTo(Flow flow, std::ostream* out);
 /// Answers the scenario file to run (the scenario's own name when there is no variant); the variant's file is
 /// written to the temporary folder, where `kestrune-host --scenario <file>` finds it too.
 std::string scenarioFile(const std::string& scenarioWithVariant);
-/// The change each variant makes, as JSON merged into the scenario (for reports).
+/// The change each variant makes, as the JSON merged into the scenario and what a merge cannot say (for reports).
 std::string variantChange(const std::string& variant);
 
 /// Takes the device named `name` (with what hangs below it) out of the gateway's topology, as when it leaves the

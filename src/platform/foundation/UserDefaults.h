@@ -11,16 +11,23 @@
 // else $HOME/.config/kestrune/defaults.json. Tests point them elsewhere with setStandardFilePath(path), which
 // also reads that file; setStandardFilePath("") goes back to the default location.
 //
-// Reading is forgiving, as on the platform: a missing, unreadable or corrupt file (or one whose top level is
-// not an object) reads as empty; a value of another kind is coerced where the platform does (an integer
-// read of a string reads its leading digits, a boolean read of "YES" or of a non-zero number is true, a
-// string read of a number answers its text; the integer and boolean readings are those of JSON.h) and
-// answers 0, false or nothing otherwise.
+// Reading is forgiving, as on the platform: a missing or empty file reads as empty; a value of another kind is
+// coerced where the platform does (an integer read of a string reads its leading digits, a boolean read of "YES"
+// or of a non-zero number is true, a string read of a number answers its text; the integer and boolean readings
+// are those of JSON.h) and answers 0, false or nothing otherwise.
+//
+// A file that is there but cannot be read as settings (not JSON, not a JSON object, no permission to read it, a
+// folder) reads as empty too, and is kept aside rather than overwritten by the next change: it is renamed to
+// "<file>.unreadable" (or "<file>.unreadable.1", ... when that name is taken), with one warning naming both.
+// A file that cannot be written (its folder cannot be made, the folder or the file is read-only) keeps the values
+// in memory only, with one warning for that file however many changes fail. Warnings go to standard error, one
+// line each, or to the sink tests give (setWarningSink).
 //
 // Traps:
 // - Every setter rewrites the whole file: fine for a handful of settings, not a database.
 // - Two objects (or two processes) using the same file do not see each other's changes until reload().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +44,8 @@ public:
     static void setStandardFilePath(const std::string& path);
     /// The default location, from the environment.
     static std::string defaultFilePath();
+    /// Where warnings go (a line without its newline); null: standard error. A sink may use the defaults.
+    static void setWarningSink(std::function<void(const std::string&)> sink);
 
     /// Defaults kept in `filePath`, read at once.
     explicit UserDefaults(std::string filePath);

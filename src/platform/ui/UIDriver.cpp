@@ -141,6 +141,18 @@ std::string cellLabel(const std::vector<std::string>& texts) {
     return joined(words, " | ");
 }
 
+bool isValueControl(const UIElement& e) {
+    return e.kind == UIElement::Kind::Switch || e.kind == UIElement::Kind::Slider ||
+           e.kind == UIElement::Kind::SegmentedControl;
+}
+
+/// The name the renderer draws for an element outside a cell: a field or segmented control goes by the id
+/// written after its kind ("field name"), anything else by its text.
+std::string drawnName(const UIElement& e) {
+    const bool byId = e.kind == UIElement::Kind::TextField || e.kind == UIElement::Kind::SegmentedControl;
+    return byId && !e.accessibilityId.empty() ? e.accessibilityId : e.text;
+}
+
 class SnapshotBuilder {
 public:
     explicit SnapshotBuilder(UIScreenSnapshot& snap) : snap_(snap) {}
@@ -195,6 +207,7 @@ public:
 private:
     std::size_t add(UIElement e) {
         if (!e.screen) e.screen = screen_;
+        if (e.name.empty()) e.name = drawnName(e);
         if (touchable_) {
             e.number = static_cast<int>(snap_.elements.size()) + 1;
             snap_.elements.push_back(e);
@@ -224,6 +237,8 @@ private:
         UILine line{UILine::Kind::Element, "", {add(std::move(cellElement))}, indent};
         for (auto& control : controls) {
             if (control.text.empty()) control.text = label;
+            // The row's line names a switch, slider or segmented control, not its id.
+            if (isValueControl(control) && !label.empty()) control.name = label;
             control.indexPath = indexPath;
             control.table = table;
             control.collection = collection;
@@ -406,9 +421,7 @@ namespace {
 /// Whether `e` is a switch, slider or segmented control in a cell whose row or item shows `text` (one of its
 /// texts, or all of them as the row reads): the name a user sees for it, whatever its accessibility id.
 bool namedByItsRow(const UIScreenSnapshot& snap, const UIElement& e, const std::string& text) {
-    const bool valueControl = e.kind == UIElement::Kind::Switch || e.kind == UIElement::Kind::Slider ||
-                              e.kind == UIElement::Kind::SegmentedControl;
-    if (!valueControl || !e.indexPath || (!e.table && !e.collection)) return false;
+    if (!isValueControl(e) || !e.indexPath || (!e.table && !e.collection)) return false;
     for (const auto& cell : snap.elements) {
         if (cell.kind != UIElement::Kind::Row && cell.kind != UIElement::Kind::Item) continue;
         if (cell.indexPath != e.indexPath || cell.table != e.table || cell.collection != e.collection) continue;
@@ -448,6 +461,17 @@ bool UIDriver::fail(std::string why) const {
     lastFailure_ = std::move(why);
     return false;
 }
+
+namespace {
+/// An element as a refusal names it: "Light brightness" as the screen shows it, else its number ("[4]").
+std::string called(const UIElement& e) {
+    return e.name.empty() ? "[" + std::to_string(e.number) + "]" : "\"" + e.name + "\"";
+}
+
+std::string noField(const std::string& textOrId) {
+    return textOrId.empty() ? "no text field on this screen" : "no text field \"" + textOrId + "\"";
+}
+}  // namespace
 
 bool UIDriver::deliverTo(const UIElement& e, const std::function<bool()>& act) {
     bool ok = false;
@@ -489,11 +513,11 @@ bool touch(const UIElement& e) {
 
 bool UIDriver::perform(const UIElement& e) {
     if (touchesIgnored()) return fail("touches are ignored");
-    if (!e.enabled) return fail("\"" + e.text + "\" is disabled");
+    if (!e.enabled) return fail(called(e) + " is disabled");
     lastFailure_.clear();
     if (e.kind == UIElement::Kind::Slider || e.kind == UIElement::Kind::SegmentedControl)
-        return fail("a tap alone does not change \"" + e.text + "\"");
-    return deliverTo(e, [&e] { return touch(e); }) ? true : fail("\"" + e.text + "\" did not take the tap");
+        return fail("a tap alone does not change " + called(e));
+    return deliverTo(e, [&e] { return touch(e); }) ? true : fail(called(e) + " did not take the tap");
 }
 
 bool UIDriver::tap(int number) {
@@ -614,31 +638,34 @@ bool UIDriver::typeText(const std::string& text, const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
-    if (!field) return fail("no text field \"" + textOrId + "\"");
-    return deliverTo(*e, [&] { return field->userType(text); }) ? true : fail("the field refused the text");
+    if (!field) return fail(noField(textOrId));
+    return deliverTo(*e, [&] { return field->userType(text); }) ? true
+                                                                : fail("the field " + called(*e) + " refused the text");
 }
 
 bool UIDriver::clearText(const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
-    if (!field) return fail("no text field \"" + textOrId + "\"");
-    return deliverTo(*e, [&] { return field->userClear(); }) ? true : fail("the field refused to clear");
+    if (!field) return fail(noField(textOrId));
+    return deliverTo(*e, [&] { return field->userClear(); }) ? true
+                                                             : fail("the field " + called(*e) + " refused to clear");
 }
 
 bool UIDriver::pressReturn(const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
-    if (!field) return fail("no text field \"" + textOrId + "\"");
-    return deliverTo(*e, [&] { return field->userReturn(); }) ? true : fail("the field refused return");
+    if (!field) return fail(noField(textOrId));
+    return deliverTo(*e, [&] { return field->userReturn(); }) ? true
+                                                              : fail("the field " + called(*e) + " refused return");
 }
 
 bool UIDriver::search(const std::string& text) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = findKind("", {UIElement::Kind::SearchField});
     auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr;
-    if (!bar) return fail("no search field");
+    if (!bar) return fail("no search field on this screen");
     return deliverTo(*e, [&] {
         bar->userSetText(text);
         return true;
@@ -649,7 +676,7 @@ bool UIDriver::cancelSearch() {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = findKind("", {UIElement::Kind::SearchField});
     auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr;
-    if (!bar) return fail("no search field");
+    if (!bar) return fail("no search field on this screen");
     return deliverTo(*e, [&] {
         bar->userCancel();
         return true;
@@ -661,7 +688,8 @@ bool UIDriver::moveSlider(const std::string& textOrId, float value) {
     auto e = findKind(textOrId, {UIElement::Kind::Slider});
     auto slider = e ? std::dynamic_pointer_cast<Slider>(e->view) : nullptr;
     if (!slider) return fail("no slider \"" + textOrId + "\"");
-    return deliverTo(*e, [&] { return slider->userMove(value); }) ? true : fail("the slider is disabled");
+    return deliverTo(*e, [&] { return slider->userMove(value); }) ? true
+                                                                  : fail("the slider " + called(*e) + " is disabled");
 }
 
 bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
@@ -669,7 +697,9 @@ bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
     auto e = findKind(textOrId, {UIElement::Kind::SegmentedControl});
     auto segments = e ? std::dynamic_pointer_cast<SegmentedControl>(e->view) : nullptr;
     if (!segments) return fail("no segmented control \"" + textOrId + "\"");
-    return deliverTo(*e, [&] { return segments->userSelect(index); }) ? true : fail("the segment cannot be picked");
+    if (deliverTo(*e, [&] { return segments->userSelect(index); })) return true;
+    return fail("the segmented control " + called(*e) +
+                (segments->isEnabled() ? " has no segment " + std::to_string(index) : " is disabled"));
 }
 
 bool UIDriver::toggleSwitch(const std::string& textOrId) {

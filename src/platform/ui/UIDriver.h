@@ -54,6 +54,10 @@ struct UIElement {
     Kind kind = Kind::Button;
     std::string text;  // title, field text or placeholder, row texts joined by " | "
     std::string accessibilityId;
+    /// What names it on the screen as the renderer draws it, for messages: a control in a cell goes by its row's
+    /// texts ("Light brightness"), whatever its accessibility id; a field or segmented control outside a cell by
+    /// the id drawn after its kind ("field name"); anything else by its text. May be empty (a slider with neither).
+    std::string name;
     bool enabled = true;
     bool selected = false;
     std::string value;                  // switch "on"/"off", slider value, segments, field "text" or "(placeholder)"
@@ -147,7 +151,9 @@ public:
     bool copyRow(std::int64_t section, std::int64_t row);
 
     /// Why the last refused action was refused; "touches are ignored" while touches reach nothing, whether or
-    /// not the element asked for is on the screen.
+    /// not the element asked for is on the screen. An element is named as the screen shows it (UIElement::name),
+    /// or by its number when nothing names it; a field or search field asked for without a name that is not
+    /// there is "no text field on this screen".
     const std::string& lastFailure() const { return lastFailure_; }
 
 private:
