@@ -186,44 +186,47 @@ TEST_F(HostInteractiveTest, ThePairingsProgressIsDrawnAsItsLine) {
     EXPECT_NE(pairing.find("Your Meshel is paired with your Harbex."), std::string::npos) << pairing;
 }
 
-// On real time: the run loop at the prompt sleeps until there is something to do.
-TEST(HostInteractiveRealTimeTest, AtThePromptTheRunLoopSleeps) {
+// On real time, as the program runs: the console reads `lines`, then nothing for `idle` seconds, then the end of
+// its input. Answers what it drew, with the run loop's wake-ups and the real time the console began.
+struct RealTimeRun {
+    FlushedPieces drawn;
+    std::uint64_t wakeUps = 0;
+    std::chrono::steady_clock::time_point began;
+};
+void runInRealTime(const std::string& lines, double idle, RealTimeRun& run) {
     platform::RunLoop::adoptCurrentThreadAsMain();
-    FlushedPieces buffer;
-    std::ostream out(&buffer);
+    std::ostream out(&run.drawn);
     {
         HostUnderTest host(out, nullptr);
         ASSERT_TRUE(host.started);
-        TypedInput keyboard("", 0.6);
+        TypedInput keyboard(lines, idle);
         std::istream in(&keyboard);
         const auto before = platform::RunLoop::wakeUps();
+        run.began = std::chrono::steady_clock::now();
         host.console->runInteractive(in);
-        // The end of the input wakes it; the start may have left a task or two. A run loop that looked for work
-        // on a period would have woken dozens of times.
-        EXPECT_LE(platform::RunLoop::wakeUps() - before, 4u);
+        run.wakeUps = platform::RunLoop::wakeUps() - before;
     }
     platform::RunLoop::discardPending();
 }
 
-// On real time: a typed "wait" holds the next command back for its seconds and draws what changes meanwhile.
+// The run loop at the prompt sleeps until there is something to do.
+TEST(HostInteractiveRealTimeTest, AtThePromptTheRunLoopSleeps) {
+    RealTimeRun run;
+    runInRealTime("", 0.6, run);
+    // The end of the input wakes it; the start may have left a task or two. A run loop that looked for work on a
+    // period would have woken dozens of times.
+    EXPECT_LE(run.wakeUps, 4u);
+}
+
+// A typed "wait" holds the next command back for its seconds and draws what changes meanwhile.
 TEST(HostInteractiveRealTimeTest, TypedWaitHoldsTheConsoleAndDrawsMeanwhile) {
-    platform::RunLoop::adoptCurrentThreadAsMain();
-    FlushedPieces buffer;
-    std::ostream out(&buffer);
-    {
-        HostUnderTest host(out, nullptr);
-        ASSERT_TRUE(host.started);
-        TypedInput keyboard("tap Device list\nwait 2\nhelp\n", 0.2);
-        std::istream in(&keyboard);
-        const auto start = std::chrono::steady_clock::now();
-        host.console->runInteractive(in);
-        const auto list = buffer.when("Kitchen speaker");
-        const auto help = buffer.when("Commands:");
-        ASSERT_TRUE(list && help) << buffer.all();
-        EXPECT_LT(*list, *help) << "the list is drawn during the wait\n" << buffer.all();
-        EXPECT_GE(std::chrono::duration<double>(*help - start).count(), 2.0) << "help waited for the wait";
-    }
-    platform::RunLoop::discardPending();
+    RealTimeRun run;
+    runInRealTime("tap Device list\nwait 2\nhelp\n", 0.2, run);
+    const auto list = run.drawn.when("Kitchen speaker");
+    const auto help = run.drawn.when("Commands:");
+    ASSERT_TRUE(list && help) << run.drawn.all();
+    EXPECT_LT(*list, *help) << "the list is drawn during the wait\n" << run.drawn.all();
+    EXPECT_GE(std::chrono::duration<double>(*help - run.began).count(), 2.0) << "help waited for the wait";
 }
 
 }  // namespace
