@@ -43,7 +43,9 @@ int run(const std::vector<std::string>& args) {
         }
     }
     // The settings are read before anything starts: a settings file that cannot be read is put aside with a
-    // warning on standard error, and the host starts with the default settings.
+    // warning on standard error, and the host starts with the default settings. Its warnings, like every line the
+    // host prints, go out escaped and whole.
+    platform::UserDefaults::setWarningSink([](const std::string& line) { sayOnStandardError(line + '\n'); });
     platform::UserDefaults::standard();
     // Every line the host prints goes out whole, never mixed with a log line (which may go to the same terminal).
     kestrune::host::HostLineBuffer screenBuffer(kestrune::host::writerToFileDescriptor(STDOUT_FILENO));
