@@ -162,6 +162,19 @@ TEST_F(HostInteractiveTest, EachSettledScreenOnceAndAOneLineChangeAsThatLine) {
     EXPECT_LT(done.find("Renaming..."), done.find("== Laptop2 ==")) << done;
 }
 
+// A tap in the icon picker: the overlay it puts up is drawn once, then the details the change ends on.
+TEST_F(HostInteractiveTest, AnIconTapDrawsItsOverlayOnceThenTheDetails) {
+    type("tap Device list", 3);
+    type("tap Work laptop", 2);
+    type("tap Icon", 2);
+    ASSERT_EQ(platform::UIDriver().title(), "Icon");
+    const std::string picked = type("tap 5", 8);
+    EXPECT_EQ(occurrences(picked, "== Icon =="), 1u) << picked;
+    EXPECT_EQ(occurrences(picked, "== Work laptop =="), 1u) << picked;
+    EXPECT_LT(picked.find("Changing the icon..."), picked.find("== Work laptop ==")) << picked;
+    EXPECT_EQ(picked.find("touches ignored"), std::string::npos) << picked;
+}
+
 // A transition that holds the screen back for long is drawn as it stands.
 TEST_F(HostInteractiveTest, ALastingTransitionIsDrawnAfterASecond) {
     type("tap Device list", 3);
