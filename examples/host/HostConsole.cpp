@@ -263,6 +263,9 @@ HostConsole::Outcome HostConsole::run(const std::string& command, const std::str
     }
     if (command == "back") return noArgument ? fromDriver(driver_.tapBack()) : usage;
     if (command == "swipe") return rest == "back" || rest == "cancel" ? fromDriver(driver_.swipeBack(rest == "back")) : usage;
+    // A keyboard types Unicode text: bytes that are no UTF-8 are no text to hand a field.
+    if ((command == "type" || command == "search") && !noArgument && !isWellFormedUTF8(rest))
+        return {Outcome::Kind::Refused, command + " takes UTF-8 text"};
     if (command == "type") return noArgument ? usage : fromDriver(driver_.typeText(rest));
     if (command == "clear") return noArgument ? fromDriver(driver_.clearText()) : usage;
     if (command == "return") return noArgument ? fromDriver(driver_.pressReturn()) : usage;

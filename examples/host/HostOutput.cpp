@@ -134,6 +134,20 @@ struct OwnedFile {
 
 }  // namespace
 
+bool isWellFormedUTF8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = decodeUTF8(text.substr(i), &codePoint);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string escapeForTerminal(std::string_view text) {
     std::string out;
     out.reserve(text.size());

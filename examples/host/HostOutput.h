@@ -43,6 +43,8 @@ namespace kestrune::host {
 /// "\x1b" typed as four characters looks like an escaped ESC: the text is made harmless, not reversible.
 /// Trap: a UTF-8 sequence cut in two by separate calls is escaped byte by byte; writers get whole lines.
 std::string escapeForTerminal(std::string_view text);
+/// Whether `text` is well-formed UTF-8 throughout (what a phone's keyboard can type).
+bool isWellFormedUTF8(std::string_view text);
 
 /// The prompt shown by a writer to a file descriptor has been answered: the user's line ended it.
 void promptAnswered();

@@ -211,6 +211,9 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
         {"clear", "refused: no text field on this screen\n"},
         {"return", "refused: no text field on this screen\n"},
         {"search lamp", "refused: no search field on this screen\n"},
+        // A keyboard types Unicode: bytes that are no UTF-8 reach no field.
+        {"type Attic\xff", "refused: type takes UTF-8 text\n"},
+        {"search \xc3(", "refused: search takes UTF-8 text\n"},
         // Without the argument it needs, a command says how it goes.
         {"wait", "usage: wait SECONDS"},
         {"slider", "usage: slider N|TEXT VALUE"},
