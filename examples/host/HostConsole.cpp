@@ -68,12 +68,6 @@ std::optional<std::string> onlyChangedLine(const std::string& before, const std:
     return changed;
 }
 
-// A control as a refusal names it: as the screen shows it ("Light brightness", the row's text for a control in a
-// row), else by its number.
-std::string called(const platform::UIElement& e) {
-    return e.name.empty() ? "[" + std::to_string(e.number) + "]" : "\"" + e.name + "\"";
-}
-
 // What each command of the console takes, printed when it comes without the argument it needs or with one it
 // does not take.
 const char* usageOf(const std::string& command) {
@@ -198,7 +192,7 @@ HostConsole::Control HostConsole::controlNamed(const std::string& what, platform
         if (e.kind == kind) {
             control.found = e;
         } else {
-            const std::string shown = e.name.empty() ? "" : " (" + called(e) + ")";
+            const std::string shown = e.name.empty() ? "" : " (" + e.called() + ")";
             control.refusal = "element " + what + shown + " is not a " + kindName;
         }
         return control;
@@ -219,7 +213,7 @@ HostConsole::Outcome HostConsole::moveSlider(const std::string& rest) {
     if (control.found) {
         if (const auto slider = std::dynamic_pointer_cast<platform::Slider>(control.found->view);
             slider && (*number < slider->minimumValue() || *number > slider->maximumValue())) {
-            return {Outcome::Kind::Refused, "the slider " + called(*control.found) + " takes " +
+            return {Outcome::Kind::Refused, "the slider " + control.found->called() + " takes " +
                                                 formatBound(slider->minimumValue()) + " to " +
                                                 formatBound(slider->maximumValue()) + ", not " + value};
         }
@@ -240,7 +234,7 @@ HostConsole::Outcome HostConsole::pickSegment(const std::string& rest) {
         if (const auto segments = std::dynamic_pointer_cast<platform::SegmentedControl>(control.found->view);
             segments && segments->numberOfSegments() > 0 &&
             (*index < 0 || *index >= segments->numberOfSegments())) {
-            return {Outcome::Kind::Refused, "the segmented control " + called(*control.found) + " takes 0 to " +
+            return {Outcome::Kind::Refused, "the segmented control " + control.found->called() + " takes 0 to " +
                                                 std::to_string(segments->numberOfSegments() - 1) + ", not " + value};
         }
     }

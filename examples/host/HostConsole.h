@@ -109,7 +109,7 @@ private:
     std::string shown_;  // the screen as last drawn
     bool interactive_ = false;
     bool promptDue_ = false;  // a command is done and its prompt not drawn yet
-    std::optional<double> busySince_;  // when the transition under way began to hold the screen back
+    std::optional<platform::TimeInterval> busySince_;  // when the transition under way began to hold the screen back
     struct Input;
 };
 

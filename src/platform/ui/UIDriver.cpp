@@ -463,11 +463,6 @@ bool UIDriver::fail(std::string why) const {
 }
 
 namespace {
-/// An element as a refusal names it: "Light brightness" as the screen shows it, else its number ("[4]").
-std::string called(const UIElement& e) {
-    return e.name.empty() ? "[" + std::to_string(e.number) + "]" : "\"" + e.name + "\"";
-}
-
 std::string noField(const std::string& textOrId) {
     return textOrId.empty() ? "no text field on this screen" : "no text field \"" + textOrId + "\"";
 }
@@ -513,11 +508,11 @@ bool touch(const UIElement& e) {
 
 bool UIDriver::perform(const UIElement& e) {
     if (touchesIgnored()) return fail("touches are ignored");
-    if (!e.enabled) return fail(called(e) + " is disabled");
+    if (!e.enabled) return fail(e.called() + " is disabled");
     lastFailure_.clear();
     if (e.kind == UIElement::Kind::Slider || e.kind == UIElement::Kind::SegmentedControl)
-        return fail("a tap alone does not change " + called(e));
-    return deliverTo(e, [&e] { return touch(e); }) ? true : fail(called(e) + " did not take the tap");
+        return fail("a tap alone does not change " + e.called());
+    return deliverTo(e, [&e] { return touch(e); }) ? true : fail(e.called() + " did not take the tap");
 }
 
 bool UIDriver::tap(int number) {
@@ -640,7 +635,7 @@ bool UIDriver::typeText(const std::string& text, const std::string& textOrId) {
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
     return deliverTo(*e, [&] { return field->userType(text); }) ? true
-                                                                : fail("the field " + called(*e) + " refused the text");
+                                                                : fail("the field " + e->called() + " refused the text");
 }
 
 bool UIDriver::clearText(const std::string& textOrId) {
@@ -649,7 +644,7 @@ bool UIDriver::clearText(const std::string& textOrId) {
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
     return deliverTo(*e, [&] { return field->userClear(); }) ? true
-                                                             : fail("the field " + called(*e) + " refused to clear");
+                                                             : fail("the field " + e->called() + " refused to clear");
 }
 
 bool UIDriver::pressReturn(const std::string& textOrId) {
@@ -658,7 +653,7 @@ bool UIDriver::pressReturn(const std::string& textOrId) {
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
     return deliverTo(*e, [&] { return field->userReturn(); }) ? true
-                                                              : fail("the field " + called(*e) + " refused return");
+                                                              : fail("the field " + e->called() + " refused return");
 }
 
 bool UIDriver::search(const std::string& text) {
@@ -689,7 +684,7 @@ bool UIDriver::moveSlider(const std::string& textOrId, float value) {
     auto slider = e ? std::dynamic_pointer_cast<Slider>(e->view) : nullptr;
     if (!slider) return fail("no slider \"" + textOrId + "\"");
     return deliverTo(*e, [&] { return slider->userMove(value); }) ? true
-                                                                  : fail("the slider " + called(*e) + " is disabled");
+                                                                  : fail("the slider " + e->called() + " is disabled");
 }
 
 bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
@@ -698,7 +693,7 @@ bool UIDriver::pickSegment(const std::string& textOrId, std::int64_t index) {
     auto segments = e ? std::dynamic_pointer_cast<SegmentedControl>(e->view) : nullptr;
     if (!segments) return fail("no segmented control \"" + textOrId + "\"");
     if (deliverTo(*e, [&] { return segments->userSelect(index); })) return true;
-    return fail("the segmented control " + called(*e) +
+    return fail("the segmented control " + e->called() +
                 (segments->isEnabled() ? " has no segment " + std::to_string(index) : " is disabled"));
 }
 

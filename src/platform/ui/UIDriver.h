@@ -70,6 +70,11 @@ struct UIElement {
     std::shared_ptr<NavigationController> navigation;
     std::shared_ptr<TableView> table;
     std::shared_ptr<CollectionView> collection;
+
+    /// The element as a message names it: its name in quotes ("\"Light brightness\""), else its number ("[4]").
+    std::string called() const {
+        return name.empty() ? "[" + std::to_string(number) + "]" : "\"" + name + "\"";
+    }
 };
 
 struct UILine {
