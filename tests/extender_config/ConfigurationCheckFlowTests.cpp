@@ -1,7 +1,7 @@
 // The Wi-Fi configuration check flow through the UI driver, against the simulated gateway on the mock clock:
 // each issue fixed with its one request, the 10 s wait and the re-check; skips (also carried over a re-check);
 // fixes the gateway refuses, fails or ignores; the merge confirmed and refused, and the combined view asked for
-// only after a merge the gateway took; read failures with Try again, Open settings and Cancel; the first
+// once the networks are alike after a merge, whatever the merge's answer; read failures with Try again, Open settings and Cancel; the first
 // check cancelled; Back, the back swipe and the stop-installation question.
 #include <gtest/gtest.h>
 
@@ -268,15 +268,14 @@ TEST_F(ConfigurationCheckFlowTest, ARefusedMergeConfirmationSendsNothingAndKeeps
 struct MergeRow {
     const char* name;
     const char* behaviour;
-    bool pendingAfterFirstTry;
 };
 void PrintTo(const MergeRow& row, std::ostream* os) { *os << row.name; }
 
 class ConfigurationCheckMergeTest : public ConfigurationCheckFlowTest, public ::testing::WithParamInterface<MergeRow> {};
 
 // The combined view is asked for once, and only after a check no longer finds the networks different after a
-// merge the gateway took; a refused merge never asks for it.
-TEST_P(ConfigurationCheckMergeTest, TheCombinedViewFollowsOnlyAMergeTheGatewayTook) {
+// merge; while they still differ (the gateway refused or ignored the merge) it waits, pending.
+TEST_P(ConfigurationCheckMergeTest, TheCombinedViewWaitsUntilTheNetworksAreAlike) {
     JSON wifi = wifiWithIssues({0});
     wifi["behaviour"][GetParam().behaviour] = 1;
     startGateway(wifi);
@@ -289,7 +288,7 @@ TEST_P(ConfigurationCheckMergeTest, TheCombinedViewFollowsOnlyAMergeTheGatewayTo
     };
     merge();
     ASSERT_EQ(shownIssueType(), 0);  // the networks still differ
-    EXPECT_EQ(services()->session()->pendingCombineViewRequest(), GetParam().pendingAfterFirstTry);
+    EXPECT_TRUE(services()->session()->pendingCombineViewRequest());
     EXPECT_TRUE(calls(kCombinedView).empty());
     merge();
     EXPECT_EQ(results(), (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultDone}));
@@ -307,8 +306,43 @@ TEST_P(ConfigurationCheckMergeTest, TheCombinedViewFollowsOnlyAMergeTheGatewayTo
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, ConfigurationCheckMergeTest,
-                         ::testing::Values(MergeRow{"Refused", "failChanges", false},
-                                           MergeRow{"Ignored", "ignoreChanges", true}),
+                         ::testing::Values(MergeRow{"Refused", "failChanges"},
+                                           MergeRow{"Ignored", "ignoreChanges"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The merge's answer is not examined: a merge the gateway applies but answers without a status leads to the
+// combined view just as one it confirms, once the re-check finds the networks alike.
+struct MergeAnswerRow {
+    const char* name;
+    bool withoutStatus;
+};
+void PrintTo(const MergeAnswerRow& row, std::ostream* os) { *os << row.name; }
+
+class ConfigurationCheckMergeAnswerTest : public ConfigurationCheckFlowTest,
+                                          public ::testing::WithParamInterface<MergeAnswerRow> {};
+
+TEST_P(ConfigurationCheckMergeAnswerTest, TheCombinedViewIsAskedForOnceAfterTheRecheck) {
+    startGateway(wifiWithIssues({0}));
+    if (GetParam().withoutStatus) sim.injectFault(Fault::noStatus().on(kSettingsChange));
+    startCheck(KSMZConnectionTypeEthernet);
+    ASSERT_EQ(shownIssueType(), 0);
+    tapFix();
+    ASSERT_TRUE(ui.tapButton("mergeConfirm")) << ui.lastFailure();
+    settle();
+    EXPECT_TRUE(services()->session()->pendingCombineViewRequest());  // set when the merge has answered
+    EXPECT_TRUE(calls(kCombinedView).empty());                        // asked for only after the re-check
+    waitForRecheck();
+    EXPECT_EQ(results(), (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultDone}));
+    EXPECT_EQ(calls(kSettingsChange).size(), 1u);
+    ASSERT_EQ(calls(kCombinedView).size(), 1u);
+    EXPECT_EQ(calls(kCombinedView)[0].json, JSON::parse(R"({"parameters":{"ConfigurationMode":"true"}})"));
+    const auto log = sim.requestLog();
+    EXPECT_EQ(log.back().callName, kCombinedView);  // after the re-check's reads
+    EXPECT_FALSE(services()->session()->pendingCombineViewRequest());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, ConfigurationCheckMergeAnswerTest,
+                         ::testing::Values(MergeAnswerRow{"Succeeded", false}, MergeAnswerRow{"NoStatus", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The switch to the combined view runs under the check's overlay: while it is slow or failing (three tries,

@@ -126,8 +126,9 @@ void KSMZConfigurationResolverViewModel::fixIssueWithCompletionHandler(std::func
             auto session = wizardSession_;
             checker.fixConfigurationDoNotMatchWithConfigurationData(
                 configurationIssue_->configurationData(), [session, done](std::int64_t result) {
-                    // The combined view only makes sense over networks that are now alike.
-                    if (session && result == KSRequestResultSucceeded) session->setPendingCombineViewRequest(true);
+                    // Whatever the answer (a gateway may apply the merge and answer without a status), the
+                    // re-check decides: the combined view is asked for once it finds the networks alike.
+                    if (session) session->setPendingCombineViewRequest(true);
                     done(result);
                 });
             return;
