@@ -27,6 +27,19 @@ std::string KSLogger::stringFromKSLogLevel(std::int64_t level) {
 }
 
 void KSLogger::logWithLevel(std::int64_t level, const char* functionDescription, const std::string& message) {
+    if (level == KSLogLevelVerbose) {
+        // Never to the host; only to the in-process receiver, when there is one.
+        if (!mayHaveVerboseReceiver_.load(std::memory_order_acquire)) return;
+        std::shared_ptr<const VerboseLineReceiver> receiver;
+        {
+            std::lock_guard lock(mutex_);
+            receiver = verboseReceiver_;
+        }
+        if (!receiver) return;
+        (*receiver)(maskSecrets(KSFormat("%@: %s. %@", stringFromKSLogLevel(level),
+                                         functionDescription ? functionDescription : "", message)));
+        return;
+    }
     if (level < KSLogLevelDebug || level > KSLogLevelError) return;
     auto logger = clientLogger();
     if (!logger) return;
@@ -49,10 +62,21 @@ void KSLogger::logWithLevel(std::int64_t level, const char* functionDescription,
 }
 
 bool KSLogger::wantsLevel(std::int64_t level) const {
+    if (level == KSLogLevelVerbose) {
+        if (!mayHaveVerboseReceiver_.load(std::memory_order_acquire)) return false;
+        std::lock_guard lock(mutex_);
+        return verboseReceiver_ != nullptr;
+    }
     if (level < KSLogLevelDebug || level > KSLogLevelError) return false;
     if (!mayHaveClientLogger_.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(mutex_);
     return !clientLogger_.expired();
+}
+
+void KSLogger::setVerboseLineReceiver(VerboseLineReceiver receiver) {
+    std::lock_guard lock(mutex_);
+    verboseReceiver_ = receiver ? std::make_shared<const VerboseLineReceiver>(std::move(receiver)) : nullptr;
+    mayHaveVerboseReceiver_.store(verboseReceiver_ != nullptr, std::memory_order_release);
 }
 
 std::shared_ptr<KSClientLogger> KSLogger::clientLogger() const {

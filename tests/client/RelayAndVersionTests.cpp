@@ -79,6 +79,30 @@ TEST_F(ClientRelayTest, WithoutHostObjectsNothingIsSentAndNothingFails) {
     EXPECT_TRUE(listener->states.empty());
 }
 
+// VERBOSE lines go only to the in-process receiver, formatted and masked like the others; with none set the
+// macro does not even evaluate its arguments.
+TEST_F(ClientRelayTest, VerboseLinesReachOnlyTheInProcessReceiver) {
+    auto log = KSLogger::sharedInstance();
+    std::vector<std::string> verbose;
+    log->setVerboseLineReceiver([&verbose](const std::string& line) { verbose.push_back(line); });
+    log->addSecret("s3cret-pass");
+    KSLogVerbose("Set-Cookie contents: %@", "session=s3cret-pass");
+    log->logWithLevel(KSLogLevelVerbose, "F", "direct");
+    log->removeSecret("s3cret-pass");
+    log->setVerboseLineReceiver(nullptr);
+    int evaluated = 0;
+    KSLogVerbose("dropped %d", ++evaluated);
+    log->logWithLevel(KSLogLevelVerbose, "F", "dropped");
+
+    EXPECT_TRUE(logger->lines.empty());  // the host never gets them
+    ASSERT_EQ(verbose.size(), 2u);
+    EXPECT_EQ(verbose[0].rfind("VERBOSE: ", 0), 0u) << verbose[0];
+    EXPECT_NE(verbose[0].find("TestBody. Set-Cookie contents: session="), std::string::npos) << verbose[0];
+    EXPECT_EQ(verbose[0].find("s3cret-pass"), std::string::npos) << verbose[0];
+    EXPECT_EQ(verbose[1], "VERBOSE: F. direct");
+    EXPECT_EQ(evaluated, 0);
+}
+
 TEST_F(ClientRelayTest, StatesArePrefixedAndRepeatsFiltered) {
     auto analytics = KSAnalytics::sharedInstance();
     analytics->reportState("DeviceList");

@@ -3,6 +3,7 @@
 #include "model/TopologyFixture.h"
 #include "platform/foundation/URLRequest.h"
 #include "requests/common/KSRequestTopology.h"
+#include "support/KSLogger.h"
 
 using namespace kestrune;
 using namespace kestrune::testing;
@@ -118,6 +119,62 @@ TEST(ModelTopologyWalkTest, DepthWindowsAndCollectors) {
     EXPECT_TRUE(KSRequestTopology::evaluateTopologyNode(
         root, {}, &hit, nullptr, KSRequestTopology::matchActiveDeviceWithIPv4Address("192.168.144.101"), 0, vaps));
     EXPECT_EQ(hit->value("Key", ""), "visitor");
+}
+
+// With a receiver of VERBOSE lines, each collector names a node it considers once the node has passed the depth
+// window and the name check, and before the active filter: an inactive node's line comes before "Node is not
+// active". The tag collector shows the tags, the key collector the key, the IPv4 matchers neither.
+TEST(ModelTopologyWalkTest, CollectorsNameTheNodesTheyConsiderBeforeTheActiveFilter) {
+    const auto request = fixtureTopology();
+    const KSTopologyJSONRef root(request->storedResponse(), &(*request->storedResponse())["status"][0]);
+    const auto vaps = request->allVAPInterfaces();
+    std::vector<std::string> lines;
+    const auto logger = KSLogger::sharedInstance();
+    logger->setVerboseLineReceiver([&lines](const std::string& line) {
+        EXPECT_EQ(line.rfind("VERBOSE: ", 0), 0u) << line;
+        const auto text = line.find(". ");
+        lines.push_back(text == std::string::npos ? line : line.substr(text + 2));
+    });
+    struct ScopedReceiver {
+        ~ScopedReceiver() { KSLogger::sharedInstance()->setVerboseLineReceiver(nullptr); }
+    } scopedReceiver;
+
+    KSTopologyNodeList found;
+    const KSTopologyMatchCriteriaBlock collectors[] = {
+        KSRequestTopology::matchActiveDevicesWithTag("edev", &found, 3, 3),
+        KSRequestTopology::matchActiveDevicesWithKey("sleeper", &found, 3, 3),
+        KSRequestTopology::matchActiveDevicesWithIPv4Address("192.168.1.99", &found, 3, 3),
+        KSRequestTopology::matchActiveDeviceWithIPv4Address("192.168.1.99"),
+    };
+    for (const auto& collector : collectors) KSRequestTopology::walkTopology(root, vaps, collector);
+
+    // Each "Considering" line of the phone and the sleeper, with the line that follows the sleeper's.
+    std::vector<std::string> considered;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("Considering Device name=Phone,", 0) == 0) considered.push_back(lines[i]);
+        if (lines[i].rfind("Considering Device name=Sleeper,", 0) == 0) {
+            considered.push_back(lines[i]);
+            considered.push_back(i + 1 < lines.size() ? lines[i + 1] : "(end)");
+        }
+    }
+    EXPECT_EQ(considered, (std::vector<std::string>{
+                              "Considering Device name=Phone, active=1, tags=edev ipv4",
+                              "Considering Device name=Sleeper, active=0, tags=edev ipv4",
+                              "Node is not active",
+                              "Considering Device name=Phone, active=1, key=phone",
+                              "Considering Device name=Sleeper, active=0, key=sleeper",
+                              "Node is not active",
+                              "Considering Device name=Phone, active=1",
+                              "Considering Device name=Sleeper, active=0",
+                              "Node is not active",
+                              "Considering Device name=Phone, active=1",
+                              "Considering Device name=Sleeper, active=0",
+                              "Node is not active",
+                          }));
+    lines.clear();
+    logger->setVerboseLineReceiver(nullptr);
+    for (const auto& collector : collectors) KSRequestTopology::walkTopology(root, vaps, collector);
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST(ModelTopologyRequestTest, EveryQueryOnTheFixtureTree) {

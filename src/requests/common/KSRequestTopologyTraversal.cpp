@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "requests/common/KSRequestCatalogue.h"
 #include "requests/common/KSRequestTopology.h"
 #include "support/KSLogger.h"
 
@@ -17,9 +18,21 @@ bool isActiveMember(const JSON& node) {
     return active != nullptr && active->is_boolean() && platform::boolValue(active);
 }
 
-/// The common start of every collector: the depth window, the name check and the active filter.
+/// A member as a log line shows it: a string as it is, another value as compact JSON, none as "(null)".
+std::string memberText(const JSON& node, const char* name) {
+    const JSON* value = platform::member(node, name);
+    if (value == nullptr) return "(null)";
+    if (const auto text = platform::stringValue(value)) return *text;
+    return KSRequestCatalogue::dump(*value);
+}
+
+/// Which "Considering Device" line a collector writes once a node has passed the depth window and the name check.
+enum class ConsideringLine { None, Tags, Key, IPv4 };
+
+/// The common start of every collector: the depth window, the name check, the collector's "Considering Device"
+/// line and the active filter.
 bool passesCommonRules(const JSON& node, std::int64_t depth, std::int64_t minDepth, std::int64_t maxDepth,
-                       bool filterActiveDevices) {
+                       bool filterActiveDevices, ConsideringLine line = ConsideringLine::None) {
     if (minDepth != -1 && depth < minDepth) {
         KSLogVerbose("Current depth (%ld) is < minDepth (%ld), ignoring", depth, minDepth);
         return false;
@@ -28,7 +41,23 @@ bool passesCommonRules(const JSON& node, std::int64_t depth, std::int64_t minDep
         KSLogVerbose("Current depth (%ld) is > maxDepth (%ld), ignoring", depth, maxDepth);
         return false;
     }
-    if (!platform::stringValue(platform::member(node, "Name"))) return false;
+    const auto name = platform::stringValue(platform::member(node, "Name"));
+    if (!name) return false;
+    switch (line) {
+        case ConsideringLine::Tags:
+            KSLogVerbose("Considering Device name=%@, active=%@, tags=%@", *name, isActiveMember(node),
+                         memberText(node, "Tags"));
+            break;
+        case ConsideringLine::Key:
+            KSLogVerbose("Considering Device name=%@, active=%@, key=%@", *name, isActiveMember(node),
+                         memberText(node, "Key"));
+            break;
+        case ConsideringLine::IPv4:
+            KSLogVerbose("Considering Device name=%@, active=%@", *name, isActiveMember(node));
+            break;
+        case ConsideringLine::None:
+            break;
+    }
     if (filterActiveDevices && !isActiveMember(node)) {
         KSLogVerbose("Node is not active");
         return false;
@@ -121,7 +150,8 @@ KSTopologyMatchCriteriaBlock KSRequestTopology::matchDevicesWithTag(const std::s
                                                                     bool filterActiveDevices) {
     return [=](const KSTopologyJSONRef& node, const KSTopologyNodeList& parents, std::int64_t depth,
                const KSVAPInterfaceListRef& vaps) {
-        if (!passesCommonRules(*node, depth, minDepth, maxDepth, filterActiveDevices)) return false;
+        if (!passesCommonRules(*node, depth, minDepth, maxDepth, filterActiveDevices, ConsideringLine::Tags))
+            return false;
         const JSON* tags = platform::member(*node, "Tags");
         if (tags == nullptr) {
             KSLogVerbose("Node has no tags");
@@ -154,7 +184,8 @@ KSTopologyMatchCriteriaBlock KSRequestTopology::matchDevicesWithKey(const std::s
                                                                     bool filterActiveDevices) {
     return [=](const KSTopologyJSONRef& node, const KSTopologyNodeList& parents, std::int64_t depth,
                const KSVAPInterfaceListRef& vaps) {
-        if (!passesCommonRules(*node, depth, minDepth, maxDepth, filterActiveDevices)) return false;
+        if (!passesCommonRules(*node, depth, minDepth, maxDepth, filterActiveDevices, ConsideringLine::Key))
+            return false;
         const auto nodeKey = platform::stringValue(platform::member(*node, "Key"));
         if (!nodeKey) {
             KSLogVerbose("Node has no 'Key'");
@@ -183,7 +214,7 @@ KSTopologyMatchCriteriaBlock KSRequestTopology::matchActiveDevicesWithIPv4Addres
                                                                                   std::int64_t maxDepth) {
     return [=](const KSTopologyJSONRef& node, const KSTopologyNodeList& parents, std::int64_t depth,
                const KSVAPInterfaceListRef& vaps) {
-        if (!passesCommonRules(*node, depth, minDepth, maxDepth, true)) return false;
+        if (!passesCommonRules(*node, depth, minDepth, maxDepth, true, ConsideringLine::IPv4)) return false;
         if (!hasReachableIPv4Address(*node, address)) return false;
         auto found = std::make_shared<KSTopologyNode>(node, parents, vaps);
         KSLogDebug("Active device with ip address %@ found: %@", address, found->description());
@@ -238,7 +269,7 @@ KSTopologyMatchCriteriaBlock KSRequestTopology::matchActiveDevices(std::int64_t*
 KSTopologyMatchCriteriaBlock KSRequestTopology::matchActiveDeviceWithIPv4Address(const std::string& address) {
     return [address](const KSTopologyJSONRef& node, const KSTopologyNodeList&, std::int64_t,
                      const KSVAPInterfaceListRef&) {
-        if (!passesCommonRules(*node, 0, -1, -1, true)) return false;
+        if (!passesCommonRules(*node, 0, -1, -1, true, ConsideringLine::IPv4)) return false;
         if (!hasReachableIPv4Address(*node, address)) return false;
         KSLogDebug("Device found!");
         return true;
