@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "HostNumbers.h"
+#include "gatewaysim/Scenario.h"
 
 namespace kestrune::host {
 namespace {
@@ -83,11 +84,15 @@ std::optional<std::string> gatewayAddressProblem(const std::string& address) {
 }
 
 std::string usage() {
+    std::string scenarios;
+    for (const auto& name : gatewaysim::builtInScenarioNames()) scenarios += (scenarios.empty() ? "" : ", ") + name;
     return "usage: kestrune-host [--gateway HOST[:PORT]] [--scenario NAME|PATH] [--user NAME] [--password TEXT]\n"
            "                     [--model 0-3] [--firmware VERSION] [--tunnel-port 1-65535] [--log FILE] [--verbose]\n"
            "                     [--phone-network wifi|cellular] [--phone-name NAME] [--phone-idiom phone|tablet]\n"
            "                     [--script FILE|-] [--help]\n"
            "Without --gateway the simulated gateway runs inside the program on the given scenario.\n"
+           "--scenario takes a built-in scenario (default typical-home) or a scenario file's path; the built-in\n"
+           "scenarios: " + scenarios + ".\n"
            "--user and --password default to the scenario's login, also with --gateway (a gateway-sim\n"
            "started by hand on that scenario).\n"
            "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
@@ -136,6 +141,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             options.gateway = text;
         } else if (arg == "--scenario") {
             if (text.empty()) return refuse("--scenario takes a scenario's name or a scenario file");
+            if (const auto problem = gatewaysim::unknownScenarioProblem(text))
+                return refuse("--scenario " + text + ": " + *problem);
             options.scenario = text;
             options.scenarioGiven = true;
         } else if (arg == "--phone-name") {

@@ -100,8 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"GatewayBareIPv6", {"--gateway", "fe80::1"}, "--gateway fe80::1: an IPv6 address goes in brackets"},
         OptionCase{"GatewayHostAndPort", {"--gateway", "192.168.1.1:8080"}, nullptr},
         OptionCase{"GatewayHostName", {"--gateway", "harbex.home"}, nullptr},
-        OptionCase{"GatewayIPv6AndPort", {"--gateway", "[fe80::1]:80"}, nullptr}),
+        OptionCase{"GatewayIPv6AndPort", {"--gateway", "[fe80::1]:80"}, nullptr},
+        OptionCase{"ScenarioUnknown", {"--scenario", "tiny-home"}, "--scenario tiny-home: no such scenario"},
+        OptionCase{"ScenarioUnknownWithGateway", {"--gateway", "127.0.0.1:8080", "--scenario", "typical"},
+                   "--scenario typical: no such scenario"},
+        OptionCase{"ScenarioBuiltIn", {"--scenario", "busy-home", "--scenario", "booster-install"}, nullptr},
+        OptionCase{"ScenarioPath", {"--scenario", "homes/mine.json"}, nullptr}),  // read when the host starts
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+// The refusal of an unknown scenario and the usage both name every scenario that comes with the simulator.
+TEST(HostOptionsScenarioTest, TheRefusalAndTheUsageNameEveryBuiltInScenario) {
+    std::string error;
+    EXPECT_FALSE(parseOptions({"--scenario", "tiny-home"}, &error));
+    const std::string usage = kestrune::host::usage();
+    for (const char* name :
+         {"away-from-home", "booster-install", "busy-home", "empty-home", "failing-gateway", "typical-home"}) {
+        EXPECT_NE(error.find(name), std::string::npos) << name << " not in: " << error;
+        EXPECT_NE(usage.find(name), std::string::npos) << name << " not in: " << usage;
+    }
+}
 
 // --- the console ---
 

@@ -19,8 +19,13 @@
 namespace {
 
 void usage(std::ostream& out) {
+    std::string scenarios;
+    for (const auto& name : gatewaysim::builtInScenarioNames()) scenarios += (scenarios.empty() ? "" : ", ") + name;
     out << "usage: gateway-sim [--scenario NAME|PATH] [--port N] [--quiet]\n"
            "  --scenario  a scenario name from the scenarios folder (default typical-home) or a JSON file path\n"
+           "              (the built-in scenarios: "
+        << scenarios
+        << ")\n"
            "  --port      port on 127.0.0.1 (default 0: any free port)\n"
            "  --quiet     do not print one line per request\n";
 }

@@ -1,5 +1,6 @@
 #include "gatewaysim/Scenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -177,8 +178,32 @@ std::string scenarioPath(const std::string& nameOrPath) {
     return std::string(KS_SCENARIOS_DIR) + "/" + nameOrPath + ".json";
 }
 
+std::vector<std::string> builtInScenarioNames() {
+    // The folder bare names are read from.
+    const auto folder = std::filesystem::path(scenarioPath("typical-home")).parent_path();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> unknownScenarioProblem(const std::string& nameOrPath) {
+    if (nameOrPath.empty() || scenarioPath(nameOrPath) == nameOrPath) return std::nullopt;
+    const auto names = builtInScenarioNames();
+    if (std::find(names.begin(), names.end(), nameOrPath) != names.end()) return std::nullopt;
+    std::string list;
+    for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+    return "no such scenario (the built-in scenarios: " + list + "; or a scenario file's path)";
+}
+
 Scenario loadScenario(const std::string& nameOrPath) {
     if (nameOrPath.empty()) throw std::runtime_error("scenario: empty name");
+    if (const auto problem = unknownScenarioProblem(nameOrPath)) {
+        throw std::runtime_error("scenario " + nameOrPath + ": " + *problem);
+    }
     const auto path = scenarioPath(nameOrPath);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("scenario: cannot read " + path);

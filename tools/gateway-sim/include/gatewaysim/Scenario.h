@@ -31,6 +31,7 @@
 //
 // Traps: loadScenario throws std::runtime_error for a missing file, bad JSON or missing credentials; it does
 // not check the tree's members (a broken-gateway scenario may carry a deliberately odd tree).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,16 @@ struct Scenario {
 /// The file a scenario name or path stands for (no check that it exists).
 std::string scenarioPath(const std::string& nameOrPath);
 
-/// Reads a scenario by bare name (from the scenarios directory) or by path. Throws std::runtime_error.
+/// Reads a scenario by bare name (from the scenarios directory) or by path. Throws std::runtime_error; a bare
+/// name that is no built-in scenario is refused with the built-in names.
 Scenario loadScenario(const std::string& nameOrPath);
+
+/// The names of the scenarios in the scenarios directory, sorted ("away-from-home", ..., "typical-home").
+std::vector<std::string> builtInScenarioNames();
+/// Why `nameOrPath` names no scenario: a bare name that is not built in gives "no such scenario (the built-in
+/// scenarios: ...; or a scenario file's path)"; a built-in name or a path gives nothing (a path is read when the
+/// scenario is loaded).
+std::optional<std::string> unknownScenarioProblem(const std::string& nameOrPath);
 
 /// Parses a scenario from JSON text already read; `name` and `path` are stored as given. Throws std::runtime_error.
 Scenario parseScenario(const std::string& text, const std::string& name, const std::string& path = {});
