@@ -70,15 +70,20 @@ public:
 
 private:
     /// What a command came to: done, refused (with the reason), given without the argument it needs or with
-    /// one it does not take (its usage), or not a command at all.
+    /// one it does not take (its usage), not a command at all, or done with something to say (`text`).
     struct Outcome {
-        enum class Kind { Done, Refused, Usage, Unknown };
+        enum class Kind { Done, Refused, Usage, Unknown, Said };
         Kind kind = Kind::Done;
         std::string text;  // the reason, or the usage
     };
     Outcome run(const std::string& command, const std::string& rest, const std::string& line);
-    /// Done when the driver delivered the action, else refused for the driver's reason.
-    Outcome fromDriver(bool delivered) const;
+    /// Done when the driver delivered the action, else refused for the driver's reason, or, when the element
+    /// `named` (by text) is on the screen under an overlay, because it is covered.
+    Outcome fromDriver(bool delivered, const std::string& named = "") const;
+    /// The Back the screen shows; one under an overlay is covered.
+    Outcome tapBack();
+    /// The return key in the field being edited: done when the screen did something with it, else said so.
+    Outcome pressReturn();
     /// What a switch, slider or segment command acts on: the text the driver looks it up by, and the control
     /// found on the screen (to check a value against it), or why the command is refused (a number that names no
     /// element, or one of another kind).
@@ -110,6 +115,10 @@ private:
     bool interactive_ = false;
     bool promptDue_ = false;  // a command is done and its prompt not drawn yet
     std::optional<platform::TimeInterval> busySince_;  // when the transition under way began to hold the screen back
+    std::optional<platform::TimeInterval> promptWakeAt_;  // when a wake-up to draw the prompt again is due
+    /// Takes `line` as the answer of the prompt drawn: the prompt's line shows it and ends.
+    void answer(const std::string& line);
+    bool keysFromTerminal_ = false;  // the console reads a terminal's keys and shows what is typed itself
     struct Input;
 };
 
