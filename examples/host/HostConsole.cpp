@@ -219,12 +219,14 @@ std::string HostConsole::elementText(const std::string& what) const {
     return what;
 }
 
-HostConsole::Outcome HostConsole::fromDriver(bool delivered, const std::string& named) const {
+HostConsole::Outcome HostConsole::fromDriver(bool delivered, const std::string& named,
+                                             std::optional<platform::UIElement::Kind> kind) const {
     if (delivered) return {};
     // What the screen shows under an overlay is there, but no finger reaches it.
-    if (!named.empty() && !driver_.touchesIgnored() && !driver_.find(named)) {
+    if ((!named.empty() || kind) && !driver_.touchesIgnored() && (named.empty() || !driver_.find(named))) {
         for (const auto& e : driver_.snapshot().allElements) {
-            if (e.number == 0 && (e.text == named || e.accessibilityId == named || e.name == named))
+            const bool isNamed = named.empty() || e.text == named || e.accessibilityId == named || e.name == named;
+            if (e.number == 0 && isNamed && (!kind || e.kind == *kind))
                 return {Outcome::Kind::Refused, e.called() + " is covered by an overlay"};
         }
     }
@@ -251,7 +253,7 @@ HostConsole::Outcome HostConsole::pressReturn() {
     const std::string before = renderer_.render();
     const bool delivered = driver_.pressReturn();
     if (ignored || (!delivered && driver_.lastFailure().find(" refused return") == std::string::npos))
-        return {Outcome::Kind::Refused, driver_.lastFailure()};
+        return fromDriver(false, "", platform::UIElement::Kind::TextField);
     if (!interactive_) settle();
     if (renderer_.render() != before || driver_.touchesIgnored()) return {};
     return {Outcome::Kind::Said, "return does nothing on this screen"};
@@ -330,7 +332,9 @@ HostConsole::Outcome HostConsole::toggleSwitch(const std::string& rest) {
 HostConsole::Outcome HostConsole::run(const std::string& command, const std::string& rest, const std::string& line) {
     const Outcome usage{Outcome::Kind::Usage, usageOf(command)};
     const bool noArgument = rest.empty();
-    if (line == "cancel search" || line == "search cancel") return fromDriver(driver_.cancelSearch());
+    constexpr auto kField = platform::UIElement::Kind::TextField;
+    constexpr auto kSearchField = platform::UIElement::Kind::SearchField;
+    if (line == "cancel search" || line == "search cancel") return fromDriver(driver_.cancelSearch(), "", kSearchField);
     if (command == "tap") {
         if (noArgument) return usage;
         if (!isNumber(rest)) return fromDriver(driver_.tapText(rest), rest);
@@ -345,10 +349,10 @@ HostConsole::Outcome HostConsole::run(const std::string& command, const std::str
     // A keyboard types Unicode text: bytes that are no UTF-8 are no text to hand a field.
     if ((command == "type" || command == "search") && !noArgument && !isWellFormedUTF8(rest))
         return {Outcome::Kind::Refused, command + " takes UTF-8 text"};
-    if (command == "type") return noArgument ? usage : fromDriver(driver_.typeText(rest));
-    if (command == "clear") return noArgument ? fromDriver(driver_.clearText()) : usage;
+    if (command == "type") return noArgument ? usage : fromDriver(driver_.typeText(rest), "", kField);
+    if (command == "clear") return noArgument ? fromDriver(driver_.clearText(), "", kField) : usage;
     if (command == "return") return noArgument ? pressReturn() : usage;
-    if (command == "search") return noArgument ? usage : fromDriver(driver_.search(rest));
+    if (command == "search") return noArgument ? usage : fromDriver(driver_.search(rest), "", kSearchField);
     if (command == "switch") return noArgument ? usage : toggleSwitch(rest);
     if (command == "slider") return moveSlider(rest);
     if (command == "segment") return pickSegment(rest);

@@ -77,9 +77,11 @@ private:
         std::string text;  // the reason, or the usage
     };
     Outcome run(const std::string& command, const std::string& rest, const std::string& line);
-    /// Done when the driver delivered the action, else refused for the driver's reason, or, when the element
-    /// `named` (by text) is on the screen under an overlay, because it is covered.
-    Outcome fromDriver(bool delivered, const std::string& named = "") const;
+    /// Done when the driver delivered the action, else refused for the driver's reason, or, when what it looked
+    /// for (the element `named` by text, or, unnamed, one of `kind`) is on the screen under an overlay, because
+    /// it is covered.
+    Outcome fromDriver(bool delivered, const std::string& named = "",
+                       std::optional<platform::UIElement::Kind> kind = std::nullopt) const;
     /// The Back the screen shows; one under an overlay is covered.
     Outcome tapBack();
     /// The return key in the field being edited: done when the screen did something with it, else said so.
