@@ -420,14 +420,14 @@ TEST(HostOnATerminalTest, EachChangeIsDrawnOnceSettledWithOnePrompt) {
         << session.output;
     ASSERT_TRUE(session.step("tap Device list", "Old laptop")) << session.output;
     ASSERT_TRUE(session.step("tap Harbex", "Help with your Harbex")) << session.output;
-    ASSERT_TRUE(session.step("tap Help with your Harbex Orion", "Web page:", 0.6)) << session.output;
+    ASSERT_TRUE(session.step("tap Help with your Harbex Orion", "Web page:", 0.5)) << session.output;
     expectSettledOnce(shownAfter(session.output, "tap Help with your Harbex Orion"),
                       "https://help.kestrune.example/harbex-orion", 1);
-    ASSERT_TRUE(session.step("tap Done", "== Harbex ==", 0.6)) << session.output;
+    ASSERT_TRUE(session.step("tap Done", "== Harbex ==", 0.5)) << session.output;
     expectSettledOnce(shownAfter(session.output, "tap Done"), "Harbex", 1);
-    session.step("swipe cancel", "", 0.6);
+    session.step("swipe cancel", "swipe cancel\r\n", 0.5);
     expectSettledOnce(shownAfter(session.output, "swipe cancel"), "Harbex", 0);
-    ASSERT_TRUE(session.step("swipe back", "== My devices ==", 0.6)) << session.output;
+    ASSERT_TRUE(session.step("swipe back", "== My devices ==", 0.5)) << session.output;
     expectSettledOnce(shownAfter(session.output, "swipe back"), "My devices", 1);
 
     // Pasted at once: each line waits for its own prompt, and shows as its answer.
