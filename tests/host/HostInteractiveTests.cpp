@@ -499,7 +499,9 @@ TEST(HostOnATerminalTest, LogLinesLeaveNoLonePromptAndTypedTextFollowsThem) {
     std::size_t logLines = 0;
     for (auto line = from + 1; line != shown.end(); ++line) {
         if (line->find("DEBUG") != std::string::npos) ++logLines;
-        if (line + 1 != shown.end()) EXPECT_NE(line->rfind(">", 0), 0u) << "a prompt between the lines: " << *line;
+        if (line + 1 != shown.end()) {
+            EXPECT_NE(line->rfind(">", 0), 0u) << "a prompt between the lines: " << *line;
+        }
     }
     EXPECT_GT(logLines, 10u) << session.output;
     EXPECT_EQ(shown.back(), "> scr") << "the typed text, below the lines that came";
