@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <csignal>
 #include <cerrno>
@@ -449,6 +450,7 @@ struct HostConsole::Input {
     std::deque<std::string> lines;
     std::string typed;
     bool ended = false;  // the input has ended: no line follows those held
+    bool terminalEchoes = false;  // the terminal shows each line as typed, and its end
     bool ready() {
         std::lock_guard lock(mutex);
         return ended || !lines.empty();
@@ -460,7 +462,7 @@ struct HostConsole::Input {
         if (lines.empty()) return std::nullopt;
         auto line = std::move(lines.front());
         lines.pop_front();
-        *shown = answerPrompt(line);
+        *shown = terminalEchoes || answerPrompt(line);
         setPromptInput(lines.empty() ? typed : lines.front());
         return line;
     }
@@ -487,6 +489,7 @@ public:
         }
         struct sigaction action {};
         action.sa_handler = onSignal;
+        action.sa_flags = SA_RESTART;
         ::sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
     }
@@ -518,6 +521,7 @@ private:
         ::raise(signal);
         if (signal == SIGTSTP && keys) {  // continued
             action.sa_handler = onSignal;
+            action.sa_flags = SA_RESTART;
             ::sigaction(SIGTSTP, &action, nullptr);
             ::tcsetattr(keys->fd_, TCSANOW, &keys->keys_);
         }
@@ -552,9 +556,12 @@ public:
             }
             return false;
         }
+        const bool afterReturn = std::exchange(afterReturn_, byte == '\r');
         switch (byte) {
-            case '\r':
             case '\n':
+                if (afterReturn) return false;  // the second half of a CR LF (pasted text)
+                [[fallthrough]];
+            case '\r':
                 lines.push_back(std::move(typed));
                 typed.clear();
                 return false;
@@ -588,6 +595,7 @@ private:
     enum class Escape { None, Started, Sequence };
     Escape escape_ = Escape::None;
     bool literal_ = false;
+    bool afterReturn_ = false;
 };
 
 }  // namespace
@@ -604,15 +612,20 @@ int HostConsole::runInteractive(std::istream& in) {
     //
     // Standard input on a terminal is read key by key: the console shows what is typed after its prompt, and
     // draws it again below a line that comes meanwhile. Elsewhere (a pipe) lines are read as they come.
+    // (With the output elsewhere, the terminal shows what is typed itself, and the output gets each line after
+    // its prompt as from a pipe.)
     std::optional<TerminalKeys> keys;
-    if (&in == &std::cin && ::isatty(STDIN_FILENO) == 1) {
+    const bool onTerminal = &in == &std::cin && ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+    if (onTerminal) {
         keys.emplace(STDIN_FILENO);
         keysFromTerminal_ = keys->active();
     }
-    const bool terminalEchoes = !keysFromTerminal_ && &in == &std::cin && ::isatty(STDIN_FILENO) == 1;
+    // A terminal whose keys cannot be taken one at a time shows each line, and its end, itself.
+    const bool terminalEchoes = onTerminal && !keysFromTerminal_;
     setPromptTakenDownHandler([] { platform::RunLoop::wakeUp(); });
     beginInteractive();
     auto input = std::make_shared<Input>();
+    input->terminalEchoes = terminalEchoes;
     bool quit = false;
     std::thread reader;
     if (keysFromTerminal_) {
@@ -662,7 +675,7 @@ int HostConsole::runInteractive(std::istream& in) {
         bool shown = false;
         const auto line = input->take(&shown);
         if (!line) break;
-        if (!shown && !terminalEchoes) answer(*line);
+        if (!shown) answer(*line);
         if (!executeReporting(*line)) {
             quit = true;
             break;
