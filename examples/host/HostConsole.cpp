@@ -137,7 +137,7 @@ std::string HostConsole::help() {
            "  switch N|TEXT | slider N|TEXT VALUE | segment N|TEXT INDEX   (TEXT: its own, or its row's)\n"
            "  wait SECONDS            let time pass (0 to 86400), the console waiting with it\n"
            "  screen                  draw the screen again;  help;  quit | exit\n"
-           "A command that takes nothing after it (back, clear, return, screen, help, quit) refuses more words.\n";
+           "                          (back, clear, return, screen, help and quit take nothing after them)\n";
 }
 
 void HostConsole::settle() {
