@@ -8,14 +8,19 @@
 // is in flight (a long poll it holds takes its real seconds, a call it never answers times out after its real
 // time-out) and jumps again once nothing is. Interactive mode runs on real time: the main run loop sleeps until
 // there is work (a typed line, an answer, a timer), and each time it has nothing left to do the screen is drawn
-// if it changed, once the transition under way (if any) has ended; a change of one line (a percent, a count) is
-// drawn as that line alone. A typed "wait N" holds the console for N seconds, drawing the screen as it changes.
-// The prompt comes again once a command is done. A bare number taps the element of that number.
+// if it changed, once the screen change under way (if any: what the screen marks "touches ignored") has ended;
+// a change of a few neighbouring lines (a percent, a pair of buttons) is drawn as those lines alone. A typed
+// "wait N" holds the console for N seconds, drawing the screen as it changes. The prompt comes again once a
+// command is done, and a line read is taken as the answer of a prompt drawn for it, shown after it: lines pasted
+// or typed ahead wait for their own prompts. On a terminal the console reads the keys itself and shows what is
+// typed after the prompt, again below lines that come meanwhile (HostOutput.h). A bare number, of any length,
+// taps the element of that number.
 //
 // Every argument is checked before anything reaches the screens (and so the gateway): a number is written out
 // in decimals ("0.5", "1e2"), finite and in the range of what it moves (a slider's own range, a segment that
 // exists, a wait of 0 to 24 hours), or the command answers "refused: " and what it takes, naming the control as
-// the screen shows it (a slider in a row by the row's text). A command without the argument it needs prints its
+// the screen shows it (a slider in a row by the row's text), or, when it is on the screen under an overlay, as
+// covered. A command without the argument it needs, or with words it does not take ("quit now"), prints its
 // usage.
 #include <functional>
 #include <iosfwd>
@@ -49,14 +54,16 @@ public:
 
     /// Reads commands until "quit" or the end of `in`; answers the exit status.
     int runScript(std::istream& in);
+    /// The same on real time; `in` being std::cin on a terminal, the terminal's keys are read one at a time.
     int runInteractive(std::istream& in);
 
     /// Interactive mode from here on (runInteractive begins with it): draws the screen and the first prompt;
     /// commands then leave the drawing to showSettled().
     void beginInteractive();
     /// Interactive mode, whenever the run loop has nothing left to do: draws the screen if it changed (unless a
-    /// transition is under way and has not lasted long) and then the prompt a finished command owes, and
-    /// flushes (the output may be a pipe). Answers whether it drew anything.
+    /// screen change is under way and has not lasted long) and then the prompt a finished command owes, or the
+    /// prompt that lines took down once they have stopped, and flushes (the output may be a pipe). Answers
+    /// whether it drew anything.
     bool showSettled();
 
     static std::string help();
@@ -70,15 +77,22 @@ public:
 
 private:
     /// What a command came to: done, refused (with the reason), given without the argument it needs or with
-    /// one it does not take (its usage), or not a command at all.
+    /// one it does not take (its usage), not a command at all, or done with something to say (`text`).
     struct Outcome {
-        enum class Kind { Done, Refused, Usage, Unknown };
+        enum class Kind { Done, Refused, Usage, Unknown, Said };
         Kind kind = Kind::Done;
         std::string text;  // the reason, or the usage
     };
     Outcome run(const std::string& command, const std::string& rest, const std::string& line);
-    /// Done when the driver delivered the action, else refused for the driver's reason.
-    Outcome fromDriver(bool delivered) const;
+    /// Done when the driver delivered the action, else refused for the driver's reason, or, when what it looked
+    /// for (the element `named` by text, or, unnamed, one of `kind`) is on the screen under an overlay, because
+    /// it is covered.
+    Outcome fromDriver(bool delivered, const std::string& named = "",
+                       std::optional<platform::UIElement::Kind> kind = std::nullopt) const;
+    /// The Back the screen shows; one under an overlay is covered.
+    Outcome tapBack();
+    /// The return key in the field being edited: done when the screen did something with it, else said so.
+    Outcome pressReturn();
     /// What a switch, slider or segment command acts on: the text the driver looks it up by, and the control
     /// found on the screen (to check a value against it), or why the command is refused (a number that names no
     /// element, or one of another kind).
@@ -110,6 +124,10 @@ private:
     bool interactive_ = false;
     bool promptDue_ = false;  // a command is done and its prompt not drawn yet
     std::optional<platform::TimeInterval> busySince_;  // when the transition under way began to hold the screen back
+    std::optional<platform::TimeInterval> promptWakeAt_;  // when a wake-up to draw the prompt again is due
+    /// Takes `line` as the answer of the prompt drawn: the prompt's line shows it and ends.
+    void answer(const std::string& line);
+    bool keysFromTerminal_ = false;  // the console reads a terminal's keys and shows what is typed itself
     struct Input;
 };
 

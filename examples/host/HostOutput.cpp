@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -96,31 +97,71 @@ struct ShownPrompt {
     bool shown = false;
     int fd = -1;
     std::string text;
+    bool takenDown = false;  // lines came below it: it is owed again, with what was typed for it
+    std::chrono::steady_clock::time_point takenDownAt;
+    std::string input;       // what the user has typed for it (a terminal's console reads keys), as typed
+    std::string inputShown;  // the part of `input` written after it, as typed
 };
+
+// What the terminal is told to take the prompt's line away: back to its start, and the line cleared.
+constexpr std::string_view kClearLine = "\r\x1b[K";
+
+// The longest start of `typed` that ends with a whole UTF-8 sequence (a key's bytes may come in two reads).
+std::string_view wholeSequences(std::string_view typed) {
+    for (std::size_t back = 1; back <= 3 && back <= typed.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(typed[typed.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back for its lead
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back && length <= 4 ? typed.substr(0, typed.size() - back) : typed;
+    }
+    return typed;
+}
+
+std::function<void()>& promptTakenDownHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
 ShownPrompt& shownPrompt() {
     static ShownPrompt prompt;
     return prompt;
 }
 
 // `text`, escaped for the terminal, in one write() (and what a short write leaves at once) under the shared lock.
-// A piece that does not end its line ends with a prompt. Lines that come while a prompt waits on the same file go
-// below it, and the prompt is written again after them.
+// A piece that does not end its line ends with a prompt, followed by what the user has typed for it. Lines that
+// come while a prompt waits on the same file take it down (on a terminal its line is cleared for them, elsewhere
+// they begin below it): the console draws it again once they have all come, so a burst of lines ends with one
+// prompt.
 void writeAll(int fd, std::string_view text) {
     const std::string safe = escapeForTerminal(text);
     if (safe.empty()) return;
-    std::lock_guard lock(outputLock());
-    auto& prompt = shownPrompt();
-    const bool endsWithPrompt = safe.back() != '\n';
-    const bool belowPrompt = prompt.shown && sameFile(fd, prompt.fd);
-    if (belowPrompt && endsWithPrompt && safe == prompt.text) return;  // that prompt waits already
-    std::string piece = belowPrompt ? "\n" + safe : safe;
-    if (endsWithPrompt) {
-        prompt = {true, fd, safe.substr(safe.rfind('\n') + 1)};  // npos + 1 == 0: all of it
-    } else if (belowPrompt && prompt.fd == fd) {
-        piece += prompt.text;
+    std::function<void()> tookDown;
+    {
+        std::lock_guard lock(outputLock());
+        auto& prompt = shownPrompt();
+        const bool endsWithPrompt = safe.back() != '\n';
+        const bool belowPrompt = prompt.shown && sameFile(fd, prompt.fd);
+        if (belowPrompt && endsWithPrompt && safe == prompt.text) return;  // that prompt waits already
+        std::string piece;
+        if (belowPrompt) piece = ::isatty(prompt.fd) == 1 ? std::string(kClearLine) : "\n";
+        piece += safe;
+        if (belowPrompt && !endsWithPrompt) {
+            prompt.shown = false;
+            prompt.takenDown = true;
+            tookDown = promptTakenDownHandler();
+            prompt.takenDownAt = std::chrono::steady_clock::now();
+            prompt.inputShown.clear();
+        }
+        if (endsWithPrompt) {
+            prompt.shown = true;
+            prompt.takenDown = false;
+            prompt.fd = fd;
+            prompt.text = safe.substr(safe.rfind('\n') + 1);  // npos + 1 == 0: all of it
+            prompt.inputShown = ::isatty(fd) == 1 ? std::string(wholeSequences(prompt.input)) : std::string();
+            piece += escapeForTerminal(prompt.inputShown);
+        }
+        writeRaw(fd, piece);
     }
-    writeRaw(fd, piece);
-    if (belowPrompt && !endsWithPrompt && prompt.fd != fd) writeRaw(prompt.fd, prompt.text);
+    if (tookDown) tookDown();
 }
 
 // A file the writer opened, closed with the writer's last copy.
@@ -183,6 +224,54 @@ std::string escapeForTerminal(std::string_view text) {
 void promptAnswered() {
     std::lock_guard lock(outputLock());
     shownPrompt().shown = false;
+}
+
+void setPromptInput(std::string_view typed) {
+    std::lock_guard lock(outputLock());
+    auto& prompt = shownPrompt();
+    prompt.input = std::string(typed);
+    if (!prompt.shown || ::isatty(prompt.fd) != 1) return;
+    const std::string now(wholeSequences(prompt.input));
+    if (now == prompt.inputShown) return;
+    // More typed: the new part after what is shown; anything else (a key that erased): the line written again.
+    const std::string piece = now.compare(0, prompt.inputShown.size(), prompt.inputShown) == 0
+                                  ? escapeForTerminal(std::string_view(now).substr(prompt.inputShown.size()))
+                                  : std::string(kClearLine) + prompt.text + escapeForTerminal(now);
+    prompt.inputShown = now;
+    writeRaw(prompt.fd, piece);
+}
+
+bool answerPrompt(std::string_view line) {
+    std::lock_guard lock(outputLock());
+    auto& prompt = shownPrompt();
+    const bool known = prompt.shown || prompt.takenDown;
+    if (known) {
+        std::string piece;
+        if (prompt.shown && std::string_view(line).substr(0, prompt.inputShown.size()) == prompt.inputShown) {
+            piece = escapeForTerminal(line.substr(prompt.inputShown.size()));
+        } else {
+            // Taken down (or showing other text): the prompt drawn again with its answer.
+            piece = (prompt.shown ? (::isatty(prompt.fd) == 1 ? std::string(kClearLine) : "\n") : std::string()) +
+                    prompt.text + escapeForTerminal(line);
+        }
+        writeRaw(prompt.fd, piece + '\n');
+    }
+    prompt.shown = prompt.takenDown = false;
+    prompt.input.clear();
+    prompt.inputShown.clear();
+    return known;
+}
+
+std::optional<double> promptTakenDownFor() {
+    std::lock_guard lock(outputLock());
+    const auto& prompt = shownPrompt();
+    if (!prompt.takenDown) return std::nullopt;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - prompt.takenDownAt).count();
+}
+
+void setPromptTakenDownHandler(std::function<void()> handler) {
+    std::lock_guard lock(outputLock());
+    promptTakenDownHandler() = std::move(handler);
 }
 
 TextWriter writerToFileDescriptor(int fd) {

@@ -17,8 +17,11 @@
 //
 // A piece that does not end its line ends with a prompt ("> "), which then waits for the user's line. A line that
 // comes meanwhile on the same file (a "[host]" line, a log line on standard error that is the same terminal, a
-// screen drawn after an answer) goes below the prompt, and the prompt is written again after it. The console says
-// when the user's line has come (promptAnswered()): the terminal then already shows the end of that line.
+// screen drawn after an answer) takes the prompt down: on a terminal the prompt's line is cleared and the line
+// written there, elsewhere the line goes below the prompt. The console draws the prompt again once the lines have
+// stopped coming (promptTakenDownFor()), so a burst of lines ends with one prompt. What the user has typed for the
+// prompt (setPromptInput(), from a console that reads a terminal's keys) is written after it each time it is
+// drawn. The console says when it takes the user's line as the prompt's answer (answerPrompt()).
 //
 // Trap: text without a newline stays held until it is flushed (std::flush): the console's prompt is flushed so.
 #include <functional>
@@ -48,6 +51,17 @@ bool isWellFormedUTF8(std::string_view text);
 
 /// The prompt shown by a writer to a file descriptor has been answered: the user's line ended it.
 void promptAnswered();
+/// What the user has typed for the prompt so far, as typed: written after the prompt on a terminal (escaped),
+/// now when the prompt is shown, else when it is drawn. Any thread.
+void setPromptInput(std::string_view typed);
+/// The console takes `line` as the prompt's answer: the prompt's line is made to read the prompt and `line` (the
+/// part typed and shown already stays, a prompt taken down is drawn again) and ended, in one write, and the typed
+/// text is forgotten. False when no writer has shown a prompt (the caller writes the answer itself).
+bool answerPrompt(std::string_view line);
+/// How long ago lines took the prompt down, while it is owed again; nothing when it is not.
+std::optional<double> promptTakenDownFor();
+/// Called (on the writing thread, outside the lock) each time lines take the prompt down; empty for none.
+void setPromptTakenDownHandler(std::function<void()> handler);
 
 /// Takes one piece of text (one or more whole lines, or a prompt) and writes it out in one go.
 using TextWriter = std::function<void(std::string_view text)>;

@@ -1,11 +1,16 @@
 // The console in interactive mode: what it draws and when, and a run loop that sleeps while the user thinks.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -20,6 +25,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UIDriver.h"
+#include "support/HostScript.h"
 
 using namespace kestrune::host;
 
@@ -240,6 +246,270 @@ TEST(HostInteractiveRealTimeTest, TypedWaitHoldsTheConsoleAndDrawsMeanwhile) {
     ASSERT_TRUE(list && help) << run.drawn.all();
     EXPECT_LT(*list, *help) << "the list is drawn during the wait\n" << run.drawn.all();
     EXPECT_GE(std::chrono::duration<double>(*help - run.began).count(), 2.0) << "help waited for the wait";
+}
+
+
+// --- the program on a terminal ---
+
+// The kestrune-host program on a pseudo-terminal of its own, as a user at a terminal runs it: what it writes, and
+// keys typed at it.
+class TerminalSession {
+public:
+    explicit TerminalSession(const std::vector<std::string>& arguments) {
+        // <build>/tools/gateway-sim/gateway-sim -> <build>/examples/host/kestrune-host
+        const auto build = std::filesystem::path(kestrune::testing::gatewaySimProgram()).parent_path().parent_path().parent_path();
+        const std::string program = (build / "examples" / "host" / "kestrune-host").string();
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        const std::string terminal = ::ptsname(master_);
+        std::vector<std::string> all{program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment{"KESTRUNE_DEFAULTS_FILE=" + defaults_.string()};
+        for (char** variable = environ; *variable; ++variable)
+            if (std::string(*variable).rfind("KESTRUNE_DEFAULTS_FILE=", 0) != 0) environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (auto& variable : environment) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // A session of its own, with the terminal as its controlling terminal and standard streams.
+            ::setsid();
+            const int fd = ::open(terminal.c_str(), O_RDWR);
+            if (fd < 0) ::_exit(127);
+            ::dup2(fd, 0);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            if (fd > 2) ::close(fd);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~TerminalSession() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+        std::filesystem::remove(defaults_);
+    }
+    bool started() const { return master_ >= 0 && pid_ > 0; }
+
+    void type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    /// Reads what comes until `done` holds of all that came, or `seconds` pass; answers whether it held.
+    bool readUntil(const std::function<bool(const std::string&)>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done(output)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            if (!readSome(static_cast<int>(left.count()))) return done(output);
+        }
+        return true;
+    }
+    void readFor(double seconds) {
+        readUntil([](const std::string&) { return false; }, seconds);
+    }
+    /// Types `command` and Enter, and reads until `shown` has come after it and the prompt waits; then `extra`
+    /// seconds more (a second drawing would come in them).
+    bool step(const std::string& command, const std::string& shown, double extra = 0) {
+        const std::size_t from = output.size();
+        type(command + "\n");
+        const bool came = readUntil(
+            [&](const std::string& all) {
+                return all.find(shown, from) != std::string::npos && all.size() >= 2 &&
+                       all.compare(all.size() - 2, 2, "> ") == 0;
+            },
+            10);
+        if (extra > 0) readFor(extra);
+        return came;
+    }
+    /// Types "quit" and reads to the end; answers the exit status.
+    int quit() {
+        type("quit\n");
+        readUntil([](const std::string&) { return false; }, 5);
+        int status = 0;
+        if (::waitpid(pid_, &status, 0) == pid_) exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string output;  // every byte the program wrote
+
+private:
+    bool readSome(int milliseconds) {
+        pollfd ready{master_, POLLIN, 0};
+        if (::poll(&ready, 1, std::min(milliseconds, 100)) <= 0) return true;
+        char bytes[4096];
+        const ssize_t got = ::read(master_, bytes, sizeof bytes);
+        if (got <= 0) return false;  // the program has closed the terminal
+        output.append(bytes, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    const std::filesystem::path defaults_ = std::filesystem::temp_directory_path() /
+                                            ("kestrune-host-terminal-" + std::to_string(::getpid()) + ".json");
+};
+
+// The lines a terminal shows for `output`: a carriage return and erase-line clear the line, as the terminal does.
+std::vector<std::string> linesShown(const std::string& output) {
+    std::vector<std::string> lines{""};
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output.compare(i, 2, "\r\n") == 0) {
+            lines.emplace_back();
+            ++i;
+        } else if (output.compare(i, 4, "\r\x1b[K") == 0) {
+            lines.back().clear();
+            i += 3;
+        } else if (output[i] == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back() += output[i];
+        }
+    }
+    return lines;
+}
+
+// The lines shown since the command's own line ("> tap Done"), the last one first found from the end.
+std::vector<std::string> shownAfter(const std::string& output, const std::string& command) {
+    const auto lines = linesShown(output);
+    for (std::size_t i = lines.size(); i-- > 0;)
+        if (lines[i] == "> " + command) return {lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end()};
+    return {"(the command's line is not shown)"};
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + '\n';
+    return text;
+}
+
+// What a command drew: `title` once (or not at all), never the touches mark, and one prompt, waiting at the end.
+void expectSettledOnce(const std::vector<std::string>& shown, const std::string& title, std::size_t titles) {
+    SCOPED_TRACE(joined(shown));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "== " + title + " =="), static_cast<std::ptrdiff_t>(titles));
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& line) { return line.find("touches ignored") != std::string::npos; }),
+              0);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& line) { return line.rfind(">", 0) == 0; }),
+              1)
+        << "one prompt";
+    EXPECT_EQ(shown.back(), "> ");
+}
+
+// A user at a terminal: screens that open and close (a help page and its Done, back swipes on a details screen),
+// three lines pasted at once, and the connection test's result, each drawn once it has settled with one prompt,
+// and nothing drawn on a prompt's line.
+TEST(HostOnATerminalTest, EachChangeIsDrawnOnceSettledWithOnePrompt) {
+    // A home whose WPS is on: the extender setup goes to its connection test without waiting for it.
+    std::ifstream in(gatewaysim::scenarioPath("typical-home"));
+    std::string scenario((std::istreambuf_iterator<char>(in)), {});
+    const auto wps = scenario.find("\"WPSEnable\": false");
+    ASSERT_NE(wps, std::string::npos);
+    scenario.replace(wps, 18, "\"WPSEnable\": true");
+    const auto scenarioFile =
+        std::filesystem::temp_directory_path() / ("kestrune-host-wps-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(scenarioFile) << scenario;
+
+    TerminalSession session({"--scenario", scenarioFile.string()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.readUntil([](const std::string& all) { return all.find("commands)\r\n> ") != std::string::npos; }, 10))
+        << session.output;
+    ASSERT_TRUE(session.step("tap Device list", "Old laptop")) << session.output;
+    ASSERT_TRUE(session.step("tap Harbex", "Help with your Harbex")) << session.output;
+    ASSERT_TRUE(session.step("tap Help with your Harbex Orion", "Web page:", 0.5)) << session.output;
+    expectSettledOnce(shownAfter(session.output, "tap Help with your Harbex Orion"),
+                      "https://help.kestrune.example/harbex-orion", 1);
+    ASSERT_TRUE(session.step("tap Done", "== Harbex ==", 0.5)) << session.output;
+    expectSettledOnce(shownAfter(session.output, "tap Done"), "Harbex", 1);
+    session.step("swipe cancel", "swipe cancel\r\n", 0.5);
+    expectSettledOnce(shownAfter(session.output, "swipe cancel"), "Harbex", 0);
+    ASSERT_TRUE(session.step("swipe back", "== My devices ==", 0.5)) << session.output;
+    expectSettledOnce(shownAfter(session.output, "swipe back"), "My devices", 1);
+
+    // Pasted at once: each line waits for its own prompt, and shows as its answer.
+    const std::size_t beforePaste = linesShown(session.output).size();
+    const std::size_t pastedFrom = session.output.size();
+    session.type("tap Harbex\nscreen\nback\n");
+    ASSERT_TRUE(session.readUntil(
+        [pastedFrom](const std::string& all) {
+            return all.find("> back", pastedFrom) != std::string::npos &&
+                   all.find("== My devices ==", all.find("> back", pastedFrom)) != std::string::npos &&
+                   all.compare(all.size() - 2, 2, "> ") == 0;
+        },
+        10))
+        << session.output;
+    {
+        const auto all = linesShown(session.output);
+        const std::vector<std::string> pasted(all.begin() + static_cast<std::ptrdiff_t>(beforePaste) - 1, all.end());
+        SCOPED_TRACE(joined(pasted));
+        std::vector<std::string> prompts;
+        for (const auto& line : pasted)
+            if (line.rfind(">", 0) == 0) prompts.push_back(line);
+        EXPECT_EQ(prompts, (std::vector<std::string>{"> tap Harbex", "> screen", "> back", "> "}))
+            << "each line after its own prompt, nothing else on a prompt's line";
+        EXPECT_EQ(std::count(pasted.begin(), pasted.end(), "== Harbex =="), 2) << "the details, and the screen again";
+    }
+
+    // The extender setup to its connection test: the result is drawn once, then its two buttons as they come back.
+    for (const auto& [command, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"back", "[host] device list ended"},
+             {"tap Extender setup", "( Add a Meshel )"},
+             {"tap Add a Meshel", "== Before you start =="},
+             {"tap Next", "( Extend my Wi-Fi )"},
+             {"tap Extend my Wi-Fi", "( By Wi-Fi )"},
+             {"tap By Wi-Fi", "networks differ"},
+             {"tap Skip", "network is hidden"},
+             {"tap Skip", "== Placement =="},
+             {"tap Next", "( Start the test )"}}) {
+        ASSERT_TRUE(session.step(command, shown)) << command << '\n' << session.output;
+    }
+    ASSERT_TRUE(session.step("tap Start the test", "( Restart test )", 0.5)) << session.output;
+    {
+        const auto shown = shownAfter(session.output, "tap Start the test");
+        SCOPED_TRACE(joined(shown));
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Very good connection"), 1) << "the result, drawn once";
+        const auto result = std::find(shown.begin(), shown.end(), "Very good connection");
+        EXPECT_EQ(std::count(result, shown.end(), "[3] ( Restart test )"), 1);
+        EXPECT_EQ(std::count(result, shown.end(), "== Connection test =="), 0) << "the buttons alone";
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& line) { return line.rfind(">", 0) == 0; }), 1);
+        EXPECT_EQ(shown.back(), "> ");
+    }
+    EXPECT_EQ(session.quit(), 0);
+    std::filesystem::remove(scenarioFile);
+}
+
+// At --verbose the library's log lines stream in while the device list loads: they take the prompt down, and it
+// comes back once after them, never alone between two of them. A line typed meanwhile is drawn again below them.
+TEST(HostOnATerminalTest, LogLinesLeaveNoLonePromptAndTypedTextFollowsThem) {
+    TerminalSession session({"--verbose"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.readUntil([](const std::string& all) { return all.find("commands)\r\n> ") != std::string::npos; }, 10))
+        << session.output;
+    session.type("tap Device list\n");
+    session.readFor(1.5);
+    session.type("scr");  // typed while log lines come
+    session.readFor(1.0);
+    const auto shown = linesShown(session.output);
+    const auto from = std::find(shown.begin(), shown.end(), "> tap Device list");
+    ASSERT_NE(from, shown.end()) << session.output;
+    std::size_t logLines = 0;
+    for (auto line = from + 1; line != shown.end(); ++line) {
+        if (line->find("DEBUG") != std::string::npos) ++logLines;
+        if (line + 1 != shown.end()) {
+            EXPECT_NE(line->rfind(">", 0), 0u) << "a prompt between the lines: " << *line;
+        }
+    }
+    EXPECT_GT(logLines, 10u) << session.output;
+    EXPECT_EQ(shown.back(), "> scr") << "the typed text, below the lines that came";
+    session.type("een\n");
+    session.readFor(0.3);
+    const auto then = linesShown(session.output);
+    EXPECT_NE(std::find(then.begin(), then.end(), "> screen"), then.end());
+    EXPECT_EQ(session.quit(), 0);
 }
 
 }  // namespace

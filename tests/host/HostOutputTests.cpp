@@ -3,6 +3,8 @@
 // inside it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,10 +50,11 @@ TEST_F(HostOutputTest, ALogLineNeverLandsInsideTheHostsLine) {
     EXPECT_EQ(written.back(), "> ");
 }
 
-// A line that comes while the prompt waits for the user goes below the prompt, which follows it again, whichever
-// descriptor of the terminal it comes on; a file elsewhere gets its lines as they are. Once the user's line has
+// A line that comes while the prompt waits for the user takes it down (off a terminal: the line goes below it),
+// whichever descriptor of the terminal it comes on; the prompt is not written again after each line but once, by
+// the console, when they have stopped. A file elsewhere gets its lines as they are. Once the user's line has
 // ended the prompt, lines go out as they are.
-TEST(HostPromptTest, ALineThatComesWhileThePromptWaitsGoesBelowIt) {
+TEST(HostPromptTest, ALineThatComesWhileThePromptWaitsTakesItDown) {
     int terminal[2];
     ASSERT_EQ(::pipe(terminal), 0);
     const int standardError = ::dup(terminal[1]);  // the same terminal
@@ -62,26 +65,63 @@ TEST(HostPromptTest, ALineThatComesWhileThePromptWaitsGoesBelowIt) {
     auto screen = kestrune::host::writerToFileDescriptor(terminal[1]);
     auto log = kestrune::host::writerToFileDescriptor(standardError);
     screen("== Kestrune host ==\n> ");
+    EXPECT_FALSE(kestrune::host::promptTakenDownFor());
     screen("[host] device list ended\n");
     log("[Info] teardown done\n");
     (*logFile)("[Info] in the log file\n");
+    EXPECT_TRUE(kestrune::host::promptTakenDownFor());
+    screen("> ");  // drawn again
     screen("> ");  // shown already
+    EXPECT_FALSE(kestrune::host::promptTakenDownFor());
     kestrune::host::promptAnswered();
     screen("== My devices ==\n");
     screen("> ");
-    kestrune::host::promptAnswered();
+    EXPECT_TRUE(kestrune::host::answerPrompt("help"));
     ::close(terminal[1]);
     ::close(standardError);
     std::string shown;
     char chunk[256];
     for (ssize_t n; (n = ::read(terminal[0], chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(n));
     ::close(terminal[0]);
-    EXPECT_EQ(shown, "== Kestrune host ==\n> \n[host] device list ended\n> \n[Info] teardown done\n> "
-                     "== My devices ==\n> ");
+    EXPECT_EQ(shown, "== Kestrune host ==\n> \n[host] device list ended\n[Info] teardown done\n> "
+                     "== My devices ==\n> help\n");
     logFile.reset();
     std::ifstream file(logPath);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "[Info] in the log file\n");
     std::filesystem::remove(logPath);
+}
+
+// On a terminal, what the user types shows after the prompt as typed (escaped); a line that comes clears the
+// prompt's line for itself, and the prompt comes back with the typed text; the answer completes the line.
+TEST(HostPromptTest, OnATerminalTheTypedTextFollowsThePromptWhereverItIsDrawn) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(terminal, &raw), 0);
+    ::cfmakeraw(&raw);  // the bytes as written
+    ASSERT_EQ(::tcsetattr(terminal, TCSANOW, &raw), 0);
+    auto screen = kestrune::host::writerToFileDescriptor(terminal);
+    kestrune::host::setPromptInput("ta");  // typed ahead: waits for the prompt
+    screen("> ");
+    kestrune::host::setPromptInput("tap K\xc3");  // half a character: shown once it is whole
+    kestrune::host::setPromptInput("tap K\xc3\xa9\x1b");
+    screen("[host] device list ended\n");
+    kestrune::host::setPromptInput("tap K\xc3\xa9");  // erased while the prompt is down
+    screen("> ");
+    kestrune::host::setPromptInput("tap ");
+    EXPECT_TRUE(kestrune::host::answerPrompt("tap 3"));
+    screen("[Info] after the answer\n");
+    ::close(terminal);
+    std::string shown;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(n));
+    ::close(master);
+    EXPECT_EQ(shown, "> tap K\xc3\xa9\\x1b\r\x1b[K[host] device list ended\n> tap K\xc3\xa9\r\x1b[K> tap 3\n"
+                     "[Info] after the answer\n");
 }
 
 }  // namespace

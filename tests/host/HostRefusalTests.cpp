@@ -13,8 +13,12 @@
 
 #include "HostConsole.h"
 #include "HostOptions.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform_ui/UITestSupport.h"
@@ -280,6 +284,118 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
     EXPECT_EQ(screen_->segments->selectedSegmentIndex(), 0);
     EXPECT_FLOAT_EQ(screen_->rows->brightness->value(), 43.0f);
     EXPECT_EQ(screen_->rows->band->selectedSegmentIndex(), 0);
+}
+
+
+// A screen of settings under a navigation bar: a note field that does nothing on return, a name field whose screen
+// saves on return itself (answering "no" to the field's own ending, as the rename screen does), and a Save button.
+class SettingsScreen : public platform::ViewController, public platform::TextFieldDelegate {
+public:
+    std::shared_ptr<platform::TextField> note = std::make_shared<platform::TextField>();
+    std::shared_ptr<platform::TextField> name = std::make_shared<platform::TextField>();
+    std::shared_ptr<platform::Label> state = std::make_shared<platform::Label>();
+    int saves = 0;
+
+    bool textFieldShouldReturn(platform::TextField& field) override {
+        ++saves;
+        field.resignFirstResponder();
+        state->setText("Saved");
+        return false;
+    }
+
+protected:
+    void viewDidLoad() override {
+        setTitle("Settings");
+        note->setAccessibilityIdentifier("note");
+        name->setAccessibilityIdentifier("name");
+        name->setDelegate(std::static_pointer_cast<SettingsScreen>(shared_from_this()));
+        auto save = std::make_shared<platform::Button>();
+        save->setTitle("Save", platform::kControlStateNormal);
+        for (const std::shared_ptr<platform::View>& v : std::vector<std::shared_ptr<platform::View>>{note, name, save, state})
+            view()->addSubview(v);
+    }
+};
+
+class HostConsoleWordsTest : public uitest::UIFixture {
+protected:
+    HostConsoleWordsTest() {
+        auto navigation = platform::NavigationController::make(std::make_shared<platform::ViewController>());
+        platform::Window::key().setRootViewController(navigation);
+        navigation->pushViewController(settings_, false);
+        env.runUntilIdle();
+    }
+    // Runs each command, expecting what the console answers first ("": taken, with no refusal or usage).
+    void expectAnswers(std::initializer_list<ConsoleCase> cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.command);
+            out_.str("");
+            EXPECT_TRUE(console_.execute(c.command)) << "the console goes on";
+            const std::string said = out_.str();
+            if (*c.answer) {
+                EXPECT_EQ(said.rfind(c.answer, 0), 0u) << said;
+            } else {
+                for (const char* refusal : {"refused", "usage", "unknown command", "does nothing"})
+                    EXPECT_EQ(said.find(refusal), std::string::npos) << said;
+            }
+        }
+    }
+
+    std::shared_ptr<SettingsScreen> settings_ = std::make_shared<SettingsScreen>();
+    std::ostringstream out_;
+    HostConsole console_{out_, &env};
+};
+
+// Every command that takes nothing after it refuses more words alike (and "quit now" does not quit); digits of any
+// length name an element; the return key is no refusal where the screen acts on it, and said to do nothing where
+// it does not; a control under an overlay is covered, not missing.
+TEST_F(HostConsoleWordsTest, ExtraWordsNumbersReturnAndCoveredControls) {
+    expectAnswers({
+        {"back now", "usage: back\n"},
+        {"screen please", "usage: screen\n"},
+        {"help me", "usage: help\n"},
+        {"quit now", "usage: quit | exit\n"},
+        {"exit now", "usage: quit | exit\n"},
+        {"clear all", "usage: clear\n"},
+        {"return twice", "usage: return\n"},
+        {"99", "refused: no element numbered 99\n"},
+        {"123456789", "refused: no element numbered 123456789\n"},
+        {"99999999999999999999", "refused: no element numbered 99999999999999999999\n"},
+        {"tap 1234567890", "refused: no element numbered 1234567890\n"},
+        {"switch 123456789", "refused: no element numbered 123456789\n"},
+        {"type hello", ""},  // the first field: the note
+        {"return", "return does nothing on this screen\n"},
+        {"tap 3", ""},  // the name field
+        {"type Attic", ""},
+        {"return", ""},
+    });
+    EXPECT_EQ(settings_->saves, 1);
+    EXPECT_EQ(settings_->state->text(), "Saved");
+
+    auto overlay = std::make_shared<platform::ViewController>();
+    auto retry = std::make_shared<platform::Button>();
+    retry->setTitle("Retry", platform::kControlStateNormal);
+    overlay->view()->addSubview(retry);
+    overlay->setModalPresentationStyle(platform::ModalPresentationStyle::OverCurrentContext);
+    settings_->present(overlay, false);
+    env.runUntilIdle();
+    expectAnswers({
+        {"back", "refused: \"Back\" is covered by an overlay\n"},
+        {"tap Back", "refused: \"Back\" is covered by an overlay\n"},
+        {"tap Save", "refused: \"Save\" is covered by an overlay\n"},
+        {"type more", "refused: \"note\" is covered by an overlay\n"},
+        {"tap Nothing", "refused: no button, row or bar item \"Nothing\"\n"},
+        {"tap Retry", ""},
+    });
+}
+
+// "help" says what every mark the screen draws means.
+TEST(HostConsoleHelpTest, HelpExplainsEveryMarkOfTheScreen) {
+    const std::string help = HostConsole::help();
+    for (const char* mark : {"[N]", "[-]", "( ", "< ", " | ", "*", ">", "checked", "(placeholder)", "item i.j",
+                             "image:", "segments:", "<the segment picked>", "switch:", "slider:", "-- Section --",
+                             "(footer)", "--- overlay ---", "disabled", "selected", "~~ touches ignored ~~"}) {
+        EXPECT_NE(help.find(mark), std::string::npos) << mark;
+    }
 }
 
 }  // namespace
