@@ -123,7 +123,7 @@ HostConsole::Outcome HostConsole::wait(const std::string& rest) {
 }
 
 void HostConsole::render(bool force) {
-    std::string text = renderer_.render();
+    std::string text = drawScreen();
     if (!force && text == shown_) return;
     out_ << text;
     shown_ = std::move(text);
@@ -142,7 +142,7 @@ bool HostConsole::showSettled() {
         busySince_.reset();
     }
     bool drew = false;
-    std::string text = renderer_.render();
+    std::string text = drawScreen();
     if (text != shown_) {
         drew = true;
         const auto changed = onlyChangedLine(shown_, text);
@@ -298,13 +298,13 @@ bool HostConsole::execute(const std::string& rawLine) {
     const Outcome outcome = run(command, rest, line);
     switch (outcome.kind) {
         case Outcome::Kind::Unknown:
-            out_ << "unknown command: " << line << " (help lists the commands)\n";
+            out_ << "unknown command: " << escapeWithinLine(line) << " (help lists the commands)\n";
             return true;
         case Outcome::Kind::Usage:
             out_ << "usage: " << outcome.text << '\n';
             return true;
         case Outcome::Kind::Refused:
-            out_ << "refused: " << outcome.text << '\n';
+            out_ << "refused: " << escapeWithinLine(outcome.text) << '\n';
             break;
         case Outcome::Kind::Done:
             break;
@@ -322,7 +322,7 @@ bool HostConsole::executeReporting(const std::string& line) {
         goOn = execute(line);
     } catch (const std::exception& e) {
         // The screens stay as they are; the user sees what went wrong and goes on.
-        out_ << "error: " << e.what() << '\n';
+        out_ << "error: " << escapeWithinLine(e.what()) << '\n';
     }
     if (interactive_ && goOn) promptDue_ = true;  // drawn once what the command set off has settled
     return goOn;
@@ -338,7 +338,7 @@ int HostConsole::runScript(std::istream& in) {
     while (std::getline(in, line)) {
         const std::string command = trim(line);
         if (command.empty() || command[0] == '#') continue;
-        out_ << "> " << command << '\n';
+        out_ << "> " << escapeWithinLine(command) << '\n';
         if (!executeReporting(command)) break;
     }
     return 0;
