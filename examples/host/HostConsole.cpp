@@ -1,11 +1,13 @@
 #include "HostConsole.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -116,8 +118,16 @@ HostConsole::Outcome HostConsole::wait(const std::string& rest) {
     if (env_) {
         env_->fastForwardBy(*seconds);
     } else {
-        // The console takes no command meanwhile; what changes is drawn as it settles.
-        platform::RunLoop::runUntil([] { return false; }, *seconds, [this] { showSettled(); });
+        // The console takes no command meanwhile; what changes is drawn as it settles. The wait ends on the clock
+        // every delay reads, a day's as surely as a second's.
+        auto over = std::make_shared<std::atomic<bool>>(false);
+        const auto end = platform::Clock::scheduleAfter(*seconds, [over] {
+            *over = true;
+            platform::RunLoop::wakeUp();
+        });
+        platform::RunLoop::runUntil([over] { return over->load(); }, platform::RunLoop::kForever,
+                                    [this] { showSettled(); });
+        platform::Clock::cancel(end);
     }
     return {};
 }
