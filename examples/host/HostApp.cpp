@@ -2,6 +2,7 @@
 
 #include "HostConsole.h"
 #include "HostHomeScreen.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
@@ -25,8 +26,12 @@ namespace {
 class ScreenListener : public KSClientListener {
 public:
     explicit ScreenListener(std::ostream& out) : out_(out) {}
-    void reportAnalyticsState(const std::string& path) override { out_ << "[analytics] state " << path << '\n'; }
-    void reportAnalyticsAction(const std::string& path) override { out_ << "[analytics] action " << path << '\n'; }
+    void reportAnalyticsState(const std::string& path) override {
+        out_ << "[analytics] state " + escapeWithinLine(path) + '\n';
+    }
+    void reportAnalyticsAction(const std::string& path) override {
+        out_ << "[analytics] action " + escapeWithinLine(path) + '\n';
+    }
 
 private:
     std::ostream& out_;
@@ -201,8 +206,8 @@ bool HostApp::start(std::string* error) {
         KSGatewaySettings::setGatewayHost(simulator_->host() + ":" + std::to_string(simulator_->port()));
         if (!options_.user) user = simulator_->credentials().username;
         if (!options_.password) password = simulator_->credentials().password;
-        out_ << "Simulated gateway (scenario " << simulator_->scenario().name << ") at " << simulator_->baseUrl()
-             << '\n';
+        out_ << "Simulated gateway (scenario " + escapeWithinLine(simulator_->scenario().name) + ") at " +
+                    simulator_->baseUrl() + '\n';
         phoneScenario = simulator_->scenario();
     }
     if (phoneScenario) simulatePhone(*phoneScenario);
@@ -213,7 +218,7 @@ bool HostApp::start(std::string* error) {
         const std::string gatewayHost = KSGatewaySettings::hostNameWithoutPort(KSGatewaySettings::gatewayHost());
         if (network->onWiFi) {
             platform::SimulatedNetwork::onWiFi(network->wifiAddress, {gatewayHost});
-            out_ << "Simulated phone on the home Wi-Fi at " << network->wifiAddress << '\n';
+            out_ << "Simulated phone on the home Wi-Fi at " + escapeWithinLine(network->wifiAddress) + '\n';
         } else {
             platform::SimulatedNetwork::cellularOnly({gatewayHost});
             out_ << "Simulated phone on the cellular network\n";
@@ -237,13 +242,29 @@ bool HostApp::start(std::string* error) {
     return true;
 }
 
+std::optional<std::string> HostApp::missingResources() {
+    // A text every launch of the library shows: the key answers itself when the table is not there.
+    static const std::string kKnownKey = "deviceListVCTitle";
+    auto& bundle = platform::Bundle::framework();
+    std::vector<std::string> missing;
+    if (bundle.localizedString(kKnownKey, "", "KSLocalizable") == kKnownKey)
+        missing.push_back("its strings table (KSLocalizable.strings)");
+    if (!KSClient::frameworkVersion()) missing.push_back("its version (KSFrameworkVersion in Info.json)");
+    if (missing.empty()) return std::nullopt;
+    std::string what = missing[0];
+    if (missing.size() > 1) what += " and " + missing[1];
+    return "the library's resources are not in " + escapeWithinLine(bundle.resourcesDirectory()) + ": " + what +
+           " cannot be read there; set KESTRUNE_RESOURCES to the folder that holds them (resources/ in the source "
+           "tree)";
+}
+
 std::vector<std::string> HostApp::supportLines() const {
     auto client = this->client();
     auto yesNo = [](bool b) { return std::string(b ? "yes" : "no"); };
     return {
-        "Kestrune " + KSClient::frameworkVersion().value_or("(unknown version)"),
-        "Gateway " + KSGatewaySettings::gatewayHost() + ", model " + std::to_string(options_.model) + ", firmware " +
-            options_.firmware,
+        "Kestrune " + escapeWithinLine(KSClient::frameworkVersion().value_or("(unknown version)")),
+        "Gateway " + escapeWithinLine(KSGatewaySettings::gatewayHost()) + ", model " + std::to_string(options_.model) +
+            ", firmware " + escapeWithinLine(options_.firmware),
         "Wi-Fi extender setup supported: " + yesNo(client->wlanSetupSupported()),
         "Booster setup supported: " + yesNo(client->boosterSetupSupported()),
         "Device list supported: " + yesNo(client->deviceListFlowSupported()),
@@ -270,7 +291,7 @@ void HostApp::showHomeScreen() {
                                    if (!home) return;
                                    std::vector<std::string> lines{"Extenders: " + std::to_string(extenders.size())};
                                    for (const auto& e : extenders)
-                                       lines.push_back("  " + e.name() + ": link " +
+                                       lines.push_back("  " + escapeWithinLine(e.name()) + ": link " +
                                                        KSMeshelInfo::linkQualityToString(e.linkQuality()));
                                    home->setResultLines(lines);
                                });

@@ -37,6 +37,10 @@ public:
     HostApp(HostOptions options, std::ostream& out, std::shared_ptr<KSClient> client = nullptr);
     ~HostApp();
 
+    /// Why the library's resources are not where the library looks for them (its strings table or its version
+    /// cannot be read there), naming that folder and KESTRUNE_RESOURCES; nothing when they are there. Without
+    /// them every screen would show string keys instead of texts.
+    static std::optional<std::string> missingResources();
     /// Starts the simulated gateway if needed and hands everything over to the library.
     bool start(std::string* error);
     /// Prints the framework version and the four support answers.

@@ -1,11 +1,13 @@
 #include "HostConsole.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -152,14 +154,22 @@ HostConsole::Outcome HostConsole::wait(const std::string& rest) {
     if (env_) {
         env_->fastForwardBy(*seconds);
     } else {
-        // The console takes no command meanwhile; what changes is drawn as it settles.
-        platform::RunLoop::runUntil([] { return false; }, *seconds, [this] { showSettled(); });
+        // The console takes no command meanwhile; what changes is drawn as it settles. The wait ends on the clock
+        // every delay reads, a day's as surely as a second's.
+        auto over = std::make_shared<std::atomic<bool>>(false);
+        const auto end = platform::Clock::scheduleAfter(*seconds, [over] {
+            *over = true;
+            platform::RunLoop::wakeUp();
+        });
+        platform::RunLoop::runUntil([over] { return over->load(); }, platform::RunLoop::kForever,
+                                    [this] { showSettled(); });
+        platform::Clock::cancel(end);
     }
     return {};
 }
 
 void HostConsole::render(bool force) {
-    std::string text = renderer_.render();
+    std::string text = drawScreen();
     if (!force && text == shown_) return;
     out_ << text;
     shown_ = std::move(text);
@@ -179,7 +189,7 @@ bool HostConsole::showSettled() {
         busySince_.reset();
     }
     bool drew = false;
-    std::string text = renderer_.render();
+    std::string text = drawScreen();
     if (text != shown_) {
         drew = true;
         const auto changed = changedPart(shown_, text);
@@ -394,13 +404,13 @@ bool HostConsole::execute(const std::string& rawLine) {
     const Outcome outcome = run(command, rest, line);
     switch (outcome.kind) {
         case Outcome::Kind::Unknown:
-            out_ << "unknown command: " << line << " (help lists the commands)\n";
+            out_ << "unknown command: " << escapeWithinLine(line) << " (help lists the commands)\n";
             return true;
         case Outcome::Kind::Usage:
             out_ << "usage: " << outcome.text << '\n';
             return true;
         case Outcome::Kind::Refused:
-            out_ << "refused: " << outcome.text << '\n';
+            out_ << "refused: " << escapeWithinLine(outcome.text) << '\n';
             break;
         case Outcome::Kind::Said:
             out_ << outcome.text << '\n';
@@ -421,7 +431,7 @@ bool HostConsole::executeReporting(const std::string& line) {
         goOn = execute(line);
     } catch (const std::exception& e) {
         // The screens stay as they are; the user sees what went wrong and goes on.
-        out_ << "error: " << e.what() << '\n';
+        out_ << "error: " << escapeWithinLine(e.what()) << '\n';
     }
     if (interactive_ && goOn) promptDue_ = true;  // drawn once what the command set off has settled
     return goOn;
@@ -437,7 +447,7 @@ int HostConsole::runScript(std::istream& in) {
     while (std::getline(in, line)) {
         const std::string command = trim(line);
         if (command.empty() || command[0] == '#') continue;
-        out_ << "> " << command << '\n';
+        out_ << "> " << escapeWithinLine(command) << '\n';
         if (!executeReporting(command)) break;
     }
     return 0;

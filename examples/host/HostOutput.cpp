@@ -1,5 +1,7 @@
 #include "HostOutput.h"
 
+#include "platform/ui/TextRenderer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +40,29 @@ void appendEscapedCodePoint(std::string& out, char32_t codePoint) {
 bool isHiddenCodePoint(char32_t c) {
     return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069);
+}
+
+// Code points that show nothing (or a blank) where they stand, so that a name holding them looks like another:
+// the soft hyphen, the combining grapheme joiner, the Hangul fillers, the Khmer inherent vowels, the Mongolian
+// vowel separator, the zero-width space, non-joiner and joiner, the word joiner and the invisible operators
+// (U+2060 to U+2064, with the unassigned U+2065), the deprecated format controls (U+206A to U+206F), the byte
+// order mark, the interlinear annotation controls, the shorthand format controls, the musical format controls
+// and the tag characters.
+bool isInvisibleCodePoint(char32_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200D) || (c >= 0x2060 && c <= 0x2065) || (c >= 0x206A && c <= 0x206F) ||
+           c == 0x3164 || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF9 && c <= 0xFFFB) ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// The escape of any code point: "\u" and four hexadecimal digits, beyond U+FFFF "\U" and eight ("\U000e0041").
+void appendEscapedWideCodePoint(std::string& out, char32_t codePoint) {
+    if (codePoint <= 0xFFFF) {
+        appendEscapedCodePoint(out, codePoint);
+        return;
+    }
+    out += "\\U";
+    for (int shift = 28; shift >= 0; shift -= 4) out += kHexDigits[(codePoint >> shift) & 0xF];
 }
 
 // The length of the well-formed UTF-8 sequence that `text` starts with, and its code point; 0 when it starts with
@@ -189,14 +214,18 @@ bool isWellFormedUTF8(std::string_view text) {
     return true;
 }
 
-std::string escapeForTerminal(std::string_view text) {
+namespace {
+
+// `text` with its controls shown escaped; the line feed and tab stay as they are unless `withinLine`.
+std::string escaped(std::string_view text, bool withinLine) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            const bool control = (byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F;
-            if (control) {
+            if (byte == '\r' || (withinLine && (byte == '\n' || byte == '\t'))) {
+                out += byte == '\r' ? "\\r" : byte == '\n' ? "\\n" : "\\t";
+            } else if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
                 appendEscapedByte(out, byte);
             } else {
                 out += text[i];
@@ -210,8 +239,8 @@ std::string escapeForTerminal(std::string_view text) {
             appendEscapedByte(out, byte);  // the bytes after it are looked at on their own
             ++i;
         } else {
-            if (isHiddenCodePoint(codePoint)) {
-                appendEscapedCodePoint(out, codePoint);
+            if (isHiddenCodePoint(codePoint) || isInvisibleCodePoint(codePoint)) {
+                appendEscapedWideCodePoint(out, codePoint);
             } else {
                 out.append(text.substr(i, length));
             }
@@ -219,6 +248,32 @@ std::string escapeForTerminal(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string escapeForTerminal(std::string_view text) { return escaped(text, false); }
+
+std::string escapeWithinLine(std::string_view text) { return escaped(text, true); }
+
+std::string drawScreen() {
+    platform::UIScreenSnapshot snapshot = platform::UIDriver().snapshot();
+    const auto oneLine = [](std::string& text) { text = escapeWithinLine(text); };
+    oneLine(snapshot.title);
+    for (auto& line : snapshot.lines) {
+        // A text of several lines (a paragraph, a bulleted list) keeps its line feeds and tabs: the renderer
+        // indents each further line under the first, so none begins where a line of the screen begins.
+        if (line.kind == platform::UILine::Kind::Text || line.kind == platform::UILine::Kind::SectionFooter) continue;
+        oneLine(line.text);
+    }
+    for (auto& element : snapshot.allElements) {
+        oneLine(element.text);
+        oneLine(element.value);
+        oneLine(element.accessibilityId);
+        oneLine(element.name);
+        for (auto& text : element.texts) oneLine(text);
+    }
+    return platform::TextRenderer::render(snapshot);
 }
 
 void promptAnswered() {
@@ -320,7 +375,7 @@ void HostLineBuffer::writeHeld(bool everything) {
 HostLogger::HostLogger(TextWriter writer) : writer_(std::move(writer)) {}
 
 void HostLogger::write(const std::string& line) {
-    if (writer_) writer_(line + '\n');
+    if (writer_) writer_(escapeWithinLine(line) + '\n');  // one line, whatever the library quoted in it
 }
 
 }  // namespace kestrune::host

@@ -26,26 +26,32 @@ int run(const std::vector<std::string>& args) {
     std::string error;
     auto options = kestrune::host::parseOptions(args, &error);
     if (!options) {
-        sayOnStandardError(error + '\n' + kestrune::host::usage());
+        sayOnStandardError(kestrune::host::escapeWithinLine(error) + '\n' + kestrune::host::usage());
         return 2;
     }
     if (options->help) {
         kestrune::host::writerToFileDescriptor(STDOUT_FILENO)(kestrune::host::usage());
         return 0;
     }
+    // Without its resources the library would show string keys instead of texts: the host says so and stops.
+    if (const auto missing = kestrune::host::HostApp::missingResources()) {
+        sayOnStandardError("kestrune-host: " + *missing + '\n');
+        return 2;
+    }
     // The script is opened before anything starts: one that cannot be read stops the host with no gateway run.
     std::ifstream scriptFile;
     if (options->script && *options->script != "-") {
         scriptFile.open(*options->script);
         if (!scriptFile) {
-            sayOnStandardError("cannot read " + *options->script + '\n');
+            sayOnStandardError("cannot read " + kestrune::host::escapeWithinLine(*options->script) + '\n');
             return 2;
         }
     }
     // The settings are read before anything starts: a settings file that cannot be read is put aside with a
     // warning on standard error, and the host starts with the default settings. Its warnings, like every line the
     // host prints, go out escaped and whole.
-    platform::UserDefaults::setWarningSink([](const std::string& line) { sayOnStandardError(line + '\n'); });
+    platform::UserDefaults::setWarningSink(
+        [](const std::string& line) { sayOnStandardError(kestrune::host::escapeWithinLine(line) + '\n'); });
     platform::UserDefaults::standard();
     // Every line the host prints goes out whole, never mixed with a log line (which may go to the same terminal).
     kestrune::host::HostLineBuffer screenBuffer(kestrune::host::writerToFileDescriptor(STDOUT_FILENO));
@@ -58,7 +64,7 @@ int run(const std::vector<std::string>& args) {
     kestrune::host::HostApp app(*options, screen);
     if (!app.start(&error)) {
         screen.flush();
-        sayOnStandardError(error + '\n');
+        sayOnStandardError(kestrune::host::escapeWithinLine(error) + '\n');
         return 1;
     }
     app.showHomeScreen();
@@ -77,7 +83,7 @@ int main(int argc, char** argv) {
     try {
         return run(args);
     } catch (const std::exception& e) {
-        sayOnStandardError(std::string("kestrune-host: ") + e.what() + '\n');
+        sayOnStandardError("kestrune-host: " + kestrune::host::escapeWithinLine(e.what()) + '\n');
     } catch (...) {
         sayOnStandardError("kestrune-host: unexpected failure\n");
     }

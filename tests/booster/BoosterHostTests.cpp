@@ -79,8 +79,10 @@ TEST(BoosterHostTest, ScriptCancelOnAFailingGatewayStopsTheReadAndItsRetries) {
         "tap Booster\nwait 1.5\ncancel\nwait 30\ncancel\nquit\n");
     std::ifstream log(logFile);
     std::size_t sent = 0;
+    // A request's dump is one log line, its own line feeds shown as "\n".
     for (std::string line; std::getline(log, line);)
-        sent += line.rfind("URL: ", 0) == 0 && line.ends_with("/sysbus/NMC/WWAN:getWWanMode");
+        sent += line.find("=====Outgoing HTTP request=====\\nURL: ") != std::string::npos &&
+                line.find("/sysbus/NMC/WWAN:getWWanMode\\nHeaders: ") != std::string::npos;
     std::filesystem::remove(logFile);
     EXPECT_EQ(sent, 1u) << transcript;
     EXPECT_EQ(count(transcript, "[host] booster flow ended"), 1u) << transcript;

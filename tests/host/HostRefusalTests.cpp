@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostConsole.h"
+#include "HostNumbers.h"
 #include "HostOptions.h"
 #include "platform/ui/Button.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -396,6 +402,31 @@ TEST(HostConsoleHelpTest, HelpExplainsEveryMarkOfTheScreen) {
                              "(footer)", "--- overlay ---", "disabled", "selected", "~~ touches ignored ~~"}) {
         EXPECT_NE(help.find(mark), std::string::npos) << mark;
     }
+// A wait at the console, as typed interactively (on the clock every delay reads, here the mock one), returns once
+// its time has passed, the longest one it takes (a day) included: none of them is taken for "for ever".
+TEST_F(HostConsoleRefusalTest, AWaitReturnsAfterItsTimeTheLongestOneIncluded) {
+    HostConsole interactive(out_, nullptr);
+    for (const double seconds : {0.0, 2.5, 86400.0}) {
+        SCOPED_TRACE(seconds);
+        const double start = platform::Clock::now();
+        // Moves the clock to the wait's end once the wait has set it.
+        std::thread clock([start, seconds] {
+            for (int i = 0; i < 5000; ++i) {
+                if (platform::Clock::nextDeadline() == start + seconds) {
+                    platform::Clock::advanceTo(start + seconds);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            // The wait would never end: say so rather than hang.
+            std::fprintf(stderr, "a wait of %g s set no end on the clock\n", seconds);
+            std::_Exit(1);
+        });
+        EXPECT_TRUE(interactive.execute("wait " + formatBound(seconds)));
+        clock.join();
+        EXPECT_EQ(platform::Clock::now(), start + seconds);
+    }
+    EXPECT_EQ(out_.str().find("refused"), std::string::npos) << out_.str();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "client/KSClient.h"
 #include "gatewaysim/GatewaySimulator.h"
 #include "gatewaysim/Scenario.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
@@ -51,7 +53,7 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
         {"a backslash", "C:\\x1b", "C:\\x1b"},
         {"ESC and BEL of a title change", "Tablet\x1b]0;owned\x07", "Tablet\\x1b]0;owned\\x07"},
         {"ESC of a screen clear", "\x1b[2J", "\\x1b[2J"},
-        {"carriage return", "ok\rno", "ok\\x0dno"},
+        {"carriage return", "ok\rno", "ok\\rno"},
         {"NUL", std::string("a\0b", 3), "a\\x00b"},
         {"form feed, vertical tab, backspace", "\f\v\b", "\\x0c\\x0b\\x08"},
         {"DEL", "a\x7f", "a\\x7f"},
@@ -68,8 +70,8 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
         {"accents", "Caf\xc3\xa9 cr\xc3\xa8me", "Caf\xc3\xa9 cr\xc3\xa8me"},
         {"CJK", "\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},
         {"emoji", "\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"},
-        {"emoji joined by a zero-width joiner", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb",
-         "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"},
+        {"emoji joined by a zero-width joiner, invisible as any other",
+         "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", "\xf0\x9f\x91\xa9\\u200d\xf0\x9f\x92\xbb"},
         {"the highest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"Latin-1, not UTF-8", "Caf\xe9", "Caf\\xe9"},
         {"lone continuation bytes", "a\x80z\xbf", "a\\x80z\\xbf"},
@@ -129,7 +131,7 @@ TEST(HostTerminalEscapeTest, TheWritersToATerminalAndAFileEscape) {
     std::stringstream text;
     text << in.rdbuf();
     fs::remove(path);
-    EXPECT_EQ(text.str(), "DEBUG: set name to 'Attic\\x07\\x0d'\n");
+    EXPECT_EQ(text.str(), "DEBUG: set name to 'Attic\\x07\\r'\n");
 }
 
 // --- the host, run as the program runs it ---
@@ -236,17 +238,100 @@ TEST_F(HostTerminalSafetyTest, HostileNamesAndTypedControlsAreShownEscapedAndSen
     std::string missing;
     for (const char* shown : {
              "| Tablet\\x1b]0;owned\\x07 |",  // the list's rows
-             "| Printer\\x1b[2J\\x0d |",
+             "| Printer\\x1b[2J\\r |",
              "| Speaker\\u009b\\u202e |",
              "| Kitchen phone\\x1b]0;owned\\x07 >",
              "> tap Tablet\\x1b]0;owned\\x07",  // the echoed command
              "== Tablet\\x1b]0;owned\\x07 ==",  // the details' title
              "== Kitchen phone\\x1b]0;owned\\x07 ==",
-             "> type Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend",
-             "field renameNameField: \"Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend\"",
-             "== Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend ==",  // the details under the new name
-             "set name to 'Attic\\x1b]2;gone\\x07\\x1b[2J\\x0dend' result: OK",  // the library's log line
+             "> type Attic\\x1b]2;gone\\x07\\x1b[2J\\rend",
+             "field renameNameField: \"Attic\\x1b]2;gone\\x07\\x1b[2J\\rend\"",
+             "== Attic\\x1b]2;gone\\x07\\x1b[2J\\rend ==",  // the details under the new name
+             "set name to 'Attic\\x1b]2;gone\\x07\\x1b[2J\\rend' result: OK",  // the library's log line
              "unknown command: frob\\x1b[2J\\xe9\\xffnicate",
+         }) {
+        if (output.find(shown) == std::string::npos) missing += std::string("\n  ") + shown;
+    }
+    EXPECT_EQ(missing, "") << output;
+
+    std::vector<std::string> sent;
+    for (const auto& request : sim.requestLog())
+        if (request.callName == std::string("Devices.Device.") + kKitchenPhone + ":set")
+            sent.push_back(request.json.at("parameters").at("parameters").value("Name", ""));
+    EXPECT_EQ(sent, std::vector<std::string>{typed});
+}
+
+// Names that try to begin a line of their own (a line feed, a carriage return or a tab before a line the host
+// would print) or to look like another name (characters that show nothing), where the gateway puts them: device
+// names in the list, a device's details (title, rows, an error message that quotes a row), the booster's name on
+// its status screen, an extender's name in the host's own result lines, and the library's log lines that quote
+// them. No line of the capture begins with what a name chose, nothing invisible reaches it raw, and a name typed
+// with a tab and invisible characters reaches the gateway exactly as typed.
+TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvisibleShowsRaw) {
+    const char* const kForged[] = {"[host] extender setup ended", "[analytics] state Forged", "refused: forged"};
+    struct Name {
+        const char* where;
+        const char* key;  // the device, or a handset's line
+        std::string name;
+        const char* shown;  // how it shows on the screen or in the log
+    };
+    const Name names[] = {
+        {"line feeds", kTablet, "Tablet\n[host] extender setup ended\n", "Tablet\\n[host] extender setup ended\\n"},
+        {"a carriage return", kPrinter, "Printer\r[analytics] state Forged", "Printer\\r[analytics] state Forged"},
+        {"a tab", kSpeaker, "Speaker\trefused: forged", "Speaker\\trefused: forged"},
+        {"the booster", "00:1E:42:33:44:55", "Skyrel\n[host] extender setup ended",
+         "Skyrel\\n[host] extender setup ended"},
+        {"an extender", "3C:58:5D:10:20:01", "Meshel\r\n[analytics] state Forged",
+         "Meshel\\r\\n[analytics] state Forged"},
+        {"zero-width, joiners, soft hyphen, invisible operators", "B4:7C:9C:21:45:03",
+         "E\xc2\xad-reader\xe2\x80\x8b\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0\xe2\x81\xa1\xe2\x81\xa2\xe2\x81\xa3\xe2\x81\xa4",
+         "E\\u00ad-reader\\u200b\\u200c\\u200d\\u2060\\u2061\\u2062\\u2063\\u2064"},
+        {"deprecated format controls, byte order mark, annotations", "9C:8E:CD:14:77:09",
+         "Door\xe2\x81\xaa\xe2\x81\xab\xe2\x81\xac\xe2\x81\xad\xe2\x81\xae\xe2\x81\xaf" "bell"
+         "\xef\xbb\xbf\xef\xbf\xb9\xef\xbf\xba\xef\xbf\xbb",
+         "Door\\u206a\\u206b\\u206c\\u206d\\u206e\\u206fbell\\ufeff\\ufff9\\ufffa\\ufffb"},
+        {"tag characters and Hangul fillers", "18:B4:30:2F:61:0A",
+         "Thermo\xf3\xa0\x80\x81\xf3\xa0\x81\x81\xf3\xa0\x81\xbfstat\xe1\x85\x9f\xe1\x85\xa0\xe3\x85\xa4\xef\xbe\xa0",
+         "Thermo\\U000e0001\\U000e0041\\U000e007fstat\\u115f\\u1160\\u3164\\uffa0"},
+    };
+    std::map<std::string, std::string> hostile;
+    for (const auto& n : names) hostile[n.key] = n.name;
+    startHome(hostile);
+    const std::string typed = "Attic\t\xe2\x80\x8b" "end\xc2\xad\xf3\xa0\x81\x81";
+    const std::string output =
+        run("tap Extender information\nwait 2\ntap Device list\nwait 3\ntap 13\nwait 2\nslider 2 0.5\nback\nwait 2\n"
+            "tap Kitchen phone\nwait 2\ntap Name\nwait 1\nclear\ntype " + typed + "\ntap Done\nwait 4\nback\nwait 2\n"
+            "back\nwait 2\ntap Booster\nwait 5\nquit\n");
+
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        for (const char* forged : kForged) EXPECT_NE(text.rfind(forged, 0), 0u) << "a forged line: " << line;
+    }
+    EXPECT_EQ(controlBytesIn(output), "") << output;
+    EXPECT_EQ(escapeForTerminal(output), output) << "nothing left to escape";
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.where);
+        EXPECT_NE(output.find(n.shown), std::string::npos) << output;
+        // Each invisible character shows as its escape, never as itself.
+        for (std::size_t i = 0; i < n.name.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(n.name[i]);
+            if (lead < 0xC0) continue;
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            EXPECT_EQ(output.find(n.name.substr(i, length)), std::string::npos) << "raw character at " << i;
+        }
+    }
+    std::string missing;
+    for (const char* shown : {
+             "== Tablet\\n[host] extender setup ended\\n ==",  // the details' title
+             "[2] Name | Tablet\\n[host] extender setup ended\\n |",  // its row
+             "refused: element 2 (\"Name | Tablet\\n[host] extender setup ended\\n | image:disclosureArrow\") is "
+             "not a slider",  // an error message quoting it
+             "name = Tablet\\n[host] extender setup ended\\n, macAddress",  // the library's log line
+             "  Meshel\\r\\n[analytics] state Forged: link",  // the host's extender information
+             "| Skyrel\\n[host] extender setup ended |",  // the booster's status
+             "> type Attic\\t\\u200bend\\u00ad\\U000e0041",  // the echoed command
+             "== Attic\\t\\u200bend\\u00ad\\U000e0041 ==",  // the handset under its new name
          }) {
         if (output.find(shown) == std::string::npos) missing += std::string("\n  ") + shown;
     }
@@ -331,6 +416,10 @@ TEST(HostProgramMessagesTest, AReasonQuotingAnArgumentIsEscaped) {
          "--script /nonexistent/\\x1b[2J\\xff.txt: no such file"},
         {"a scenario file that is not there", {"--scenario", "/nonexistent/\x1b[2J\xff.json"}, 1,
          "/nonexistent/\\x1b[2J\\xff.json"},
+        {"a line feed in a refused option", {"--model", "1\n[host] device list ended"}, 2,
+         "--model takes 0 to 3, not \"1\\n[host] device list ended\""},
+        {"a line feed in a scenario's path", {"--scenario", "/nonexistent/\n[host] device list ended\t.json"}, 1,
+         "/nonexistent/\\n[host] device list ended\\t.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,7 +427,47 @@ TEST(HostProgramMessagesTest, AReasonQuotingAnArgumentIsEscaped) {
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_EQ(controlBytesIn(run.output), "") << run.output;
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("\n[host]"), std::string::npos) << run.output;
     }
+}
+
+// Without the library's resources where the library looks (KESTRUNE_RESOURCES here), every screen would show
+// string keys: the program stops before anything starts, says what is missing where, and names the variable.
+TEST(HostProgramMessagesTest, MissingResourcesStopTheProgramWithTheReason) {
+    const auto folder = fs::temp_directory_path() / ("kestrune-host-resources-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const fs::path resources(platform::Bundle::framework().resourcesDirectory());
+    const struct {
+        const char* name;
+        std::vector<const char*> files;  // copied from the library's resources
+        std::string missing;
+    } cases[] = {
+        {"no resources at all", {}, "its strings table (KSLocalizable.strings) and its version"},
+        {"no strings table", {"Info.json"}, "its strings table (KSLocalizable.strings) cannot"},
+        {"no version", {"KSLocalizable.strings"}, "its version (KSFrameworkVersion in Info.json) cannot"},
+    };
+    const char* previous = std::getenv("KESTRUNE_RESOURCES");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto here = folder / ("dir\n[host] " + std::string(c.name));
+        fs::create_directories(here);
+        for (const char* file : c.files) fs::copy_file(resources / file, here / file);
+        ::setenv("KESTRUNE_RESOURCES", here.c_str(), 1);
+        const auto run = runProgram({"--script", "-"});
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.missing), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("set KESTRUNE_RESOURCES to the folder that holds them"), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("dir\\n[host]"), std::string::npos) << "the folder, escaped\n" << run.output;
+        EXPECT_EQ(run.output.find("Simulated gateway"), std::string::npos) << "nothing started\n" << run.output;
+    }
+    if (saved) {
+        ::setenv("KESTRUNE_RESOURCES", saved->c_str(), 1);
+    } else {
+        ::unsetenv("KESTRUNE_RESOURCES");
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

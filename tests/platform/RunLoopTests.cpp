@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +201,24 @@ TEST_F(PlatformRealRunLoop, ATimerAndAnotherThreadWakeItWhenTheyHaveSomethingToS
     other.join();
     EXPECT_LE(RunLoop::wakeUps() - before, 2u);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
+// A time-out of any length is a time-out: the longest ones sleep as the others do (no spinning, no early end
+// from an overflowing deadline) until what they wait for comes.
+TEST_F(PlatformRealRunLoop, ALongTimeOutSleepsUntilItsConditionHolds) {
+    for (const double timeout : {86400.0, 1e7, 1e300, std::numeric_limits<double>::max(), RunLoop::kForever}) {
+        SCOPED_TRACE(timeout);
+        std::atomic<bool> done{false};
+        const auto before = RunLoop::wakeUps();
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            done = true;
+            RunLoop::wakeUp();
+        });
+        EXPECT_TRUE(RunLoop::runUntil([&] { return done.load(); }, timeout));
+        other.join();
+        EXPECT_LE(RunLoop::wakeUps() - before, 2u);
+    }
 }
 
 TEST_F(PlatformRealRunLoop, BeforeWaitingComesOncePerSleepAndWhatItPostsRunsFirst) {

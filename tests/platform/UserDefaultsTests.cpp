@@ -2,12 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -222,10 +231,10 @@ TEST_F(PlatformUserDefaultsTest, EnvironmentChoosesTheDefaultFile) {
 // process can still do what they forbid.
 bool permissionsHold(const fs::path& path, int access) { return ::access(path.c_str(), access) != 0; }
 
-// A settings file that is there but cannot be read is kept aside as "<file>.unreadable", with one warning that
-// names it and where it went; the values start empty and the next change writes a fresh file.
+// A plain settings file that is there but cannot be read is kept aside as "<file>.unreadable", with one warning
+// that names it and where it went; the values start empty and the next change writes a fresh file.
 TEST_F(PlatformUserDefaultsTest, AFileThatCannotBeReadIsKeptAsideWithOneWarning) {
-    enum class Made { File, Folder, UnreadableFile };
+    enum class Made { File, UnreadableFile };
     struct Case {
         const char* name;
         Made made;
@@ -236,17 +245,12 @@ TEST_F(PlatformUserDefaultsTest, AFileThatCannotBeReadIsKeptAsideWithOneWarning)
         {"not JSON", Made::File, "{\"a\": 1", "it does not hold a JSON object"},
         {"not an object", Made::File, "[1, 2, 3]", "it does not hold a JSON object"},
         {"not text", Made::File, std::string("\xff\xfe\0garbage", 10), "it does not hold a JSON object"},
-        {"a folder", Made::Folder, "", "it is a folder"},
         {"no permission to read it", Made::UnreadableFile, "{\"a\": 1}", "it cannot be opened: Permission denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        if (c.made == Made::Folder) {
-            fs::create_directories(fs::path(file) / "inside");
-        } else {
-            writeFile(c.contents);
-        }
+        writeFile(c.contents);
         if (c.made == Made::UnreadableFile) {
             fs::permissions(file, fs::perms::none);
             if (!permissionsHold(file, R_OK)) continue;
@@ -260,12 +264,8 @@ TEST_F(PlatformUserDefaultsTest, AFileThatCannotBeReadIsKeptAsideWithOneWarning)
                                                      c.reason + "); it is kept as " + aside +
                                                      " and the settings start from their defaults"});
         EXPECT_FALSE(fs::exists(file));
-        if (c.made == Made::Folder) {
-            EXPECT_TRUE(fs::is_directory(fs::path(aside) / "inside"));
-        } else {
-            fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
-            EXPECT_EQ(contentsOf(aside), c.contents);
-        }
+        fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(contentsOf(aside), c.contents);
 
         defaults.setInteger(7, "a");
         EXPECT_EQ(UserDefaults(file).integerForKey("a"), 7);
@@ -344,6 +344,238 @@ TEST_F(PlatformUserDefaultsTest, AFileThatCannotBeWrittenWarnsOnce) {
         EXPECT_EQ(warnings[0].rfind("warning: the settings cannot be written to " + path + " (", 0), 0u) << warnings[0];
         EXPECT_NE(warnings[0].find("); changes to them will not be kept"), std::string::npos) << warnings[0];
     }
+}
+
+// What stands at the settings path, as a write or a failed read could change it: every entry of the folders
+// below `root`, its kind, permissions, contents and the target of a link.
+std::map<std::string, std::string> entriesBelow(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        std::string what = "mode " + std::to_string(status.st_mode);
+        if (S_ISLNK(status.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
+        entries[fs::relative(entry.path(), root).string()] = what;
+    }
+    return entries;
+}
+
+// What a defaults object made the settings of: the values it read, and what a change then did.
+struct Seen {
+    bool valuesRead = false;    // "a", "b" and "c" of the valid file
+    bool changeKept = false;    // the new value reads back
+    bool synchronized = false;  // written to the file
+    std::vector<std::string> warnings;
+};
+
+const JSON kValid{{"a", 1}, {"b", "two"}, {"c", {{"d", true}}}};
+
+Seen openAndChange(const std::string& path, std::vector<std::string>& warnings) {
+    warnings.clear();
+    UserDefaults defaults(path);
+    Seen seen;
+    seen.valuesRead = defaults.integerForKey("a") == 1 && defaults.stringForKey("b") == "two" &&
+                      defaults.objectForKey("c") == kValid.at("c");
+    defaults.setString("new", "k");
+    seen.changeKept = defaults.stringForKey("k") == "new";
+    seen.synchronized = defaults.synchronize();
+    seen.warnings = warnings;
+    return seen;
+}
+
+// The same in a child process whose file descriptors are used up while the file is read (and free again for the
+// change): the read fails with EMFILE.
+Seen openWithNoDescriptorLeft(const std::string& path, std::vector<std::string>& warnings) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const rlimit few{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+        std::vector<int> spare;
+        for (int fd; (fd = ::dup(ends[1])) >= 0;) spare.push_back(fd);
+        warnings.clear();
+        UserDefaults defaults(path);
+        for (const int fd : spare) ::close(fd);
+        Seen seen;
+        seen.valuesRead = defaults.integerForKey("a") == 1;
+        defaults.setString("new", "k");
+        seen.changeKept = defaults.stringForKey("k") == "new";
+        seen.synchronized = defaults.synchronize();
+        std::string report = std::string(seen.valuesRead ? "1" : "0") + (seen.changeKept ? "1" : "0") +
+                             (seen.synchronized ? "1" : "0");
+        for (const auto& warning : warnings) report += "\n" + warning;
+        [[maybe_unused]] const auto written = ::write(ends[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Seen seen;
+    if (report.size() < 3) return seen;
+    seen.valuesRead = report[0] == '1';
+    seen.changeKept = report[1] == '1';
+    seen.synchronized = report[2] == '1';
+    std::istringstream lines(report.substr(3));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) seen.warnings.push_back(line);
+    return seen;
+}
+
+// What stands at the settings path is respected: only a plain file that holds no settings is set aside (once,
+// under a name of its own) and replaced. Anything else (a device, a FIFO, a folder) and a plain file whose read
+// failed for a passing reason are left exactly as they are, with the settings kept for the run only and at most
+// one warning; the file's values are all still there after a failed read. A write keeps the file's permissions
+// and goes through a symbolic link to its target, the link staying a link.
+class PlatformUserDefaultsPathTest : public PlatformUserDefaultsTest {
+protected:
+    enum class Expect { LeftAlone, Written, KeptAside };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& settings)> make;  // makes what stands at the path
+        Expect expect;
+        std::string warning;  // what the one warning says of it; empty: no warning
+        bool noDescriptorLeft = false;
+        mode_t mode = 0;  // the file's permissions to keep, when written
+    };
+
+    void check(const Case& c) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = dir / "path";
+        fs::remove_all(root);
+        fs::create_directories(root / "settings");
+        const fs::path settings = root / "settings" / "defaults.json";
+        c.make(settings);
+        const auto before = entriesBelow(root);
+        const Seen seen = c.noDescriptorLeft ? openWithNoDescriptorLeft(settings.string(), warnings)
+                                             : openAndChange(settings.string(), warnings);
+        EXPECT_TRUE(seen.changeKept) << "the settings last for the run at least";
+        const auto after = entriesBelow(root);
+        switch (c.expect) {
+            case Expect::LeftAlone:
+                EXPECT_FALSE(seen.valuesRead);
+                EXPECT_FALSE(seen.synchronized);
+                EXPECT_EQ(after, before) << "nothing renamed, replaced or added";
+                break;
+            case Expect::Written: {
+                EXPECT_TRUE(seen.valuesRead);
+                EXPECT_TRUE(seen.synchronized);
+                EXPECT_EQ(after.size(), before.size()) << "nothing renamed, no temporary file left";
+                for (const auto& [name, what] : before) {
+                    // The file written through a link changed its contents, not its kind or permissions.
+                    EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", what) << name;
+                }
+                JSON expected = kValid;
+                expected["k"] = "new";
+                EXPECT_EQ(JSON::parse(contentsOf(settings), nullptr, false), expected);
+                if (c.mode) {
+                    EXPECT_EQ(fs::status(settings).permissions(), static_cast<fs::perms>(c.mode));
+                }
+                break;
+            }
+            case Expect::KeptAside: {
+                EXPECT_FALSE(seen.valuesRead);
+                EXPECT_TRUE(seen.synchronized);
+                auto expected = before;
+                expected["settings/defaults.json.unreadable"] = before.at("settings/defaults.json");
+                EXPECT_EQ(after, expected);
+                EXPECT_EQ(JSON::parse(contentsOf(settings), nullptr, false), (JSON{{"k", "new"}}));
+                break;
+            }
+        }
+        if (c.warning.empty()) {
+            EXPECT_EQ(seen.warnings, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(seen.warnings.size(), 1u);
+            EXPECT_NE(seen.warnings[0].find(c.warning), std::string::npos) << seen.warnings[0];
+        }
+        if (c.noDescriptorLeft || c.expect == Expect::LeftAlone) {
+            // The next run, with the file readable, finds every value it had.
+            if (fs::is_regular_file(settings)) {
+                EXPECT_EQ(JSON::parse(contentsOf(settings), nullptr, false), kValid);
+            }
+        }
+    }
+
+    static void writeValid(const fs::path& path) { std::ofstream(path, std::ios::binary) << kValid.dump(); }
+};
+
+TEST_F(PlatformUserDefaultsPathTest, WhatStandsAtThePathIsRespected) {
+    const std::string leftAlone = "it is left as it is, and the settings start from their defaults and last for "
+                                  "this run only";
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, Expect::LeftAlone,
+         "(it is a FIFO); " + leftAlone},
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p / "inside");
+             writeValid(p / "inside" / "keep.json");
+         },
+         Expect::LeftAlone, "(it is a folder); " + leftAlone},
+        {"a link to a FIFO",
+         [](const fs::path& p) {
+             ASSERT_EQ(::mkfifo((p.parent_path() / "fifo").c_str(), 0644), 0);
+             fs::create_symlink("fifo", p);
+         },
+         Expect::LeftAlone, "(it is a FIFO); " + leftAlone},
+        {"a symbolic link to a settings file elsewhere",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path().parent_path() / "real");
+             writeValid(p.parent_path().parent_path() / "real" / "settings.json");
+             fs::create_symlink("../real/settings.json", p);
+         },
+         Expect::Written, ""},
+        {"a 0600 file",
+         [](const fs::path& p) {
+             writeValid(p);
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         Expect::Written, "", false, 0600},
+        {"a 0640 file",
+         [](const fs::path& p) {
+             writeValid(p);
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         },
+         Expect::Written, "", false, 0640},
+        {"a read failing with EMFILE", [](const fs::path& p) { writeValid(p); }, Expect::LeftAlone,
+         "cannot be read (it cannot be opened: Too many open files); " + leftAlone, true},
+        {"a corrupt file", [](const fs::path& p) { std::ofstream(p) << "{\"a\": 1"; }, Expect::KeptAside,
+         "(it does not hold a JSON object); it is kept as "},
+    };
+    for (const auto& c : cases) check(c);
+}
+
+// Devices are made as root only: the cases are skipped elsewhere, with the reason.
+TEST_F(PlatformUserDefaultsPathTest, ADeviceAtThePathIsLeftAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a character device (mknod) takes root";
+    const fs::path probe = dir / "probe";
+    fs::create_directories(dir);
+    if (::mknod(probe.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0)
+        GTEST_SKIP() << "mknod is refused here: " << std::strerror(errno);
+    const std::string leftAlone = "it is left as it is, and the settings start from their defaults and last for "
+                                  "this run only";
+    const Case cases[] = {
+        {"a character device (zero)",
+         [](const fs::path& p) { ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0); },
+         Expect::LeftAlone, "(it is a device); " + leftAlone},
+        // The null device is the usual way to keep no settings: nothing to warn of.
+        {"a null device",
+         [](const fs::path& p) { ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0); },
+         Expect::LeftAlone, ""},
+        {"a link to a null device",
+         [](const fs::path& p) {
+             ASSERT_EQ(::mknod((p.parent_path() / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+             fs::create_symlink("null", p);
+         },
+         Expect::LeftAlone, ""},
+    };
+    for (const auto& c : cases) check(c);
 }
 
 }  // namespace

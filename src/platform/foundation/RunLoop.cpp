@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -29,12 +30,12 @@ void RunLoop::stop() {
 bool RunLoop::runUntil(const std::function<bool()>& condition, TimeInterval realTimeout,
                        const std::function<void()>& beforeWaiting) {
     using SteadyClock = std::chrono::steady_clock;
-    // Past a day the time-out is no time-out: the sleep is not cut short either way.
-    const bool forever = !(realTimeout < 24 * 3600.0);
-    const auto deadline =
-        forever ? SteadyClock::time_point::max()
-                : SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                           std::chrono::duration<double>(realTimeout > 0 ? realTimeout : 0));
+    // Only an infinite time-out is for ever: a day, a year or more ends when it says. One sleep lasts at most
+    // about eleven days, so that the clock's arithmetic never overflows; the loop then sleeps again.
+    constexpr double kLongestSleep = 1e6;
+    const bool forever = realTimeout == kForever;
+    const double timeout = realTimeout > 0 ? realTimeout : 0;  // none for a negative one or NaN
+    const auto start = SteadyClock::now();
     auto& queue = MainQueue::shared();
     while (!condition()) {
         if (queue.runOne()) continue;
@@ -42,9 +43,13 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, TimeInterval real
             beforeWaiting();
             if (!queue.empty() || condition()) continue;
         }
-        const auto now = SteadyClock::now();
-        if (now >= deadline) return false;
-        queue.waitForTask(forever ? -1 : std::chrono::duration<double>(deadline - now).count());
+        if (forever) {
+            queue.waitForTask(-1);
+            continue;
+        }
+        const double left = timeout - std::chrono::duration<double>(SteadyClock::now() - start).count();
+        if (left <= 0) return false;
+        queue.waitForTask(std::min(left, kLongestSleep));
     }
     return true;
 }

@@ -26,7 +26,8 @@ public:
     /// Runs main-queue tasks until stop() is called. Adopts the calling thread as the main thread.
     static void run();
     static void stop();
-    /// Runs main-queue tasks until `condition` holds or `realTimeout` real seconds pass; answers the condition.
+    /// Runs main-queue tasks until `condition` holds or `realTimeout` real seconds pass (however many: only
+    /// kForever never ends); answers the condition.
     /// `beforeWaiting`, when given, runs each time the queue is empty and the thread is about to sleep (what a
     /// screen shows once the work of a turn is done is drawn there); tasks it posts run before the sleep.
     static bool runUntil(const std::function<bool()>& condition, TimeInterval realTimeout,

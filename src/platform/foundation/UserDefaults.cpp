@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace platform {
@@ -53,65 +56,148 @@ void warn(const std::string& line) {
 
 std::string lastError() { return std::strerror(errno); }
 
+// Errors that say nothing about the file itself: no descriptor or memory left now, a device that failed once, a
+// signal. The file is left as it is, and nothing is written over it (its values were not read).
+bool isPassingError(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO || error == EINTR ||
+           error == EAGAIN || error == ENOBUFS;
+}
+
 // What a read of the file found: the values, or why the file that is there cannot be read as settings (no file,
-// or one with nothing in it, reads as no values and no problem).
+// or one with nothing in it, reads as no values and no problem), and what to do with it.
 struct FileRead {
+    enum class Outcome {
+        Read,       // the values (none when there is no file)
+        KeepAside,  // a plain file that holds no settings (or may not be read): set aside, then replaced
+        LeaveAlone  // something else stands there, or the read failed for a passing reason: never moved nor
+                    // written over in this run
+    };
+    Outcome outcome = Outcome::Read;
     JSON values = JSON::object();
     std::string problem;
+    bool quiet = false;  // the null device: the usual way to keep no settings, nothing to warn of
 };
 
-FileRead readFile(const std::string& path) {
+std::string kindOf(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) return "it is a folder";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "it is a device";
+    if (S_ISFIFO(status.st_mode)) return "it is a FIFO";
+    if (S_ISSOCK(status.st_mode)) return "it is a socket";
+    return "it is not a plain file";
+}
+
+bool isNullDevice(const struct stat& status) {
+    struct stat null {};
+    return S_ISCHR(status.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           null.st_rdev == status.st_rdev;
+}
+
+FileRead leftAlone(std::string problem) {
     FileRead read;
-    std::error_code error;
-    const auto status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return read;
-    if (error) {
-        read.problem = error.message();
-        return read;
-    }
-    if (fs::is_directory(status)) {
-        read.problem = "it is a folder";
-        return read;
-    }
-    if (!fs::is_regular_file(status)) {
-        read.problem = "it is not a plain file";
-        return read;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        read.problem = "it cannot be opened: " + lastError();
-        return read;
-    }
-    std::string text;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        read.problem = "it cannot be read";
-        return read;
-    }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return read;
-    try {
-        if (auto parsed = JSONSerialization::JSONDictionaryWithData(text)) {
-            read.values = std::move(*parsed);
-            return read;
-        }
-    } catch (...) {
-    }
-    read.problem = "it does not hold a JSON object";
+    read.outcome = FileRead::Outcome::LeaveAlone;
+    read.problem = std::move(problem);
     return read;
 }
 
-// Moves what stands at `path` out of the way, to the first free name of "<path>.unreadable",
-// "<path>.unreadable.1", ...: answers that name, or nothing with `why`.
+FileRead keptAside(std::string problem) {
+    FileRead read;
+    read.outcome = FileRead::Outcome::KeepAside;
+    read.problem = std::move(problem);
+    return read;
+}
+
+// The text of the plain file open at `fd`, or why it cannot be read (errno set).
+std::optional<std::string> readAll(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+FileRead readFileOrThrow(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};  // nothing there yet (a dangling link included)
+        return leftAlone("it cannot be looked at: " + lastError());
+    }
+    if (!S_ISREG(status.st_mode)) {
+        FileRead read = leftAlone(kindOf(status));
+        read.quiet = isNullDevice(status);
+        return read;
+    }
+    // Not blocking, not taking a terminal: what stands there may change between the look and the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const std::string why = "it cannot be opened: " + lastError();
+        return isPassingError(errno) ? leftAlone(why) : keptAside(why);
+    }
+    std::optional<std::string> text;
+    int readError = 0;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return leftAlone(kindOf(status));
+    }
+    text = readAll(fd);
+    readError = errno;
+    ::close(fd);
+    if (!text) return leftAlone("it cannot be read: " + std::string(std::strerror(readError)));
+    FileRead read;
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos) return read;
+    try {
+        if (auto parsed = JSONSerialization::JSONDictionaryWithData(*text)) {
+            read.values = std::move(*parsed);
+            return read;
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+    }
+    return keptAside("it does not hold a JSON object");
+}
+
+FileRead readFile(const std::string& path) {
+    try {
+        return readFileOrThrow(path);
+    } catch (const std::bad_alloc&) {
+        return leftAlone("it cannot be read: " + std::string(std::strerror(ENOMEM)));
+    }
+}
+
+// Where `path` leads once its symbolic links are followed: the file a write replaces (itself when it is no link,
+// the target of a dangling link). Nothing when the links go round (`why` says so).
+std::optional<std::string> followLinks(std::string path, std::string* why) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            *why = lastError();
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        const fs::path next(target);
+        path = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
+    }
+    *why = std::strerror(ELOOP);
+    return std::nullopt;
+}
+
+// Moves the plain file at `path` (through its links) out of the way, to the first free name of
+// "<file>.unreadable", "<file>.unreadable.1", ...: answers that name, or nothing with `why`.
 std::optional<std::string> keepAside(const std::string& path, std::string* why) {
+    const auto file = followLinks(path, why);
+    if (!file) return std::nullopt;
     for (int i = 0; i < 1000; ++i) {
-        const std::string aside = path + ".unreadable" + (i == 0 ? "" : "." + std::to_string(i));
+        const std::string aside = *file + ".unreadable" + (i == 0 ? "" : "." + std::to_string(i));
         std::error_code error;
         if (fs::symlink_status(aside, error).type() != fs::file_type::not_found) continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        if (std::rename(file->c_str(), aside.c_str()) == 0) return aside;
         *why = lastError();
         return std::nullopt;
     }
@@ -119,11 +205,24 @@ std::optional<std::string> keepAside(const std::string& path, std::string* why) 
     return std::nullopt;
 }
 
-// Reads the settings at `path`; a file that cannot be read is kept aside, and the warning that says so is
-// answered for the caller to give once it holds no lock.
-JSON readKeepingAside(const std::string& path, std::optional<std::string>* warning) {
+// Reads the settings at `path`; a plain file that cannot be read as settings is kept aside, and the warning that
+// says so is answered for the caller to give once it holds no lock. `writable` says whether the settings may be
+// written to `path` in this run: not when something other than a plain file stands there, nor when a passing
+// failure kept the file's values from being read.
+JSON readKeepingAside(const std::string& path, std::optional<std::string>* warning, bool* writable) {
     FileRead read = readFile(path);
-    if (read.problem.empty()) return std::move(read.values);
+    *writable = read.outcome != FileRead::Outcome::LeaveAlone;
+    switch (read.outcome) {
+        case FileRead::Outcome::Read: return std::move(read.values);
+        case FileRead::Outcome::LeaveAlone:
+            if (!read.quiet) {
+                *warning = "warning: the settings file " + path + " cannot be read (" + read.problem +
+                           "); it is left as it is, and the settings start from their defaults and last for this "
+                           "run only";
+            }
+            return JSON::object();
+        case FileRead::Outcome::KeepAside: break;
+    }
     const std::string unreadable = "warning: the settings file " + path + " cannot be read (" + read.problem + ")";
     std::string why;
     if (const auto aside = keepAside(path, &why)) {
@@ -134,8 +233,29 @@ JSON readKeepingAside(const std::string& path, std::optional<std::string>* warni
     return JSON::object();
 }
 
-// Temporary file in the same folder, then rename over the target: readers see the old or the new file whole.
-// Answers why the file could not be written, or nothing. A file the user made read-only is left as it is.
+// Writes all of `text` to `fd`.
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename in `folder` last: the folder's entry is on the disk once this answers.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Temporary file next to the file, then rename over it: readers see the old or the new file whole. Answers why
+// the file could not be written, or nothing. A file the user made read-only is left as it is, and so is anything
+// that is not a plain file; a symbolic link stays a link, its target is written; the file keeps its permissions.
 std::optional<std::string> writeFileAtomically(const std::string& path, const JSON& values) {
     static std::atomic<unsigned> counter{0};
     std::string text;
@@ -144,24 +264,41 @@ std::optional<std::string> writeFileAtomically(const std::string& path, const JS
     } catch (...) {
         return "the values cannot be written as JSON";
     }
-    const fs::path target(path);
+    std::string why;
+    const auto file = followLinks(path, &why);
+    if (!file) return why;
+    const fs::path target(*file);
     std::error_code error;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return "it is read-only";
+    struct stat status {};
+    const bool exists = ::lstat(file->c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) return "it is not a plain file";
+    if (exists && ::access(file->c_str(), W_OK) != 0) return "it is read-only";
     const std::string temporary =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return error ? error.message() : lastError();
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::string why = ok ? "" : lastError();
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        *file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    // An existing file's permissions from the start (no moment in which others may read more), a new one's from
+    // the process's umask.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0) return error ? error.message() : lastError();
+    bool ok = !exists || ::fchmod(fd, status.st_mode & 07777) == 0;
+    // Root writing someone's settings leaves them theirs (elsewhere the new file is the writer's, as it must be).
+    if (ok && exists && ::geteuid() == 0 && (status.st_uid != 0 || status.st_gid != 0))
+        ok = ::fchown(fd, status.st_uid, status.st_gid) == 0;
+    ok = ok && writeAll(fd, text);
+    ok = ok && ::fsync(fd) == 0;
+    why = ok ? "" : lastError();
+    if (::close(fd) != 0 && ok) {
         ok = false;
         why = lastError();
     }
-    if (ok) return std::nullopt;
+    if (ok && std::rename(temporary.c_str(), file->c_str()) != 0) {
+        ok = false;
+        why = lastError();
+    }
+    if (ok) {
+        syncFolder(target.parent_path());
+        return std::nullopt;
+    }
     std::remove(temporary.c_str());
     return why;
 }
@@ -178,6 +315,7 @@ struct UserDefaults::Impl {
     std::string path;
     JSON values = JSON::object();
     bool toldUnwritable = false;  // the one warning that the file cannot be written was given
+    bool writable = true;  // false: what stands at the path is left as it is in this run (the values stay in memory)
 
     // Under the lock.
     const JSON* find(const std::string& key) const {
@@ -187,6 +325,10 @@ struct UserDefaults::Impl {
     // Under the lock: writes the file (`written` says whether that worked); answers the warning to give when it
     // could not be written and that was not said yet.
     std::optional<std::string> write(bool* written = nullptr) {
+        if (!writable) {
+            if (written) *written = false;
+            return std::nullopt;  // said when it was read
+        }
         const auto why = writeFileAtomically(path, values);
         if (written) *written = !why;
         if (!why || toldUnwritable) return std::nullopt;
@@ -231,7 +373,7 @@ std::string UserDefaults::defaultFilePath() {
 UserDefaults::UserDefaults(std::string filePath) : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(filePath);
     std::optional<std::string> warning;
-    impl_->values = readKeepingAside(impl_->path, &warning);
+    impl_->values = readKeepingAside(impl_->path, &warning, &impl_->writable);
     if (warning) warn(*warning);
 }
 
@@ -244,11 +386,13 @@ std::string UserDefaults::filePath() const {
 
 void UserDefaults::switchTo(std::string filePath) {
     std::optional<std::string> warning;
-    JSON values = readKeepingAside(filePath, &warning);
+    bool writable = true;
+    JSON values = readKeepingAside(filePath, &warning, &writable);
     {
         std::lock_guard lock(impl_->mutex);
         impl_->path = std::move(filePath);
         impl_->values = std::move(values);
+        impl_->writable = writable;
         impl_->toldUnwritable = false;
     }
     if (warning) warn(*warning);
@@ -258,7 +402,7 @@ void UserDefaults::reload() {
     std::optional<std::string> warning;
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->values = readKeepingAside(impl_->path, &warning);
+        impl_->values = readKeepingAside(impl_->path, &warning, &impl_->writable);
     }
     if (warning) warn(*warning);
 }

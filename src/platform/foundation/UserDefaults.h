@@ -1,7 +1,8 @@
 #pragma once
 // User defaults: small settings by key (integers, booleans, strings, JSON values) that survive the process.
-// Every change is written at once to one JSON file, atomically (a temporary file in the same folder, then a
-// rename), so a crash never leaves half a file behind.
+// Every change is written at once to one JSON file, atomically (a temporary file next to it, then a rename, and
+// the folder synced), so a crash never leaves half a file behind. The file keeps its permissions (a 0600 file
+// stays 0600); a symbolic link stays a link, and the file it leads to is the one written.
 //
 //   auto& defaults = platform::UserDefaults::standard();
 //   defaults.setInteger(2, "com.quillon.lindhaven.deviceListGrouping");
@@ -16,9 +17,14 @@
 // or of a non-zero number is true, a string read of a number answers its text; the integer and boolean readings
 // are those of JSON.h) and answers 0, false or nothing otherwise.
 //
-// A file that is there but cannot be read as settings (not JSON, not a JSON object, no permission to read it, a
-// folder) reads as empty too, and is kept aside rather than overwritten by the next change: it is renamed to
+// A plain file that is there but cannot be read as settings (not JSON, not a JSON object, no permission to read it)
+// reads as empty too, and is kept aside rather than overwritten by the next change: it is renamed to
 // "<file>.unreadable" (or "<file>.unreadable.1", ... when that name is taken), with one warning naming both.
+// Only a plain file is ever set aside or replaced. Anything else at the path (a device such as /dev/null, a FIFO,
+// a folder) reads as no settings and is left as it is: nothing is written there, the settings last for the run,
+// with one warning (none for the null device, the usual way to keep no settings). So is a plain file whose read
+// failed for a passing reason (no file descriptor or memory left, an I/O error, a signal): its values were not
+// read, so nothing is written over it in this run; a reload() that reads it lifts that.
 // A file that cannot be written (its folder cannot be made, the folder or the file is read-only) keeps the values
 // in memory only, with one warning for that file however many changes fail. Warnings go to standard error, one
 // line each, or to the sink tests give (setWarningSink).
