@@ -2,8 +2,10 @@
 # Installs the library into a temporary prefix, then, outside the source tree and against that prefix alone
 # (find_package(Kestrune) with CMAKE_PREFIX_PATH): builds and runs the example of README.md's section "Using the
 # library in an app", taken from its ```cmake and ```cpp blocks as written, and compiles one file that includes
-# every installed header (each resolves inside the prefix and the package's dependencies). Builds the libraries
-# in ${KS_BUILD_DIR:-build}, reusing what is built there (in CI, the plain build's objects).
+# every installed header (each resolves inside the prefix and the package's dependencies); KS_CHECK_EACH_HEADER=1
+# also compiles each installed header in a file of its own (it includes what it uses; a quarter of an hour of CPU
+# with an empty compiler cache, so not in CI). Builds the libraries in ${KS_BUILD_DIR:-build}, reusing what is built
+# there (in CI, the plain build's objects).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
@@ -38,18 +40,26 @@ cmake --build "$work/example-build"
 echo "== the README's example"
 KESTRUNE_RESOURCES=$prefix/share/kestrune/resources timeout 60 "$work/example-build/kestrune-example"
 
-# Every installed header, in one file compiled against the package alone.
-mkdir -p "$work/headers"
-(cd "$prefix/include/kestrune" && find . -name '*.h' | sed 's|^\./||' | LC_ALL=C sort | sed 's|.*|#include "&"|') \
-    >"$work/headers/all-headers.cpp"
+# Every installed header, in one file compiled against the package alone (and each in a file of its own if asked).
+mkdir -p "$work/headers/each"
+(cd "$prefix/include/kestrune" && find . -name '*.h' | sed 's|^\./||' | LC_ALL=C sort) >"$work/headers/list"
+sed 's|.*|#include "&"|' "$work/headers/list" >"$work/headers/all-headers.cpp"
+if [ -n "${KS_CHECK_EACH_HEADER:-}" ]; then
+    n=0
+    while read -r header; do
+        n=$((n + 1))
+        echo "#include \"$header\"" >"$work/headers/each/header$n.cpp"
+    done <"$work/headers/list"
+fi
 cat >"$work/headers/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.22)
 project(KestruneHeaders LANGUAGES CXX)
 set(CMAKE_CXX_STANDARD 20)
 find_package(Kestrune REQUIRED)
-add_library(all_headers OBJECT all-headers.cpp)
-target_link_libraries(all_headers PRIVATE Kestrune::kestrune)
+file(GLOB each each/*.cpp)
+add_library(headers OBJECT all-headers.cpp ${each})
+target_link_libraries(headers PRIVATE Kestrune::kestrune)
 CMAKE
 cmake -S "$work/headers" -B "$work/headers-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${launcher[@]}" >/dev/null
-cmake --build "$work/headers-build" >/dev/null
-echo "Every installed header compiles against the package alone."
+cmake --build "$work/headers-build" --parallel "${KS_JOBS:-$(nproc)}" >/dev/null
+echo "Every installed header compiles against the package alone${KS_CHECK_EACH_HEADER:+, also each on its own}."
