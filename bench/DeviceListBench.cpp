@@ -1,12 +1,12 @@
 // Building the device list for homes of 10, 100 and 1,000 devices: the topology overview, the device list
-// overview and the list's table model (both groupings), as the list model does at each refresh. Prints the time
-// per device and exits non-zero when the time per device at 1,000 devices passes twice the one at 100: the cost
-// must grow linearly with the home, not quadratically.
-#include <algorithm>
-
+// overview and the list's table model (both groupings), as the list model does at each refresh. This benchmark
+// has no bare baseline: what it guards is growth. Its baseline is the same build at 100 devices, and its figure
+// the time per device at 1,000 devices over the time per device at 100, measured in interleaved rounds
+// (BenchRounds.h); it exits non-zero when that passes 2: the cost must grow linearly with the home, not
+// quadratically. The 10-device build is shown against the same baseline, with no limit (a small home pays the
+// fixed costs over few devices). The builds run on the measuring thread alone: they are timed by its CPU time.
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchRounds.h"
 #include "client/KSServicesProvider.h"
 #include "flows/device_list/KSDeviceListViewModel.h"
 #include "model/KSTopologyOverview.h"
@@ -25,6 +26,8 @@
 using namespace kestrune;
 
 namespace {
+
+constexpr double kMaxGrowth = 2.0;
 
 // A home of `devices` end devices: two extenders, a third of the devices on the gateway's Wi-Fi, a third on its
 // cable ports, a third below the first extender's access point, and every tenth one offline.
@@ -65,46 +68,39 @@ platform::JSON makeHome(int devices) {
     return platform::JSON{{"status", platform::JSON::array({root})}};
 }
 
-// Seconds per device of one build (topology overview, device list model with its overview and table, the other
-// grouping's table), the best of `rounds`.
-double secondsPerDevice(int devices, int rounds, const std::shared_ptr<KSServicesProvider>& services) {
-    const platform::JSON answer = makeHome(devices);
-    double best = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        auto request = std::make_shared<KSRequestTopology>(nullptr);
-        const auto start = std::chrono::steady_clock::now();
-        request->processResponse(answer);
-        auto topology = std::make_shared<KSTopologyOverview>(request);
-        auto model = KSDeviceListViewModel::make(topology, KSUSBDeviceList{}, KSHandsetInformationList{},
-                                                 KSDeviceListApplicationSwitchResultOn, services);
-        model->setGroupingType(model->groupingType() == KSDeviceListViewGroupingConnectionType
-                                   ? KSDeviceListViewGroupingNetworkDevice
-                                   : KSDeviceListViewGroupingConnectionType);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (model->numberOfSections() == 0) std::fprintf(stderr, "empty table\n");
-        best = std::min(best, seconds / devices);
-    }
-    return best;
+// One build (topology overview, device list model with its overview and table, the other grouping's table).
+void build(const platform::JSON& answer, const std::shared_ptr<KSServicesProvider>& services) {
+    auto request = std::make_shared<KSRequestTopology>(nullptr);
+    request->processResponse(answer);
+    auto topology = std::make_shared<KSTopologyOverview>(request);
+    auto model = KSDeviceListViewModel::make(topology, KSUSBDeviceList{}, KSHandsetInformationList{},
+                                             KSDeviceListApplicationSwitchResultOn, services);
+    model->setGroupingType(model->groupingType() == KSDeviceListViewGroupingConnectionType
+                               ? KSDeviceListViewGroupingNetworkDevice
+                               : KSDeviceListViewGroupingConnectionType);
+    if (model->numberOfSections() == 0) std::fprintf(stderr, "empty table\n");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     platform::TaskEnvironment env;
     const auto defaults = std::filesystem::temp_directory_path() / ("kestrune-devicelist-bench-" + std::to_string(::getpid()) + ".json");
     platform::UserDefaults::setStandardFilePath(defaults.string());
     auto services = std::make_shared<KSServicesProvider>();
     services->gatewayConnector()->storeGatewayType(1);
-    double perDevice[3] = {};
-    const int sizes[3] = {10, 100, 1000};
-    const int rounds[3] = {200, 40, 8};
-    for (int i = 0; i < 3; ++i) {
-        perDevice[i] = secondsPerDevice(sizes[i], rounds[i], services);
-        std::printf("device list of %5d devices: %8.2f us per device\n", sizes[i], perDevice[i] * 1e6);
-    }
-    const double ratio = perDevice[2] / perDevice[1];
-    std::printf("time per device, 1000 vs 100: %.2f (limit 2.00)\n", ratio);
+    const platform::JSON home10 = makeHome(10), home100 = makeHome(100), home1000 = makeHome(1000);
+    bench::Setup setup;
+    setup.title = "Device list build, time per device, against the same build at 100 devices (growth, no bare "
+                  "baseline)";
+    setup.baselineName = "at 100 devices";
+    setup.subjectName = "at this size";
+    setup.ratioName = "per device, this size / 100";
+    const bench::Side at100{[&] { build(home100, services); }, 100};
+    setup.comparisons.push_back({"10 devices", at100, {[&] { build(home10, services); }, 10}, 0});
+    setup.comparisons.push_back({"1000 devices", at100, {[&] { build(home1000, services); }, 1000}, kMaxGrowth});
+    const int status = bench::run(setup, argc, argv);
     platform::UserDefaults::setStandardFilePath("");
     std::filesystem::remove(defaults);
-    return ratio <= 2.0 ? 0 : 1;
+    return status;
 }

@@ -1,7 +1,8 @@
 // 1,000 gateway calls through the whole pipeline (request, serial request queue, operation state machine, URL
 // session, answer parsing, completion on the main queue) against the simulated gateway with a context already
-// established, beside the same 1,000 POSTs made with bare libcurl in the same run. Prints both and their ratio;
-// exits non-zero when the pipeline takes more than 1.5 times the bare figure.
+// established, beside the same 1,000 POSTs made with bare libcurl, interleaved in rounds (BenchRounds.h). Prints
+// both and the median of the rounds' ratios; exits non-zero when that passes 1.5. The work spans threads (the
+// caller's, the network thread, the simulated gateway's) and waits on the network: it is timed by the wall clock.
 //
 // The call is the event channel's opening call, whose answer is small: the figure measures what the pipeline
 // adds to an exchange, not the parsing of a large answer (a whole topology answer takes as long to parse as a
@@ -32,14 +33,14 @@
 // without waiting (a microsecond) before the wake-up. The wake-up itself and the caller's completion on the main
 // thread (13,000 instructions, with the connector's flow bookkeeping and the request's release) overlap the
 // gateway's work on the request.
-#include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "BenchRounds.h"
 #include "gateway/KSGatewayConnector.h"
 #include "gateway/KSGatewaySettings.h"
 #include "gateway/KSRequest.h"
@@ -90,83 +91,65 @@ struct Fixture {
     }
 };
 
-Fixture* gFixture = nullptr;
-
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-void BM_Pipeline(benchmark::State& state) {
-    gFixture->sim.clearRequestLog();  // both runs start with the same simulator state
-    for (auto _ : state) {
-        const int ok = gFixture->runCalls(kCalls);
-        if (ok != kCalls) state.SkipWithError("a pipeline call failed");
-    }
-}
-
-void BM_BareCurl(benchmark::State& state) {
-    const std::string url = gFixture->sim.baseUrl() + "/ws";
-    const std::string body = kBody.dump();
-    const std::string context = *gFixture->connector->contextID();
-    const std::string cookie = *gFixture->connector->cookie();
-    gFixture->sim.clearRequestLog();  // both runs start with the same simulator state
-    for (auto _ : state) {
-        for (int i = 0; i < kCalls; ++i) {
-            CURL* curl = curl_easy_init();
-            curl_slist* headers = nullptr;
-            headers = curl_slist_append(headers, ("Authorization: X-Sah " + context).c_str());
-            headers = curl_slist_append(headers, ("X-Context: " + context).c_str());
-            headers = curl_slist_append(headers, ("Cookie: " + cookie + ";").c_str());
-            headers = curl_slist_append(headers, "Content-Type: application/x-sah-ws-4-call+json; charset=UTF-8");
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-            long status = 0;
-            if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("a bare POST failed");
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-            if (status != 200) state.SkipWithError("a bare POST was not answered 200");
-            curl_slist_free_all(headers);
-            curl_easy_cleanup(curl);
+// Runs the same 1,000 POSTs as the pipeline's calls with bare libcurl, one connection each.
+void bareCurl(const std::string& url, const std::string& body, const std::string& context, const std::string& cookie) {
+    for (int i = 0; i < kCalls; ++i) {
+        CURL* curl = curl_easy_init();
+        curl_slist* headers = nullptr;
+        headers = curl_slist_append(headers, ("Authorization: X-Sah " + context).c_str());
+        headers = curl_slist_append(headers, ("X-Context: " + context).c_str());
+        headers = curl_slist_append(headers, ("Cookie: " + cookie + ";").c_str());
+        headers = curl_slist_append(headers, "Content-Type: application/x-sah-ws-4-call+json; charset=UTF-8");
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+        long status = 0;
+        const bool sent = curl_easy_perform(curl) == CURLE_OK;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        if (!sent || status != 200) {
+            std::fprintf(stderr, "a bare POST failed or was not answered 200\n");
+            std::exit(1);
         }
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
-
-// Medians of five runs of 1,000 calls each.
-BENCHMARK(BM_BareCurl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
-BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     platform::RunLoop::adoptCurrentThreadAsMain();
     Fixture fixture;
-    gFixture = &fixture;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    gFixture = nullptr;
-    const auto bare = reporter.seconds.find("BM_BareCurl");
-    const auto pipeline = reporter.seconds.find("BM_Pipeline");
-    if (bare == reporter.seconds.end() || pipeline == reporter.seconds.end() || bare->second <= 0) {
-        std::printf("ratio: not measured\n");
-        return 1;
-    }
-    const double ratio = pipeline->second / bare->second;
-    std::printf("%d calls: pipeline / bare libcurl = %.2f (limit %.2f)\n", kCalls, ratio, kMaxRatio);
-    return ratio <= kMaxRatio ? 0 : 1;
+    const std::string url = fixture.sim.baseUrl() + "/ws";
+    const std::string body = kBody.dump();
+    const std::string context = *fixture.connector->contextID();
+    const std::string cookie = *fixture.connector->cookie();
+    bench::Setup setup;
+    setup.title = "Gateway calls through the pipeline, against the same POSTs with bare libcurl";
+    setup.baselineName = "bare libcurl";
+    setup.subjectName = "pipeline";
+    setup.ratioName = "pipeline / bare libcurl";
+    setup.timing = bench::Timing::Wall;
+    setup.minSeconds = 0;  // one run of 1,000 calls per measurement
+    setup.unit = "ms";
+    // Each run starts with the same simulator state.
+    bench::Side bare{[&] {
+        fixture.sim.clearRequestLog();
+        bareCurl(url, body, context, cookie);
+    }};
+    bench::Side pipeline{[&] {
+        fixture.sim.clearRequestLog();
+        if (fixture.runCalls(kCalls) != kCalls) {
+            std::fprintf(stderr, "a pipeline call failed\n");
+            std::exit(1);
+        }
+    }};
+    setup.comparisons.push_back({std::to_string(kCalls) + " calls", std::move(bare), std::move(pipeline), kMaxRatio});
+    return bench::run(setup, argc, argv);
 }

@@ -1,16 +1,19 @@
 // A topology answer of 10, 100 and 1,000 devices parsed and turned into an overview, beside the bare
-// nlohmann::json parse of the same bytes in the same run. Prints the ratio for each size; exits non-zero when the
-// overview of 1,000 devices takes more than 4 times the bare parse.
-#include <benchmark/benchmark.h>
-
+// nlohmann::json parse of the same bytes, interleaved in rounds (BenchRounds.h). Prints the median ratio for each
+// size; exits non-zero when the overview of 1,000 devices takes more than 4 times the bare parse. Both sides run
+// on the measuring thread alone: they are timed by its CPU time, which another process on the same core does not
+// inflate.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "BenchRounds.h"
 #include "model/KSTopologyOverview.h"
 #include "platform/foundation/JSON.h"
 #include "requests/common/KSRequestTopology.h"
@@ -53,60 +56,31 @@ std::string answerWithDevices(int devices) {
     return nlohmann::json({{"status", nlohmann::json::array({root})}}).dump();
 }
 
-std::map<int, std::string> gAnswers;
-
-void BM_BareParse(benchmark::State& state) {
-    const std::string& bytes = gAnswers[static_cast<int>(state.range(0))];
-    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(bytes));
-}
-
-void BM_Overview(benchmark::State& state) {
-    const std::string& bytes = gAnswers[static_cast<int>(state.range(0))];
-    for (auto _ : state) {
-        auto answer = platform::JSONSerialization::JSONObjectWithData(bytes);
-        auto request = std::make_shared<kestrune::KSRequestTopology>(nullptr);
-        if (!answer || !request->processResponse(*answer)) state.SkipWithError("the answer did not parse");
-        kestrune::KSTopologyOverview overview(request);
-        benchmark::DoNotOptimize(overview.networkDevices().size());
-    }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
-BENCHMARK(BM_BareParse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Overview)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv) {
-    for (int n : kSizes) gAnswers[n] = answerWithDevices(n);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    int status = 0;
+    std::map<int, std::string> answers;
+    for (int n : kSizes) answers[n] = answerWithDevices(n);
+    bench::Setup setup;
+    setup.title = "Topology answer to overview, against the bare nlohmann::json parse of the same bytes";
+    setup.baselineName = "bare parse";
+    setup.subjectName = "overview";
+    setup.ratioName = "overview / bare parse";
     for (int n : kSizes) {
-        const auto bare = reporter.seconds.find("BM_BareParse/" + std::to_string(n));
-        const auto overview = reporter.seconds.find("BM_Overview/" + std::to_string(n));
-        if (bare == reporter.seconds.end() || overview == reporter.seconds.end() || bare->second <= 0) {
-            std::printf("%d devices: not measured\n", n);
-            status = 1;
-            continue;
-        }
-        const double ratio = overview->second / bare->second;
-        std::printf("%d devices (%zu bytes): overview / bare parse = %.2f%s\n", n, gAnswers[n].size(), ratio,
-                    n == 1000 ? (ratio <= kMaxRatio ? " (limit 4.00)" : " (limit 4.00: over)") : "");
-        if (n == 1000 && ratio > kMaxRatio) status = 1;
+        const std::string& bytes = answers[n];
+        bench::Side bare{[&bytes] { bench::doNotOptimize(nlohmann::json::parse(bytes)); }};
+        bench::Side overview{[&bytes] {
+            auto answer = platform::JSONSerialization::JSONObjectWithData(bytes);
+            auto request = std::make_shared<kestrune::KSRequestTopology>(nullptr);
+            if (!answer || !request->processResponse(*answer)) {
+                std::fprintf(stderr, "the answer did not parse\n");
+                std::exit(1);
+            }
+            kestrune::KSTopologyOverview overview(request);
+            bench::doNotOptimize(overview.networkDevices().size());
+        }};
+        setup.comparisons.push_back({std::to_string(n) + " devices (" + std::to_string(bytes.size()) + " bytes)",
+                                     std::move(bare), std::move(overview), n == 1000 ? kMaxRatio : 0});
     }
-    return status;
+    return bench::run(setup, argc, argv);
 }

@@ -3,7 +3,7 @@
 # With the argument "clang" also clang and its sanitizer and libFuzzer runtimes (the KS_FUZZ build).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev)
+          libgtest-dev libgmock-dev libicu-dev)
 if [ "${1:-}" = clang ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -9,6 +9,9 @@
 #ifndef KS_RESOURCES_DIR
 #define KS_RESOURCES_DIR "resources"
 #endif
+#ifndef KS_INSTALLED_RESOURCES_DIR
+#define KS_INSTALLED_RESOURCES_DIR KS_RESOURCES_DIR
+#endif
 
 namespace platform {
 namespace {
@@ -38,7 +41,11 @@ bool isSafeRelativePath(const std::string& relative) {
 std::string Bundle::defaultResourcesDirectory() {
     const char* env = std::getenv("KESTRUNE_RESOURCES");
     if (env && *env) return env;
-    return KS_RESOURCES_DIR;
+    // The build tree's resources while the library is used from its build (the tests, the terminal host), else
+    // the installed ones: an installed library does not depend on the checkout it was built from.
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(KS_RESOURCES_DIR) / "Info.json", ec)) return KS_RESOURCES_DIR;
+    return KS_INSTALLED_RESOURCES_DIR;
 }
 
 Bundle& Bundle::framework() {

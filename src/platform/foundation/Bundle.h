@@ -11,8 +11,10 @@
 //   std::string text = platform::formatLocalized(
 //       bundle.localizedString("deviceListTelephonePortName", "", "KSLocalizable"), {3});
 //
-// Where the resources are: the environment variable KESTRUNE_RESOURCES when set and not empty, else the
-// directory the build was configured with (KS_RESOURCES_DIR). framework() reads this once per process.
+// Where the resources are: the environment variable KESTRUNE_RESOURCES when set and not empty, else the build
+// tree's resources folder (KS_RESOURCES_DIR) while it holds Info.json, else where `cmake --install` puts them
+// (KS_INSTALLED_RESOURCES_DIR: <prefix>/share/kestrune/resources for the prefix the build was configured with).
+// framework() reads this once per process.
 // Tests that need other contents make their own Bundle over a directory of their choosing.
 //
 // Traps:
@@ -40,7 +42,7 @@ class Bundle {
 public:
     /// The library's own bundle, made once.
     static Bundle& framework();
-    /// The directory framework() is rooted at: KESTRUNE_RESOURCES, else KS_RESOURCES_DIR.
+    /// The directory framework() is rooted at: KESTRUNE_RESOURCES, else the build tree's, else the installed one.
     static std::string defaultResourcesDirectory();
 
     explicit Bundle(std::string resourcesDirectory);
