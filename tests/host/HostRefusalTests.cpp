@@ -402,6 +402,8 @@ TEST(HostConsoleHelpTest, HelpExplainsEveryMarkOfTheScreen) {
                              "(footer)", "--- overlay ---", "disabled", "selected", "~~ touches ignored ~~"}) {
         EXPECT_NE(help.find(mark), std::string::npos) << mark;
     }
+}
+
 // A wait at the console, as typed interactively (on the clock every delay reads, here the mock one), returns once
 // its time has passed, the longest one it takes (a day) included: none of them is taken for "for ever".
 TEST_F(HostConsoleRefusalTest, AWaitReturnsAfterItsTimeTheLongestOneIncluded) {
