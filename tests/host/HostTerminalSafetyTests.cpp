@@ -212,6 +212,15 @@ protected:
         return text.str();
     }
 
+    // The names the console's renames of the kitchen phone sent to the gateway, in order.
+    std::vector<std::string> namesSentToTheKitchenPhone() {
+        std::vector<std::string> sent;
+        for (const auto& request : sim.requestLog())
+            if (request.callName == std::string("Devices.Device.") + kKitchenPhone + ":set")
+                sent.push_back(request.json.at("parameters").at("parameters").value("Name", ""));
+        return sent;
+    }
+
     platform::TaskEnvironment env;
     platform::ScopedSimulatedNetwork network;
     gatewaysim::GatewaySimulator sim;
@@ -253,12 +262,7 @@ TEST_F(HostTerminalSafetyTest, HostileNamesAndTypedControlsAreShownEscapedAndSen
         if (output.find(shown) == std::string::npos) missing += std::string("\n  ") + shown;
     }
     EXPECT_EQ(missing, "") << output;
-
-    std::vector<std::string> sent;
-    for (const auto& request : sim.requestLog())
-        if (request.callName == std::string("Devices.Device.") + kKitchenPhone + ":set")
-            sent.push_back(request.json.at("parameters").at("parameters").value("Name", ""));
-    EXPECT_EQ(sent, std::vector<std::string>{typed});
+    EXPECT_EQ(namesSentToTheKitchenPhone(), std::vector<std::string>{typed});
 }
 
 // Names that try to begin a line of their own (a line feed, a carriage return or a tab before a line the host
@@ -336,12 +340,7 @@ TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvis
         if (output.find(shown) == std::string::npos) missing += std::string("\n  ") + shown;
     }
     EXPECT_EQ(missing, "") << output;
-
-    std::vector<std::string> sent;
-    for (const auto& request : sim.requestLog())
-        if (request.callName == std::string("Devices.Device.") + kKitchenPhone + ":set")
-            sent.push_back(request.json.at("parameters").at("parameters").value("Name", ""));
-    EXPECT_EQ(sent, std::vector<std::string>{typed});
+    EXPECT_EQ(namesSentToTheKitchenPhone(), std::vector<std::string>{typed});
 }
 
 // A gateway's answer that is no JSON the library reads (ill-formed UTF-8, a raw ESC in a string) fails the call
