@@ -104,9 +104,9 @@ void KSFlowTeardown::leaveTheStack() {
         for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(stack.size()); ++i) {
             auto owner = KSFlowScope::ofScreen(stack[i].get());
             if (owner == scope_) continue;  // this flow's
-            // Above the host's screen what another running launch shows stays (a newer flow's screens, an older
-            // flow's pushed while this one ran), and the host's own: a screen of no launch is never this flow's.
-            if (i > above && owner && owner->isClosed()) continue;
+            // Above the host's screen only what another running launch shows stays (a newer flow's screens, an
+            // older flow's pushed while this one ran).
+            if (i > above && (!owner || owner->isClosed())) continue;
             keep.push_back(stack[i]);
         }
         if (keep != stack) navigation->setViewControllers(std::move(keep), false);
