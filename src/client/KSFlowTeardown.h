@@ -19,9 +19,9 @@
 // comes), take the flow's screens away, neither animated: a screen presented over the host's navigation controller
 // is dismissed when it is this flow's (one of another launch, or of none, the host's own, stays up), and the stack
 // loses this flow's screens, and every other screen above the one the host showed at the launch except those of
-// other launches still running. Screens the change brings back appear in their own flows (the toolkit delivers their calls through
-// their owner). Then, once the scope's changes on their way have answered (at once when none is), close the scope
-// (nothing of it reaches the gateway any more) and tell the host.
+// other launches still running. Screens the change brings back appear in their own flows (the toolkit delivers
+// their calls through their owner). Then, once the scope's changes on their way have answered (at once when none
+// is), close the scope (nothing of it reaches the gateway any more) and tell the host.
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
 // finished) or a second cancel cannot end the flow twice.
