@@ -16,13 +16,12 @@ namespace kestrune {
 KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
-                               std::weak_ptr<platform::ViewController> presentedAtLaunch,
+                               std::weak_ptr<platform::ViewController> /*presentedAtLaunch*/,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),
       navigation_(std::move(navigation)),
       remembered_(std::move(remembered)),
-      presentedAtLaunch_(std::move(presentedAtLaunch)),
       completionHandler_(std::move(completionHandler)) {}
 
 void KSFlowTeardown::run() {
@@ -70,9 +69,9 @@ void KSFlowTeardown::leaveTheScreens() {
 }
 
 bool KSFlowTeardown::isThisFlows(const std::shared_ptr<platform::ViewController>& presented) const {
-    if (auto owner = KSFlowScope::ofScreen(presented.get())) return owner == scope_;
-    // A screen of no launch: the host's own, when it was up at the launch; else this flow's.
-    return presented != presentedAtLaunch_.lock();
+    // A screen of no launch is the host's own: every screen a flow presents works for its launch.
+    auto owner = KSFlowScope::ofScreen(presented.get());
+    return owner && owner == scope_;
 }
 
 void KSFlowTeardown::dismissAndPop() {

@@ -17,11 +17,11 @@
 // when no other flow runs, clear the icon cache and stop reachability monitoring. Then, once no presentation or
 // dismissal runs over the host's screens (the phone refuses a dismissal during another, and its completion never
 // comes), take the flow's screens away, neither animated: a screen presented over the host's navigation controller
-// is dismissed when it is this flow's (one of another launch stays up), and the stack loses this flow's screens,
-// and every other screen above the one the host showed at the launch except those of other launches still
-// running. Screens the change brings back appear in their own flows (the toolkit delivers their calls through
-// their owner). Then, once the scope's changes on their way have answered (at once when none is), close the scope
-// (nothing of it reaches the gateway any more) and tell the host.
+// is dismissed when it is this flow's (one of another launch, or of none, the host's own, stays up), and the stack
+// loses this flow's screens, and every other screen above the one the host showed at the launch except those of
+// other launches still running. Screens the change brings back appear in their own flows (the toolkit delivers
+// their calls through their owner). Then, once the scope's changes on their way have answered (at once when none
+// is), close the scope (nothing of it reaches the gateway any more) and tell the host.
 //
 // A second run() does nothing: a late finishFlow (the completion of a Back pop the teardown's own pop
 // finished) or a second cancel cannot end the flow twice.
@@ -47,7 +47,7 @@ class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
     /// `scope`: the flow's scope, made at its launch. `remembered`: the screen the host showed at the launch (the
     /// top of the stack under what was presented). `presentedAtLaunch`: what the navigation controller presented
-    /// when the flow was launched, if anything.
+    /// when the flow was launched, if anything (it stays: it is not this flow's, whether a launch's or the host's).
     KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                    std::weak_ptr<platform::NavigationController> navigation,
                    std::weak_ptr<platform::ViewController> remembered,
@@ -68,7 +68,6 @@ private:
     const std::shared_ptr<KSFlowScope> scope_;
     const std::weak_ptr<platform::NavigationController> navigation_;
     const std::weak_ptr<platform::ViewController> remembered_;
-    const std::weak_ptr<platform::ViewController> presentedAtLaunch_;
     std::function<void()> completionHandler_;
     bool started_ = false;
 };

@@ -17,6 +17,13 @@
 // - hide pops the launch's top screen: when it is on top, as a pop; when a newer launch's screens stand above it,
 //   it takes it out from under them without touching theirs; when none of the launch's screens is left, it does
 //   nothing. Either way the completion runs once.
+// - hide naming a screen (hideViewController(screen, ...), what a step uses to close its own screen whenever the
+//   close comes: an answer, an overlay's OK) takes away that screen and the screens its launch pushed above it
+//   since (a rename step over the details goes with them), first dismissing what its launch presents over the
+//   navigation controller; screens of another launch (and the host's) stay where they are. As a pop when the top
+//   screen goes, else without moving what the user sees; nothing when the screen is no longer on the stack.
+//
+//   presenter->hideViewController(detailsContainer, true, [weakSelf] { /* details and rename screen gone */ });
 // A presenter of no launch (a wizard's own navigation controller, tests) pushes on top and pops the top screen.
 //
 // The completion runs entered in the launch's scope (else in the scope current at the call).
@@ -31,6 +38,7 @@ class KSFlowScope;
 
 class KSDetailsViewPresenter : public KSViewPresenter {
 public:
+    using KSViewPresenter::hideViewController;
     using KSViewPresenter::showViewController;
 
     explicit KSDetailsViewPresenter(std::shared_ptr<platform::NavigationController> navigationController)
@@ -43,6 +51,8 @@ public:
     void showViewController(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
                             Completion completion) override;
     void hideViewControllerAnimated(bool animated, Completion completion) override;
+    void hideViewController(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
+                            Completion completion) override;
     KSViewPresenterType type() const override { return KSViewPresenterTypeDetails; }
 
     /// The launch whose screens this presenter shows and hides (see above); null: none.

@@ -7,11 +7,18 @@
 //
 // Touches are ignored from each call until its change has ended, then the completion runs.
 //
+// What it shows works for its launch (flowScope(): the one set on it, else the presenting screen's), whatever it is
+// presented on: a presenter on a screen of no launch (the host's navigation controller) is told whose it is.
+//
+//   auto overlay = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(hostNavigation);
+//   overlay->setFlowScope(KSFlowScope::ofScreen(detailsScreen.get()));
+//
 // Flows show their overlays, questions and loaders with showViewControllerWhenTheWayIsFree instead: it waits
-// (KSPresentationWait, no touches ignored meanwhile) until the presenting screen is on screen and its root
-// presents nothing, and ties what it shows to that screen: when the screen leaves for good (popped, its flow
-// ended) before the presentation could go, or while what it showed is still up, that screen is dismissed and
-// `gone` runs instead of any later news.
+// (KSPresentationWait, no touches ignored meanwhile) until the presenting screen is on screen, its root
+// presents nothing and no other launch's screen stands above the presenter's launch's (a covered launch waits
+// until its screen is on top again), and ties what it shows to that screen: when the screen leaves for good
+// (popped, its flow ended) before the presentation could go, or while what it showed is still up, that screen is
+// dismissed and `gone` runs instead of any later news.
 //
 //   presenter->showViewControllerWhenTheWayIsFree(overlay, true, [] { /* shown */ }, [] { /* screen gone */ });
 //   presenter->hideViewControllerAnimated(true, [] { /* the overlay is gone, or was never shown */ });
@@ -32,10 +39,12 @@
 
 namespace kestrune {
 
+class KSFlowScope;
 class KSPresentationWait;
 
 class KSModalViewPresenter : public KSViewPresenter, public std::enable_shared_from_this<KSModalViewPresenter> {
 public:
+    using KSViewPresenter::hideViewController;
     using KSViewPresenter::showViewController;
 
     explicit KSModalViewPresenter(std::shared_ptr<platform::ViewController> presentingViewController)
@@ -54,6 +63,10 @@ public:
     KSViewPresenterType type() const override { return KSViewPresenterTypeModal; }
     bool isWaitingToShow() const override;
 
+    /// The launch what this presenter shows works for: the one set, else the presenting screen's (null: none).
+    std::shared_ptr<KSFlowScope> flowScope() const;
+    void setFlowScope(std::shared_ptr<KSFlowScope> scope) { flowScope_ = std::move(scope); }
+
 private:
     void present(const std::shared_ptr<platform::ViewController>& viewController, bool animated, Completion completion);
     void presentingScreenDidGo();
@@ -65,6 +78,7 @@ private:
     std::shared_ptr<KSPresentationWait> showWait_;   // a show waiting for the way
     std::shared_ptr<KSPresentationWait> goneWatch_;  // the presenting screen, while a show waits or is up
     Completion gone_;
+    std::shared_ptr<KSFlowScope> flowScope_;
 };
 
 }  // namespace kestrune

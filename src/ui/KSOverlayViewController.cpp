@@ -120,8 +120,11 @@ void KSErrorScreenViewController::actionButtonDidPress(platform::Button& button)
 
 std::shared_ptr<KSOverlayErrorCoordinator> KSOverlayErrorCoordinator::runAsChild(
     KSBaseCoordinator& parent, std::shared_ptr<KSErrorScreenDescriptor> errorDescriptor,
-    const std::shared_ptr<platform::ViewController>& presentingScreen, std::optional<std::string> analyticsState) {
+    const std::shared_ptr<platform::ViewController>& presentingScreen, std::optional<std::string> analyticsState,
+    std::shared_ptr<KSFlowScope> launch) {
     auto presenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(presentingScreen);
+    if (!launch && !KSFlowScope::ofScreen(presentingScreen.get())) launch = parent.ownFlowScope();
+    if (launch) presenter->setFlowScope(std::move(launch));
     auto overlay = std::make_shared<KSOverlayErrorCoordinator>(std::move(errorDescriptor), presenter,
                                                                std::move(analyticsState));
     std::weak_ptr<KSBaseCoordinator> weakParent = parent.shared_from_this();

@@ -189,11 +189,14 @@ public:
           analyticsState(std::move(analyticsState)) {}
 
     /// Shows `errorDescriptor` in an overlay presented modally over `presentingScreen`, as a child of `parent`
-    /// that leaves the parent's children when it finishes. Answers the started coordinator.
+    /// that leaves the parent's children when it finishes. Answers the started coordinator. The overlay works for
+    /// `launch`, else the presenting screen's launch, else the one `parent` works for (a screen of no launch, such
+    /// as the host's navigation controller, gives none).
     static std::shared_ptr<KSOverlayErrorCoordinator> runAsChild(KSBaseCoordinator& parent,
                                                                  std::shared_ptr<KSErrorScreenDescriptor> errorDescriptor,
                                                                  const std::shared_ptr<platform::ViewController>& presentingScreen,
-                                                                 std::optional<std::string> analyticsState);
+                                                                 std::optional<std::string> analyticsState,
+                                                                 std::shared_ptr<KSFlowScope> launch = nullptr);
 
     void start() override;
     void errorScreenWillHandleAction(const std::shared_ptr<KSErrorScreenAction>& action,

@@ -94,9 +94,19 @@ bool KSPresentationWait::isInWindow(const std::shared_ptr<platform::ViewControll
     return presenting && presenting != vc && isInWindow(presenting);
 }
 
-KSPresentationWay KSPresentationWait::wayFor(const std::shared_ptr<platform::ViewController>& screen) {
-    if (!isInWindow(screen)) return KSPresentationWay::Gone;
-    const bool free = screen->isAppeared() && !screen->rootAncestor()->presentedViewController() && !runningChange(screen);
+bool KSPresentationWait::isCoveredByAnotherLaunch(const std::shared_ptr<platform::ViewController>& screen,
+                                                  const std::shared_ptr<KSFlowScope>& launch) {
+    if (!screen || !launch) return false;
+    auto seen = platform::Window::visibleInside(screen->rootAncestor());
+    auto owner = KSFlowScope::ofScreen(seen.get());
+    return owner && owner != launch && !owner->isClosed();
+}
+
+KSPresentationWay KSPresentationWait::wayFor(const std::shared_ptr<platform::ViewController>& screen,
+                                             const std::shared_ptr<KSFlowScope>& launch) {
+    if (!isInWindow(screen) || (launch && launch->isClosed())) return KSPresentationWay::Gone;
+    const bool free = screen->isAppeared() && !screen->rootAncestor()->presentedViewController() &&
+                      !runningChange(screen) && !isCoveredByAnotherLaunch(screen, launch);
     return free ? KSPresentationWay::Free : KSPresentationWay::Busy;
 }
 
@@ -104,7 +114,15 @@ KSPresentationWay KSPresentationWait::wayFor(const std::shared_ptr<platform::Vie
 
 std::shared_ptr<KSPresentationWait> KSPresentationWait::whenFree(const std::shared_ptr<platform::ViewController>& screen,
                                                                  Block free, Block gone) {
+    return whenFree(screen, nullptr, std::move(free), std::move(gone));
+}
+
+std::shared_ptr<KSPresentationWait> KSPresentationWait::whenFree(const std::shared_ptr<platform::ViewController>& screen,
+                                                                 const std::shared_ptr<KSFlowScope>& launch, Block free,
+                                                                 Block gone) {
     auto wait = std::make_shared<KSPresentationWait>(Goal::Free, screen, std::move(free), std::move(gone));
+    wait->launch_ = launch;
+    wait->forALaunch_ = launch != nullptr;
     wait->check();
     return wait;
 }
@@ -190,14 +208,16 @@ void KSPresentationWait::check() {
                                               : platform::Window::visibleInside(topPresented(screen->rootAncestor())));
         }
         case Goal::Free: {
-            switch (wayFor(screen)) {
+            auto launch = launch_.lock();
+            if (forALaunch_ && !launch) return finish(false);  // the launch is gone: nothing of it shows any more
+            switch (wayFor(screen, launch)) {
                 case KSPresentationWay::Gone: return finish(false);
                 case KSPresentationWay::Free: return finish(true);
                 case KSPresentationWay::Busy: break;
             }
             if (auto running = runningChange(screen)) return hook(running);
-            // A screen presented over it (a question not answered yet), or a screen pushed over it: the screen
-            // the user sees goes (or comes) first.
+            // A screen presented over it (a question not answered yet), or a screen pushed over it (another
+            // launch's included): the screen the user sees goes (or comes) first.
             return watch(platform::Window::visibleInside(topPresented(screen->rootAncestor())));
         }
     }

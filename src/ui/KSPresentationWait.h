@@ -16,9 +16,12 @@
 //
 // Ways:
 // - Free: `screen` is on screen, its root presents nothing, and no presentation, dismissal, push or pop runs
-//   over it.
-// - Gone: `screen` is no longer in the key window's hierarchy (popped, its presented root dismissed). A screen
-//   only covered by a push, or by a screen presented over it, has not gone: its wait goes on until it is back.
+//   over it; and, for a presentation of a launch, no screen of another launch still running stands on top of its
+//   root (a launch covered by a newer one waits until its screen is on top again, whatever it presents on: the
+//   host's navigation controller included).
+// - Gone: `screen` is no longer in the key window's hierarchy (popped, its presented root dismissed), or the launch
+//   the presentation is for has closed. A screen only covered by a push, or by a screen presented over it, has not
+//   gone: its wait goes on until it is back.
 // - Changes end: no presentation or dismissal runs in the chain of screens presented over `screen`'s root (a push
 //   or pop may be asked for during another: the navigation controller finishes the running one).
 //
@@ -68,14 +71,22 @@ class KSPresentationWait : public std::enable_shared_from_this<KSPresentationWai
 public:
     using Block = std::function<void()>;
 
-    /// Where a presentation over `screen` stands now.
-    static KSPresentationWay wayFor(const std::shared_ptr<platform::ViewController>& screen);
+    /// Where a presentation over `screen` stands now; for `launch` (null: of no launch), see Free above.
+    static KSPresentationWay wayFor(const std::shared_ptr<platform::ViewController>& screen,
+                                    const std::shared_ptr<KSFlowScope>& launch = nullptr);
+    /// Whether a screen of a launch other than `launch`, still running, is what the user sees over `screen`'s root.
+    static bool isCoveredByAnotherLaunch(const std::shared_ptr<platform::ViewController>& screen,
+                                         const std::shared_ptr<KSFlowScope>& launch);
     /// Whether `screen` is in the key window's hierarchy (on screen, or only covered).
     static bool isInWindow(const std::shared_ptr<platform::ViewController>& screen);
 
     /// Runs `free` once a presentation over `screen` can go, or `gone` once `screen` has left for good.
     static std::shared_ptr<KSPresentationWait> whenFree(const std::shared_ptr<platform::ViewController>& screen,
                                                        Block free, Block gone);
+    /// The same for a presentation of `launch` (null: of no launch).
+    static std::shared_ptr<KSPresentationWait> whenFree(const std::shared_ptr<platform::ViewController>& screen,
+                                                       const std::shared_ptr<KSFlowScope>& launch, Block free,
+                                                       Block gone);
     /// Runs `block` once no presentation or dismissal runs over `screen`'s root (at once without a screen).
     static std::shared_ptr<KSPresentationWait> whenChangesEnd(const std::shared_ptr<platform::ViewController>& screen,
                                                              Block block);
@@ -109,6 +120,8 @@ private:
     bool done_ = false;
     std::weak_ptr<KSAppearanceWatch> watch_;
     std::shared_ptr<KSFlowScope> scope_;  // where the wait was made: its blocks run entered in it
+    std::weak_ptr<KSFlowScope> launch_;   // the launch a presentation waits for (Free), if any
+    bool forALaunch_ = false;
 };
 
 }  // namespace kestrune

@@ -70,12 +70,17 @@ void KSModalViewPresenter::showViewController(const std::shared_ptr<platform::Vi
     present(viewController, animated, std::move(completion));
 }
 
+std::shared_ptr<KSFlowScope> KSModalViewPresenter::flowScope() const {
+    return flowScope_ ? flowScope_ : KSFlowScope::ofScreen(presentingViewController_.get());
+}
+
 void KSModalViewPresenter::present(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
                                    Completion completion) {
-    auto end = TransitionEnd::begin(std::move(completion), KSFlowScope::ofScreen(presentingViewController_.get()));
+    auto scope = flowScope();
+    auto end = TransitionEnd::begin(std::move(completion), scope);
     if (!presentingViewController_ || !viewController) return end->abandon();
     const auto refusedBefore = platform::UIReport::count("presentation");
-    presentingViewController_->present(viewController, animated, [end] { end->finish(); });
+    presentingViewController_->present(viewController, animated, [end] { end->finish(); }, scope);
     if (!end->isDone() && platform::UIReport::count("presentation") > refusedBefore) return end->abandon();
     shown_ = viewController;
     hasShown_ = true;
@@ -92,7 +97,7 @@ void KSModalViewPresenter::showViewControllerWhenTheWayIsFree(const std::shared_
         if (auto self = weakSelf.lock()) self->presentingScreenDidGo();
     };
     showWait_ = KSPresentationWait::whenFree(
-        presentingViewController_,
+        presentingViewController_, flowScope(),
         [weakSelf, viewController, animated, completion, goneHandler] {
             auto self = weakSelf.lock();
             if (!self) return;
@@ -121,7 +126,7 @@ void KSModalViewPresenter::presentingScreenDidGo() {
 }
 
 void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion completion) {
-    auto end = TransitionEnd::begin(std::move(completion), KSFlowScope::ofScreen(presentingViewController_.get()));
+    auto end = TransitionEnd::begin(std::move(completion), flowScope());
     const bool wasWaiting = isWaitingToShow();
     stopWaiting();
     gone_ = nullptr;
@@ -131,7 +136,7 @@ void KSModalViewPresenter::hideViewControllerAnimated(bool animated, Completion 
     if (!hasShown_) {
         // What the presenting screen's root presents, unless another launch put it up: that one is not ours.
         auto presented = presentingViewController_->presentedViewController();
-        auto ours = KSFlowScope::ofScreen(presentingViewController_.get());
+        auto ours = flowScope();
         if (!presented || (ours && KSFlowScope::ofScreen(presented.get()) != ours)) return end->finish();
     }
     // What this presenter showed, with whatever is over it; or, when it showed nothing, whatever the presenting
@@ -174,7 +179,7 @@ void KSDetailsViewPresenter::showViewController(const std::shared_ptr<platform::
     auto end = TransitionEnd::begin(std::move(completion), flowScope_);
     if (!navigationController_ || !viewController) return end->abandon();
     if (flowScope_) {
-        if (!viewController->ownScreenOwner()) viewController->setScreenOwner(flowScope_);
+        viewController->setScreenOwner(flowScope_);  // it works for whoever shows it now
         auto stack = navigationController_->viewControllers();
         const auto place = placeUnderNewerLaunches();
         if (place < stack.size() && std::find(stack.begin(), stack.end(), viewController) == stack.end()) {
@@ -204,6 +209,82 @@ void KSDetailsViewPresenter::hideViewControllerAnimated(bool animated, Completio
     }
     navigationController_->popViewController(animated);
     finalizeTransitionAnimated(animated, [end] { end->finish(); });
+}
+
+namespace {
+
+/// Runs `finishing` once the navigation controller's running change has ended (at once when not animated or when
+/// it has none).
+void whenTheChangeEnds(const std::shared_ptr<platform::NavigationController>& navigation, bool animated,
+                       KSViewPresenterProtocol::Completion finishing) {
+    if (!finishing) return;
+    auto once = std::make_shared<KSViewPresenterProtocol::Completion>(std::move(finishing));
+    auto run = [once](const platform::TransitionContext&) {
+        if (!*once) return;
+        auto step = std::move(*once);
+        *once = nullptr;
+        step();
+    };
+    if (!animated) return run({});
+    auto coordinator = navigation ? navigation->transitionCoordinator() : nullptr;
+    if (!coordinator || !coordinator->animateAlongsideTransition(nullptr, run)) run({});
+}
+
+/// Takes `screen` and the screens of `launch` above it off the stack (every screen above it without a launch).
+void leaveTheStack(const std::shared_ptr<platform::NavigationController>& navigation,
+                   const std::shared_ptr<KSFlowScope>& launch, const std::shared_ptr<platform::ViewController>& screen,
+                   bool animated, KSViewPresenterProtocol::Completion finishing) {
+    auto stack = navigation->viewControllers();
+    const auto at = std::find(stack.begin(), stack.end(), screen);
+    if (at == stack.end()) return finishing();  // gone already
+    const auto below = static_cast<std::size_t>(at - stack.begin());
+    platform::NavigationController::Stack keep(stack.begin(), at);
+    for (auto it = at + 1; it != stack.end(); ++it)
+        if (launch && KSFlowScope::ofScreen(it->get()) != launch) keep.push_back(*it);  // another launch's, the host's
+    if (!keep.empty() && keep.back() == stack.back()) {
+        // The top screen stays: the launch's screens leave from under it, unseen.
+        navigation->setViewControllers(std::move(keep), false);
+        return finishing();
+    }
+    if (keep.size() == below && below + 1 == stack.size()) {
+        navigation->popViewController(animated);
+    } else if (keep.size() == below && below > 0) {
+        navigation->popToViewController(keep.back(), animated);
+    } else {
+        navigation->setViewControllers(std::move(keep), animated);
+    }
+    whenTheChangeEnds(navigation, animated, std::move(finishing));
+}
+
+}  // namespace
+
+void KSDetailsViewPresenter::hideViewController(const std::shared_ptr<platform::ViewController>& viewController,
+                                                bool animated, Completion completion) {
+    auto end = TransitionEnd::begin(std::move(completion), flowScope_);
+    auto navigation = navigationController_;
+    if (!navigation || !viewController) return end->finish();
+    const auto& stack = navigation->viewControllers();
+    if (std::find(stack.begin(), stack.end(), viewController) == stack.end()) return end->finish();  // gone already
+    auto launch = flowScope_ ? flowScope_ : KSFlowScope::ofScreen(viewController.get());
+    std::weak_ptr<platform::ViewController> weakScreen = viewController;
+    auto leave = [navigation, launch, weakScreen, animated, end] {
+        auto screen = weakScreen.lock();
+        if (!screen) return end->finish();
+        leaveTheStack(navigation, launch, screen, animated, [end] { end->finish(); });
+    };
+    auto presented = navigation->presentedViewController();
+    if (!presented || !launch || KSFlowScope::ofScreen(presented.get()) != launch) return leave();
+    // What the launch presents over the navigation controller (a loader or a question of a step above) goes first,
+    // once no other change runs (the phone refuses a dismissal during another).
+    KSPresentationWait::whenChangesEnd(navigation, [navigation, presented, leave] {
+        if (navigation->presentedViewController() != presented || presented->isBeingDismissed()) return leave();
+        auto done = std::make_shared<bool>(false);
+        navigation->dismiss(false, [done, leave] {
+            *done = true;
+            leave();
+        });
+        if (!*done) leave();  // refused after all
+    });
 }
 
 void KSDetailsViewPresenter::finalizeTransitionAnimated(bool animated, Completion finishing) {

@@ -13,8 +13,8 @@
 //
 // Traps:
 // - The base presenter never calls its completion: a flow that ends in a hide's completion never ends on it.
-// - A subclass that overrides the three-argument show or the two-argument hide must bring the short forms
-//   back into scope (`using KSViewPresenter::showViewController;`).
+// - A subclass that overrides the three-argument show or the named hide must bring the short forms back into
+//   scope (`using KSViewPresenter::showViewController;`, `using KSViewPresenter::hideViewController;`).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +38,12 @@ public:
     virtual void showViewController(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
                                     Completion completion) = 0;
     virtual void hideViewControllerAnimated(bool animated, Completion completion) = 0;
+    /// Hides `viewController`, a screen this presenter showed, with what its launch put over it since (the push
+    /// presenter's, see KSDetailsViewPresenter.h). Here: the plain hide.
+    virtual void hideViewController(const std::shared_ptr<platform::ViewController>& viewController, bool animated,
+                                    Completion completion) {
+        hideViewControllerAnimated(animated, std::move(completion));
+    }
     virtual KSViewPresenterType type() const = 0;
     virtual bool isModal() const = 0;
     /// Shows `viewController` once the way to present is free. Here: at once, as showViewController does;
@@ -60,6 +66,7 @@ public:
 
 class KSViewPresenter : public KSViewPresenterProtocol {
 public:
+    using KSViewPresenterProtocol::hideViewController;
     using KSViewPresenterProtocol::showViewController;
 
     /// Shows nothing and never calls the completion.

@@ -607,6 +607,29 @@ TEST_F(ConfigurationCheckFlowTest, ACheckAnsweredAfterANewerLaunchSendsItsChange
     EXPECT_TRUE(wizardFlow->isOpen());
 }
 
+// The re-check after a fix shows its overlay over the check's own issue screen, not over whatever stands on top of
+// the navigation controller: with another screen pushed above the issue screen meanwhile, it waits (reading
+// nothing) until the issue screen is on screen again.
+TEST_F(ConfigurationCheckFlowTest, TheRecheckShowsOnItsOwnScreenNotOnAScreenPushedAboveIt) {
+    startGateway(wifiWithIssues({3}));
+    startCheck(KSMZConnectionTypeWLAN);
+    ASSERT_EQ(shownIssueType(), 3);
+    tapFix();
+    auto above = std::make_shared<platform::ViewController>();
+    above->setDebugName("above");
+    nav->pushViewController(above, false);
+    waitForRecheck();
+    EXPECT_EQ(checksSent(), 1u) << "the re-check ran over another screen";
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(visible(), "above");
+
+    nav->popViewController(false);
+    settle(2.0);
+    EXPECT_EQ(checksSent(), 2u);
+    EXPECT_EQ(results(), (std::vector<std::uint64_t>{KSMZConfigurationCheckerResultDone}));
+    EXPECT_EQ(visible(), "placement");
+}
+
 // A check with nowhere to show its overlay (or nothing to check with) ends its step at once, as a cancelled
 // check, instead of leaving the wizard waiting; nothing is sent.
 TEST_F(ConfigurationCheckFlowTest, ACheckThatCannotStartEndsWithBack) {

@@ -10,6 +10,7 @@
 // the host is told after it has answered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -331,6 +332,132 @@ TEST(LaunchOverTheWizardTest, TheOlderFlowKeepsTheUsersChoice) {
         << "the wizard forgot the user's choice\n" << t;
     EXPECT_EQ(run.count("[host] extender setup (launch 1) ended"), 1u) << t;
 }
+
+// ---- what a launch shows and closes stays its own -------------------------------------------------------------
+//
+// A launch's close takes away its own screens (the details with the rename screen its launch pushed over them),
+// never what is on top; a launch covered by a newer one keeps working, but what it presents (a connection-lost
+// overlay, a question) waits until its own screen is on top again, never over the newer launch; and each launch is
+// told its end once.
+
+struct Shown {
+    const char* title;               // on top, and it takes touches
+    const char* overlay = nullptr;   // a text of the overlay up over it; nullptr: no overlay
+};
+
+struct OwnScreens {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(gatewaysim::GatewaySimulator&)> prepare;
+    std::string script;                  // the walk, with a "screen" at each moment `shown` looks at
+    std::vector<Shown> shown;            // what each "screen" command shows, in turn
+    std::vector<std::string> ends;       // the host's end lines, each printed once
+    const char* moment = "";             // a line that shows the moment happened
+    const char* waitsFor = nullptr;      // `shown`'s overlays appear only after this line
+};
+void PrintTo(const OwnScreens& c, std::ostream* os) { *os << c.name; }
+
+/// The topology call answers the first time, then 500 from then on.
+void topologyOnceThen500(gatewaysim::GatewaySimulator& sim) {
+    sim.injectFault(Fault::delay(0.0).on("Devices.Device.HGW:topology"));
+    sim.injectFault(Fault::httpStatus(500, 1000).on("Devices.Device.HGW:topology"));
+}
+
+/// A newer launch (the booster, the gateway not offering it) over the older flow's screen while the connection is
+/// lost: its cancel, then the older flow's OK and its Back.
+std::string newerLaunchThenOK(const std::string& toTheScreen) {
+    return toTheScreen + "launch booster\nwait 9\nscreen\ncancel\nwait 3\nscreen\ntap OK\nwait 3\nscreen\nback\nwait 3\n";
+}
+
+class OwnScreensTest : public ::testing::TestWithParam<OwnScreens> {};
+
+TEST_P(OwnScreensTest, ALaunchShowsAndClosesItsOwnScreens) {
+    const OwnScreens& c = GetParam();
+    const auto run =
+        kestrune::testing::runHostScriptNotingLines("typical-home", c.arguments, c.script + "wait 5\nquit\n", c.prepare);
+    const auto& t = run.transcript;
+    EXPECT_EQ(run.find("refused"), run.lines.size()) << "a touch was not taken\n" << t;
+    EXPECT_LT(run.find(c.moment), run.lines.size()) << "the moment did not come\n" << t;
+    for (const auto& end : c.ends) EXPECT_EQ(run.count(end), 1u) << end << "\n" << t;
+
+    std::size_t command = 0;
+    for (const auto& shown : c.shown) {
+        command = run.find("> screen", command + 1);
+        ASSERT_LT(command, run.lines.size()) << t;
+        EXPECT_TRUE(onTopAndWorking(run, command, shown.title)) << "screen " << run.lines[command].time << "\n" << t;
+        const auto lines = screenAfter(run, command);
+        const auto overlay = std::find(lines.begin(), lines.end(), "--- overlay ---");
+        if (!shown.overlay) {
+            EXPECT_EQ(overlay, lines.end()) << "an overlay over \"" << shown.title << "\"\n" << t;
+        } else {
+            EXPECT_NE(std::find(overlay, lines.end(), shown.overlay), lines.end()) << "no \"" << shown.overlay << "\"\n"
+                                                                                   << t;
+        }
+    }
+    if (c.waitsFor) {
+        const auto uncovered = run.find(c.waitsFor);
+        for (const auto& shown : c.shown) {
+            if (shown.overlay) EXPECT_GT(run.find(shown.overlay), uncovered) << "it appeared while covered\n" << t;
+        }
+    }
+    const auto last = run.find(c.ends.back());
+    EXPECT_TRUE(run.callsBegunAfter(last).empty()) << "after the last end:" << callNames(run.callsBegunAfter(last));
+}
+
+std::vector<OwnScreens> ownScreens() {
+    std::vector<OwnScreens> rows;
+    // One flow alone: the unpair answers while the rename screen it let the user open is up.
+    rows.push_back({"Unpair_AnsweredOverItsRenameScreen", typical(), delaying(unpairCall(), 0.3),
+                    kToTheOffice + "tap Remove this Meshel\nwait 1\ntap Remove\nwait 0.4\ntap Name\nwait 5\nscreen\n"
+                                   "back\nwait 3\n",
+                    {{"Meshel Wi-Fi extenders"}}, {"[host] extender setup ended"}, "== Name =="});
+    rows.push_back({"DeviceDetails_ConnectionLostUnderANewerLaunch", typical(), topologyOnceThen500,
+                    newerLaunchThenOK(kToTheList + "tap Tablet\nwait 9\n"),
+                    {{"Skyrel booster"}, {"Tablet", "Connection lost"}, {"My devices"}},
+                    {"[host] booster flow (launch 2) ended", "[host] device list (launch 1) ended"},
+                    "[host] launch 2: booster flow", "[host] booster flow (launch 2) ended"});
+    rows.push_back({"DeviceDetails_ConnectionLostOverItsRenameScreen", typical(), topologyOnceThen500,
+                    kToTheList + "tap Tablet\nwait 2\ntap Name\nwait 15\nscreen\ntap OK\nwait 3\nscreen\nback\nwait 3\n",
+                    {{"Name", "Connection lost"}, {"My devices"}}, {"[host] device list ended"}, "== Name =="});
+    rows.push_back({"ExtenderDetails_ConnectionLostUnderANewerLaunch", typical(), topologyOnceThen500,
+                    kToTheOffice + "wait 1\nlaunch booster\nwait 9\nscreen\ncancel\nwait 20\nscreen\ntap OK\nwait 3\n"
+                                   "screen\nback\nwait 3\n",
+                    {{"Skyrel booster"}, {"Meshel", "Connection lost"}, {"Meshel Wi-Fi extenders"}},
+                    {"[host] booster flow (launch 2) ended", "[host] extender setup (launch 1) ended"},
+                    "[host] launch 2: booster flow", "[host] booster flow (launch 2) ended"});
+    {
+        // The booster leaves the gateway while a newer launch covers its status: back on top, the booster flow
+        // checks again and says so.
+        OwnScreens row{"BoosterStatus_LostUnderANewerLaunch", {}, [](gatewaysim::GatewaySimulator& sim) {
+                           sim.changeBoosterAfter(10.0, {{"mptcp", {{"Status", "Error"}}}});
+                       },
+                       "launch booster\nwait 5\nlaunch device-list\nwait 9\nscreen\ncancel\nwait 8\nscreen\n"
+                       "back\nwait 3\n",
+                       {{"My devices"}, {"Skyrel booster"}},
+                       {"[host] device list (launch 2) ended", "[host] booster flow (launch 1) ended"},
+                       "SkyrelErrorServiceUnavailable"};
+        rows.push_back(row);
+    }
+    rows.push_back({"WiFiTest_ItsTestRunningUnderANewerLaunch", typical(), topologyOnceThen500,
+                    kToTheWiFiTest.substr(0, kToTheWiFiTest.find("wait")) +
+                        "wait 1\nlaunch device-list\nwait 9\nscreen\ncancel\nwait 8\nscreen\nback\nwait 3\n",
+                    {{"My devices"}, {"Wi-Fi test"}},
+                    {"[host] device list (launch 2) ended", "[host] Wi-Fi test (launch 1) ended"},
+                    "[host] launch 2: device list"});
+    // The configuration check of the older launch raises the next issue, and its question, while a newer launch
+    // runs: they show in the older flow's own wizard, which stays on top, and work.
+    rows.push_back({"ConfigurationCheck_AQuestionWhileANewerLaunchRuns", typical(), nullptr,
+                    kToTheWPSIssue + "tap Switch on WPS\nwait 1\nlaunch device-list\nwait 12\n"
+                                     "tap Use the same settings\nwait 1\nscreen\ncancel\nwait 2\nscreen\n2\nwait 1\n" +
+                        kStopTheWizardAndLeave,
+                    {{"Wi-Fi settings", "Important"}, {"Wi-Fi settings", "Important"}},
+                    {"[host] device list (launch 2) ended", "[host] extender setup (launch 1) ended"},
+                    "Your 2.4 GHz and 5 GHz networks differ"});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnScreensTest, ::testing::ValuesIn(ownScreens()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a confirmed change, then the host's cancel at once --------------------------------------------------------
 

@@ -108,7 +108,7 @@ TEST_F(ScreenOwnerTest, ChildrenAndPresentedScreensInheritTheirOwner) {
 
     auto question = owned("question");
     child->present(question, false);
-    EXPECT_EQ(question->ownScreenOwner(), older) << "a presented screen works for whom the asking screen works";
+    EXPECT_EQ(question->screenOwner(), older) << "a presented screen works for whom the asking screen works";
     EXPECT_TRUE(logged("question.didAppear@older"));
     question->dismiss(false);
 
@@ -117,6 +117,29 @@ TEST_F(ScreenOwnerTest, ChildrenAndPresentedScreensInheritTheirOwner) {
     child->present(ownWizard, false);
     EXPECT_EQ(ownWizard->screenOwner(), newer);
     EXPECT_TRUE(logged("wizard.didAppear@newer"));
+}
+
+// A presented screen takes its owner when the presentation happens: one the presentation names (over the app's own
+// navigation controller, which has none to give), else the asking screen's. A refused presentation leaves the
+// screen as it was, and a screen presented again works for whoever presents it then.
+TEST_F(ScreenOwnerTest, APresentedScreenTakesItsOwnerWhenThePresentationHappens) {
+    auto [home, nav] = showHome();
+    auto overlay = owned("overlay");
+    nav->present(overlay, false, nullptr, older);
+    EXPECT_EQ(overlay->screenOwner(), older) << "the owner the presentation names, over a navigation controller of none";
+    EXPECT_TRUE(logged("overlay.didAppear@older"));
+
+    auto refused = owned("refused");
+    nav->present(refused, false, nullptr, newer);  // the navigation controller already presents the overlay
+    EXPECT_EQ(refused->screenOwner(), nullptr) << "a refused presentation changed the screen";
+    overlay->dismiss(false);
+
+    auto a = owned("a");
+    a->setScreenOwner(newer);
+    nav->pushViewController(a, false);
+    a->present(overlay, false);
+    EXPECT_EQ(overlay->screenOwner(), newer) << "shown again, it works for whoever shows it now";
+    EXPECT_TRUE(logged("overlay.didAppear@newer"));
 }
 
 // Touches reach a screen through its owner: a button, a bar item, the back button and a back swipe.

@@ -197,6 +197,62 @@ TEST_F(UIFoundationFixture, UIPresenterRefusedTransitionsStillEndIgnoringTouches
     EXPECT_EQ(platform::Application::shared().unbalancedEnds(), 0);
 }
 
+// Two launches on the host's navigation controller (which has no owner): what the older one presents over it works
+// for the older launch and waits while the newer launch's screen is on top; its named close takes its screen and the
+// screens it pushed above it, never the newer launch's; what it still waits to show when it closes is dropped.
+TEST_F(UIFoundationFixture, UIPresentersOfACoveredLaunchWaitAndCloseTheirOwnScreens) {
+    auto older = std::make_shared<KSFlowScope>();
+    auto newer = std::make_shared<KSFlowScope>();
+    auto olderPush = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    olderPush->setFlowScope(older);
+    auto newerPush = KSViewPresenterFactory::makeDetailsPresenterWithNavigationController(nav);
+    newerPush->setFlowScope(newer);
+    auto details = std::make_shared<platform::ViewController>();
+    auto rename = std::make_shared<platform::ViewController>();
+    auto booster = std::make_shared<platform::ViewController>();
+    olderPush->showViewController(details, false, nullptr);
+    olderPush->showViewController(rename, false, nullptr);
+    newerPush->showViewController(booster, false, nullptr);
+
+    auto overlayPresenter = KSViewPresenterFactory::makeModalPresenterWithPresentingViewController(nav);
+    overlayPresenter->setFlowScope(older);
+    auto overlay = std::make_shared<platform::ViewController>();
+    int shown = 0, gone = 0;
+    overlayPresenter->showViewControllerWhenTheWayIsFree(overlay, false, [&] { ++shown; }, [&] { ++gone; });
+    settle();
+    EXPECT_EQ(shown, 0) << "shown over the newer launch";
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+    // The newer launch's screen goes: the older launch's rename screen is on top, the overlay shows, as its.
+    newerPush->hideViewController(booster, false, nullptr);
+    settle();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(nav->presentedViewController(), overlay);
+    EXPECT_EQ(KSFlowScope::ofScreen(overlay.get()), older);
+    overlayPresenter->hideViewControllerAnimated(false, nullptr);
+    settle();
+
+    // Covered again, the older launch closes the details: they go with the rename screen, the newer launch's stays.
+    newerPush->showViewController(booster, false, nullptr);
+    int closed = 0;
+    olderPush->hideViewController(details, true, [&] { ++closed; });
+    settle();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(nav->viewControllers(), (platform::NavigationController::Stack{home, booster}));
+
+    // What a covered launch waits to show is dropped when it closes.
+    auto waiting = std::make_shared<platform::ViewController>();
+    overlayPresenter->showViewControllerWhenTheWayIsFree(waiting, false, [&] { ++shown; }, [&] { ++gone; });
+    older->close();
+    newerPush->hideViewController(booster, false, nullptr);
+    settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(ignoring(), 0);
+    EXPECT_EQ(platform::Application::shared().unbalancedEnds(), 0);
+}
+
 TEST_F(UIFoundationFixture, UIPresenterBaseShowsNothingAndNeverCompletes) {
     KSViewPresenter base;
     int completions = 0;

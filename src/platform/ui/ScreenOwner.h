@@ -12,8 +12,11 @@
 //
 // Which owner a screen has (ViewController::screenOwner()): its own, when one was set on it; else its parent's
 // (a child of a container, a screen on the stack of a navigation controller that has an owner). A screen presented
-// without an owner of its own takes the owner of the screen that asked for the presentation, so a question, an
-// overlay or a wizard works for whoever raised it. A screen without any owner (the app's own) is delivered to plainly.
+// without an owner of its own works for the owner the presentation names (ViewController::present's `owner`: an app
+// that presents over a container of no owner, the window's navigation controller, says whom it presents for), else
+// for the owner of the screen that asked for the presentation, so a question, an overlay or a wizard works for
+// whoever raised it. That owner is taken when the presentation happens (a refused one changes nothing) and again
+// each time the screen is presented later. A screen without any owner (the app's own) is delivered to plainly.
 //
 // Traps:
 // - deliver() must run `call` exactly once, at once, on the calling (main) thread; calls nest (a touch that pushes

@@ -74,6 +74,7 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
 std::shared_ptr<ScreenOwner> ViewController::screenOwner() const {
     for (const ViewController* vc = this; vc;) {
         if (vc->owner_) return vc->owner_;
+        if (vc->presentedFor_) return vc->presentedFor_;
         auto parent = vc->parent_.lock();
         vc = parent.get();
     }
@@ -120,7 +121,8 @@ void ViewController::refusePresentation(const std::shared_ptr<ViewController>& v
                                          " on " + debugName() + " " + why);
 }
 
-void ViewController::present(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion) {
+void ViewController::present(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion,
+                             std::shared_ptr<ScreenOwner> owner) {
     if (!vc) return refusePresentation(vc, "(no screen to present)");
     auto host = rootAncestor();
     if (host->presented_) {
@@ -132,8 +134,9 @@ void ViewController::present(const std::shared_ptr<ViewController>& vc, bool ani
     if (vc.get() == this || vc->parent_.lock() || vc->presenting_.lock()) {
         return refusePresentation(vc, "which is already presented or is a child screen");
     }
-    // What a screen presents works for whom that screen works for, unless it has an owner of its own.
-    if (!vc->owner_) vc->owner_ = screenOwner();
+    // What a screen presents works for whom the presentation names, else for whom that screen works for (unless it
+    // has an owner of its own): decided now that it happens, and again each time it is presented.
+    vc->presentedFor_ = owner ? std::move(owner) : screenOwner();
     const bool overlay = vc->presentsOverContext();
     host->presented_ = vc;
     vc->presenting_ = host;

@@ -34,8 +34,9 @@
 //   screen it asks its presenter. With nothing to dismiss it is reported ("dismissal") and does not complete.
 //
 // Owner (ScreenOwner.h): every life-cycle call above reaches the screen through its owner's deliver(), and so
-// does every touch the UI driver delivers to it; a presented screen without an owner of its own takes the asking
-// screen's.
+// does every touch the UI driver delivers to it. A presented screen without an owner of its own works for the owner
+// the presentation names, else the asking screen's; it takes that owner when the presentation happens (a refused
+// one leaves the screen as it was) and again at each later presentation that happens.
 //
 // Traps:
 // - Overrides of the life-cycle calls need not call the base: the bases do nothing.
@@ -122,7 +123,9 @@ public:
     // --- modal presentation ---
     std::shared_ptr<ViewController> presentedViewController() const;
     std::shared_ptr<ViewController> presentingViewController() const;
-    void present(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion = nullptr);
+    /// `owner`: whom the presented screen works for (when it has no owner of its own); null: the asking screen's.
+    void present(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion = nullptr,
+                 std::shared_ptr<ScreenOwner> owner = nullptr);
     void dismiss(bool animated, Completion completion = nullptr);
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
@@ -145,7 +148,8 @@ public:
     void endAppearanceTransition();
 
     // --- owner (ScreenOwner.h) ---
-    /// The owner set on this screen, else its parent's (null: the app's own screen).
+    /// The owner set on this screen, else the one it was last presented for, else its parent's (null: the app's own
+    /// screen).
     std::shared_ptr<ScreenOwner> screenOwner() const;
     /// The owner set on this very screen, if any.
     const std::shared_ptr<ScreenOwner>& ownScreenOwner() const { return owner_; }
@@ -193,6 +197,7 @@ private:
     std::shared_ptr<PendingTransition> transition_;
     std::string debugName_;
     std::shared_ptr<ScreenOwner> owner_;
+    std::shared_ptr<ScreenOwner> presentedFor_;  // the owner of the last presentation of this screen that happened
 };
 
 }  // namespace platform

@@ -46,7 +46,12 @@ void KSDLDeviceDetailsViewController::viewDidLoad() {
         auto self = weakSelf.lock();
         if (!self || !self->viewModel) return;
         if (auto nav = self->navigationController()) {
-            if (auto top = nav->topViewController()) top->setTitle(self->viewModel->deviceName);
+            // The title is its own container's (the screen of it on the stack), whatever is on top.
+            std::shared_ptr<platform::ViewController> container = self;
+            for (auto parent = container->parentViewController(); parent && parent != nav;
+                 parent = parent->parentViewController())
+                container = parent;
+            container->setTitle(self->viewModel->deviceName);
         }
         self->tableView()->reloadData();
     };

@@ -1,5 +1,6 @@
 #include "flows/device_list/details/KSDetailsConnectionLost.h"
 
+#include "gateway/KSFlowScope.h"
 #include "platform/ui/NavigationController.h"
 #include "support/KSAnalytics.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -10,27 +11,15 @@ namespace kestrune {
 
 namespace {
 
-/// Drops the owner's children, closes what the navigation controller presents, pops back to the details
-/// screen, then hides it through the step's presenter.
+/// Drops the owner's children, then closes the details screen through the step's presenter, with the screens its
+/// launch put over it (a child step's screen, what it presents); another launch's screens stay.
 void closeDetails(const std::weak_ptr<KSBaseCoordinator>& weakOwner, const std::weak_ptr<platform::ViewController>& weakScreen,
                   const std::shared_ptr<KSViewPresenterProtocol>& presenter, const std::function<void()>& then) {
     auto owner = weakOwner.lock();
     auto screen = weakScreen.lock();
     if (!owner || !screen) return;
     for (const auto& child : owner->childCoordinators()) owner->removeChildCoordinator(child);
-    auto popDetails = [weakScreen, presenter, then] {
-        auto screen = weakScreen.lock();
-        if (!screen) return;
-        auto nav = screen->navigationController();
-        if (nav && nav->topViewController() != screen) nav->popToViewController(screen, false);
-        presenter->hideViewControllerAnimated(true, then);
-    };
-    auto nav = screen->navigationController();
-    if (nav && nav->presentedViewController()) {
-        nav->dismiss(false, popDetails);
-    } else {
-        popDetails();
-    }
+    presenter->hideViewController(screen, true, then);
 }
 
 }  // namespace
@@ -50,9 +39,11 @@ void KSDetailsConnectionLost::show(KSBaseCoordinator& owner, const std::shared_p
     }));
     // Over whatever the details have pushed on top, once nothing is presented there (a loader, a question, a
     // page): a loader under it could no longer go when its work answers.
+    // The overlay works for the details' launch, whatever the navigation controller's owner.
     std::shared_ptr<platform::ViewController> host = detailsScreen;
     if (auto nav = detailsScreen->navigationController()) host = nav;
-    KSOverlayErrorCoordinator::runAsChild(owner, descriptor, host, std::string(kAnalyticsState));
+    KSOverlayErrorCoordinator::runAsChild(owner, descriptor, host, std::string(kAnalyticsState),
+                                          KSFlowScope::ofScreen(detailsScreen.get()));
 }
 
 }  // namespace kestrune

@@ -70,7 +70,8 @@ void KSDeviceDetailsViewCoordinator::hideAndFinish(std::uint64_t result) {
     polling_.close();  // nothing may answer during the hide
     if (!viewPresenter) return finish(result);
     std::weak_ptr<KSDeviceDetailsViewCoordinator> weakSelf = weakFromThisAs<KSDeviceDetailsViewCoordinator>();
-    viewPresenter->hideViewControllerAnimated(true, [weakSelf, result] {
+    // The details go with what this launch put over them since (a rename step when the unpair answers).
+    viewPresenter->hideViewController(containerViewController, true, [weakSelf, result] {
         if (auto self = weakSelf.lock()) self->finish(result);
     });
 }

@@ -11,6 +11,7 @@
 #include "ui/KSDetailsViewPresenter.h"
 #include "ui/KSModalViewPresenter.h"
 #include "ui/KSOverlayViewController.h"
+#include "ui/KSPresentationWait.h"
 #include "ui/KSViewPresenterFactory.h"
 #include "ui/KSStatusViewControllers.h"
 #include "ui/KSSystem.h"
@@ -18,16 +19,24 @@
 
 namespace kestrune {
 
-void KSMZConfigurationCheckerCoordinator::start() { checkConfiguration(); }
+void KSMZConfigurationCheckerCoordinator::start() {
+    if (!screen.lock() && viewPresenter) {
+        // Told nothing: the screen it starts over.
+        if (auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter)) {
+            screen = modal->presentingViewController();
+        } else if (auto push = std::dynamic_pointer_cast<KSDetailsViewPresenter>(viewPresenter);
+                   push && push->navigationController()) {
+            screen = push->navigationController()->topViewController();
+        }
+    }
+    checkConfiguration();
+}
 
 std::shared_ptr<platform::ViewController> KSMZConfigurationCheckerCoordinator::presenter() const {
     if (!viewPresenter) return nullptr;
-    if (viewPresenter->isModal()) {
-        auto modal = std::dynamic_pointer_cast<KSModalViewPresenter>(viewPresenter);
-        return modal ? modal->presentingViewController() : nullptr;
-    }
-    auto push = std::dynamic_pointer_cast<KSDetailsViewPresenter>(viewPresenter);
-    return push && push->navigationController() ? push->navigationController()->topViewController() : nullptr;
+    auto issue = issueScreen_.lock();
+    if (issue && KSPresentationWait::isInWindow(issue)) return issue;
+    return screen.lock();
 }
 
 KSMZConfigurationIssuesManager& KSMZConfigurationCheckerCoordinator::manager() {
@@ -175,8 +184,9 @@ void KSMZConfigurationCheckerCoordinator::runFixingFlowWithConfigurationIssue(
         auto self = weakSelf.lock();
         if (!self) return;
         // Only the newest issue screen stays on the stack; the older screen's step goes with it.
-        auto host = self->presenter();
-        ks_removeViewControllersOfType<KSMZConfigurationResolverViewController>(host ? host->navigationController() : nullptr,
+        self->issueScreen_ = screen && screen->parentViewController() ? screen->parentViewController() : screen;
+        ks_removeViewControllersOfType<KSMZConfigurationResolverViewController>(screen ? screen->navigationController()
+                                                                                       : nullptr,
                                                                                  screen);
         if (auto previous = weakPrevious.lock()) self->removeChildCoordinator(previous);
     };

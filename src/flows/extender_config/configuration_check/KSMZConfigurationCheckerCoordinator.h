@@ -68,9 +68,12 @@ public:
     void runFixingFlowWithConfigurationIssue(const std::shared_ptr<KSWLANConfigurationIssue>& issue);
     void showErrorScreenForCheckerError(KSUILayerError error);
     std::shared_ptr<KSErrorScreenDescriptor> errorDescriptorForUILayerError(KSUILayerError error);
-    /// Where overlays are presented: the modal presenter's screen, or the top screen of the push presenter's
-    /// navigation controller.
+    /// Where overlays are presented: the check's own screen, never whatever else is on top: the issue screen it
+    /// showed last while it is on the stack, else `screen` (the step's screen it runs over), else the modal
+    /// presenter's screen, else the push presenter's top screen when the check started.
     std::shared_ptr<platform::ViewController> presenter() const;
+    /// The screen of the step that runs the check; set before start().
+    std::weak_ptr<platform::ViewController> screen;
 
     const std::shared_ptr<KSViewPresenterProtocol> viewPresenter;
     const std::shared_ptr<KSServicesProvider> services;
@@ -85,6 +88,7 @@ public:
 
 private:
     std::shared_ptr<KSModalViewPresenter> activityPresenter_;  // shows and hides activityViewController
+    std::weak_ptr<platform::ViewController> issueScreen_;       // the issue screen shown last
     void finish(std::uint64_t result);
     void dismissActivity(std::function<void()> completion);
     KSMZConfigurationIssuesManager& manager();

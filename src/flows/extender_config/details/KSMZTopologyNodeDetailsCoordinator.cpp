@@ -61,7 +61,8 @@ void KSMZTopologyNodeDetailsCoordinator::hideAndFinish(std::uint64_t result) {
     if (containerViewModel) containerViewModel->closeTopologyUpdates();  // nothing may answer during the hide
     if (!viewPresenter) return finish(result);
     auto weak = weakFromThisAs<KSMZTopologyNodeDetailsCoordinator>();
-    viewPresenter->hideViewControllerAnimated(true, [weak, result] {
+    // The details go with what this launch put over them since (a rename step when the unpair answers).
+    viewPresenter->hideViewController(containerViewController, true, [weak, result] {
         if (auto self = weak.lock()) self->finish(result);
     });
 }

@@ -33,6 +33,7 @@ void KSChooseConnectionTypeCoordinator::chooseConnectionTypeLearnMoreDidPress() 
 
 void KSChooseConnectionTypeCoordinator::runConfigurationChecksFlow() {
     auto check = std::make_shared<KSMZConfigurationCheckerCoordinator>(viewPresenter, services);
+    check->screen = containerViewController;  // its overlays go over this step's screen, whatever is on top
     auto weakSelf = weakFromThisAs<KSChooseConnectionTypeCoordinator>();
     std::weak_ptr<KSMZConfigurationCheckerCoordinator> weakCheck = check;
     check->finishFlow = [weakSelf, weakCheck](std::uint64_t result) {
