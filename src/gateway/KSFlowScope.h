@@ -38,14 +38,18 @@
 //   that is the owner's scope, and current() guesses nothing. Only where nothing is entered does it fall back: to
 //   the newest launched scope still open, else the newest launched scope still alive (ended: late requests and
 //   reports of a lone flow that has ended are refused), else none.
-// - The fallback is a guess, and it is right only while at most one launch runs (is not closed yet: an ending launch
-//   still sends its confirmed changes). It is meant for the launch call itself before it enters its scope, and for
-//   the host's own queries (entered in "no scope", so they never reach it): neither depends on which flow is newest.
-//   Every piece of flow code is entered in its owner's scope or binds its owner (a screen, a coordinator's or a
-//   model's ownFlowScope(), a request's or job's scope), so nothing of a flow reaches it. A fallback while two or
-//   more launches run is a programming error: it still answers the newest open scope, logs an ERROR line that names
-//   the caller (`site`, filled in where current() is called) and runs the fallback trap (setFallbackTrap), with
-//   which the tests fail the test that caused it.
+// - The fallback is a guess, right only while at most one launch runs (a launch runs until its scope is closed: an
+//   ending launch still sends its confirmed changes). Where it may still be reached, and why that is safe:
+//   the launch call itself, up to the moment it enters the scope it has just launched (before that scope is
+//   registered, another launch is the only one that may run; nothing of the new flow is made before it enters);
+//   the host's own queries, which the client enters in "no scope" (they belong to no flow, and never reach it);
+//   and code that runs where no flow was launched or only one runs (tools, services used alone, a lone flow's late
+//   answers). Flow code never relies on it: it runs entered in its owner's scope or binds its owner (a screen, a
+//   coordinator's or model's ownFlowScope(), a job's or request's scope, a wait's or confirmed change's maker), so
+//   it takes the scope where it is made, entered there. A fallback while two or more launches run is a
+//   programming error: it still answers the newest open scope, logs an ERROR line naming the caller (`site`,
+//   filled in where current() is called; the helpers that call it for their callers pass their callers' on) and
+//   runs the fallback trap (setFallbackTrap), with which every test fails the test that caused it.
 //
 // Identity: a scope is recognised by the object itself (its will-end watches live on it) or by number(), which no
 // other scope of the process ever has; never by its address, which a later scope may reuse.
