@@ -37,8 +37,8 @@ void KSSession::reset() {
     launches_.emplace_back(scope, std::make_shared<Run>());
 }
 
-KSSession::Run& KSSession::run() const {
-    auto scope = KSFlowScope::current();
+KSSession::Run& KSSession::run(std::source_location site) const {
+    auto scope = KSFlowScope::current(site);
     if (scope) {
         for (const auto& [owner, run] : launches_)
             if (owner.lock() == scope) return *run;

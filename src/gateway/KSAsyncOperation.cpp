@@ -5,7 +5,8 @@
 
 namespace kestrune {
 
-KSAsyncOperation::KSAsyncOperation(const std::string& className) : scope_(KSFlowScope::current()) {
+KSAsyncOperation::KSAsyncOperation(const std::string& className, std::source_location site)
+    : scope_(KSFlowScope::current(site)) {
     setName(className);
 }
 

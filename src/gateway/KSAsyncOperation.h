@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ class KSRequest;
 class KSAsyncOperation : public KSFlaggedOperation, public KSCancelableOperationProtocol {
 public:
     /// `className` names the job in its log lines. Subclasses end their constructor with setReady(true).
-    explicit KSAsyncOperation(const std::string& className);
+    /// `site`: the concrete job's constructor, named if its scope has to be guessed.
+    explicit KSAsyncOperation(const std::string& className,
+                              std::source_location site = std::source_location::current());
     ~KSAsyncOperation() override;
 
     void start() override;

@@ -29,6 +29,7 @@
 // - Without an owner's scope, the scope is the one current where the binding is made, not where the callback
 //   runs: bind where the work starts (in a job, its main() and completions are entered in the job's scope).
 #include <memory>
+#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -57,11 +58,12 @@ std::shared_ptr<KSFlowScope> ks_ownersFlowScope(const Owner* owner) {
 /// What a bound callback tests before it runs: its token and the scope it was bound in.
 class KSBinding {
 public:
-    /// Takes `ownersScope`, else KSFlowScope::current() now.
+    /// Takes `ownersScope`, else KSFlowScope::current() now (`site`: where the callback is bound).
     explicit KSBinding(std::shared_ptr<const KSCancelableOperationProtocol> token,
-                       std::shared_ptr<KSFlowScope> ownersScope = nullptr)
+                       std::shared_ptr<KSFlowScope> ownersScope = nullptr,
+                       std::source_location site = std::source_location::current())
         : token_(std::move(token)),
-          scope_(ownersScope ? std::move(ownersScope) : KSFlowScope::current()),
+          scope_(ownersScope ? std::move(ownersScope) : KSFlowScope::current(site)),
           scoped_(!scope_.expired()) {}
 
     /// The scope to run in when the callback may run now; `mayRun` false otherwise.
@@ -96,8 +98,12 @@ constexpr bool takesOwner() {
 template <class Owner, class Fn>
 class KSBound {
 public:
-    KSBound(std::weak_ptr<Owner> owner, bool owned, std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn)
-        : owner_(std::move(owner)), owned_(owned), binding_(std::move(token), scopeOf(owner_)), fn_(std::move(fn)) {}
+    KSBound(std::weak_ptr<Owner> owner, bool owned, std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn,
+            std::source_location site)
+        : owner_(std::move(owner)),
+          owned_(owned),
+          binding_(std::move(token), scopeOf(owner_), site),
+          fn_(std::move(fn)) {}
 
     template <class... Args>
     void operator()(Args&&... args) const {
@@ -129,37 +135,42 @@ private:
     mutable Fn fn_;
 };
 
+// `site` (filled in where the callback is bound) is named if its scope has to be guessed.
 template <class Owner, class Fn>
 KSBound<Owner, Fn> ks_bindWeak(std::weak_ptr<Owner> owner, std::shared_ptr<const KSCancelableOperationProtocol> token,
-                               Fn fn) {
-    return KSBound<Owner, Fn>(std::move(owner), true, std::move(token), std::move(fn));
+                               Fn fn, std::source_location site = std::source_location::current()) {
+    return KSBound<Owner, Fn>(std::move(owner), true, std::move(token), std::move(fn), site);
 }
 
 template <class Owner, class Fn>
 KSBound<Owner, Fn> ks_bindWeak(const std::shared_ptr<Owner>& owner,
-                               std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn) {
-    return KSBound<Owner, Fn>(owner, true, std::move(token), std::move(fn));
+                               std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn,
+                               std::source_location site = std::source_location::current()) {
+    return KSBound<Owner, Fn>(owner, true, std::move(token), std::move(fn), site);
 }
 
 template <class Owner, class Fn>
-KSBound<Owner, Fn> ks_bindWeak(std::weak_ptr<Owner> owner, Fn fn) {
-    return KSBound<Owner, Fn>(std::move(owner), true, nullptr, std::move(fn));
+KSBound<Owner, Fn> ks_bindWeak(std::weak_ptr<Owner> owner, Fn fn,
+                               std::source_location site = std::source_location::current()) {
+    return KSBound<Owner, Fn>(std::move(owner), true, nullptr, std::move(fn), site);
 }
 
 template <class Owner, class Fn>
-KSBound<Owner, Fn> ks_bindWeak(const std::shared_ptr<Owner>& owner, Fn fn) {
-    return KSBound<Owner, Fn>(owner, true, nullptr, std::move(fn));
+KSBound<Owner, Fn> ks_bindWeak(const std::shared_ptr<Owner>& owner, Fn fn,
+                               std::source_location site = std::source_location::current()) {
+    return KSBound<Owner, Fn>(owner, true, nullptr, std::move(fn), site);
 }
 
 /// No owner: the callback runs while the token (optional) is not cancelled and its scope is not closed.
 template <class Fn>
-KSBound<void, Fn> ks_bindScoped(std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn) {
-    return KSBound<void, Fn>({}, false, std::move(token), std::move(fn));
+KSBound<void, Fn> ks_bindScoped(std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn,
+                                std::source_location site = std::source_location::current()) {
+    return KSBound<void, Fn>({}, false, std::move(token), std::move(fn), site);
 }
 
 template <class Fn>
-KSBound<void, Fn> ks_bindScoped(Fn fn) {
-    return KSBound<void, Fn>({}, false, nullptr, std::move(fn));
+KSBound<void, Fn> ks_bindScoped(Fn fn, std::source_location site = std::source_location::current()) {
+    return KSBound<void, Fn>({}, false, nullptr, std::move(fn), site);
 }
 
 }  // namespace kestrune

@@ -30,6 +30,16 @@ std::vector<std::shared_ptr<KSFlowScope>>& enteredHere() {
     return entered;
 }
 
+// What a fallback while launches overlap runs besides its log line.
+struct TrapSlot {
+    std::mutex mutex;
+    KSFlowScope::FallbackTrap trap;
+};
+TrapSlot& fallbackTrap() {
+    static TrapSlot* slot = new TrapSlot;  // never destroyed, like the registry
+    return *slot;
+}
+
 }  // namespace
 
 KSFlowScope::KSFlowScope() : number_(++scopesMade) {}
@@ -45,19 +55,48 @@ std::shared_ptr<KSFlowScope> KSFlowScope::launch() {
     return scope;
 }
 
-std::shared_ptr<KSFlowScope> KSFlowScope::current() {
+std::shared_ptr<KSFlowScope> KSFlowScope::current(std::source_location site) {
     const auto& entered = enteredHere();
     if (!entered.empty()) return entered.back();
-    auto& registry = launched();
-    std::lock_guard lock(registry.mutex);
+    std::shared_ptr<KSFlowScope> newestOpen;
     std::shared_ptr<KSFlowScope> newest;
-    for (auto it = registry.scopes.rbegin(); it != registry.scopes.rend(); ++it) {
-        auto scope = it->lock();
-        if (!scope) continue;
-        if (scope->isOpen()) return scope;
-        if (!newest) newest = std::move(scope);
+    std::size_t running = 0;
+    {
+        auto& registry = launched();
+        std::lock_guard lock(registry.mutex);
+        for (auto it = registry.scopes.rbegin(); it != registry.scopes.rend(); ++it) {
+            auto scope = it->lock();
+            if (!scope) continue;
+            const State state = scope->state();
+            if (state != State::Closed) ++running;
+            if (state == State::Open && !newestOpen) newestOpen = scope;
+            if (!newest) newest = std::move(scope);
+        }
     }
-    return newest;
+    if (running > 1) reportFallback(site, running);
+    return newestOpen ? newestOpen : newest;
+}
+
+void KSFlowScope::setFallbackTrap(FallbackTrap trap) {
+    auto& slot = fallbackTrap();
+    std::lock_guard lock(slot.mutex);
+    slot.trap = std::move(trap);
+}
+
+void KSFlowScope::reportFallback(const std::source_location& site, std::size_t launchesRunning) {
+    const std::string file = site.file_name();
+    const std::string where = KSLogger::functionName(site.function_name()) + " (" +
+                              file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(site.line()) + ")";
+    KSLogError("The flow scope was guessed at %@ while %lu launches run: bind the work to its owner or enter its "
+               "owner's scope",
+               where, launchesRunning);
+    FallbackTrap trap;
+    {
+        auto& slot = fallbackTrap();
+        std::lock_guard lock(slot.mutex);
+        trap = slot.trap;
+    }
+    if (trap) trap(where, launchesRunning);
 }
 
 KSFlowScope::Entered::Entered(std::shared_ptr<KSFlowScope> scope) { enteredHere().push_back(std::move(scope)); }

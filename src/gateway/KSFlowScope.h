@@ -37,9 +37,19 @@
 //   (a screen's call, a bound callback, a request's or job's completion, a presenter's completion, the teardown)
 //   that is the owner's scope, and current() guesses nothing. Only where nothing is entered does it fall back: to
 //   the newest launched scope still open, else the newest launched scope still alive (ended: late requests and
-//   reports of a lone flow that has ended are refused), else none. The fallback serves the launch call itself before
-//   it enters its scope, code of the host's (which enters "no scope" for its own queries), and platform callbacks
-//   nobody bound; it is a guess that holds only while one flow runs, so flow code binds what it hands the platform.
+//   reports of a lone flow that has ended are refused), else none.
+// - The fallback is a guess, right only while at most one launch runs (a launch runs until its scope is closed: an
+//   ending launch still sends its confirmed changes). Where it may still be reached, and why that is safe:
+//   the launch call itself, up to the moment it enters the scope it has just launched (before that scope is
+//   registered, another launch is the only one that may run; nothing of the new flow is made before it enters);
+//   the host's own queries, which the client enters in "no scope" (they belong to no flow, and never reach it);
+//   and code that runs where no flow was launched or only one runs (tools, services used alone, a lone flow's late
+//   answers). Flow code never relies on it: it runs entered in its owner's scope or binds its owner (a screen, a
+//   coordinator's or model's ownFlowScope(), a job's or request's scope, a wait's or confirmed change's maker), so
+//   it takes the scope where it is made, entered there. A fallback while two or more launches run is a
+//   programming error: it still answers the newest open scope, logs an ERROR line naming the caller (`site`,
+//   filled in where current() is called; the helpers that call it for their callers pass their callers' on) and
+//   runs the fallback trap (setFallbackTrap), with which every test fails the test that caused it.
 //
 // Identity: a scope is recognised by the object itself (its will-end watches live on it) or by number(), which no
 // other scope of the process ever has; never by its address, which a later scope may reuse.
@@ -58,6 +68,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -83,8 +94,14 @@ public:
 
     /// A new open scope, registered as the newest launched one.
     static std::shared_ptr<KSFlowScope> launch();
-    /// The scope what starts now on this thread belongs to; null when none.
-    static std::shared_ptr<KSFlowScope> current();
+    /// The scope what starts now on this thread belongs to; null when none. `site` is the caller, named in the
+    /// report of a fallback while launches overlap.
+    static std::shared_ptr<KSFlowScope> current(std::source_location site = std::source_location::current());
+    /// Runs (besides the ERROR line) when current() falls back while two or more launches run, with the caller
+    /// ("KSConfirmedChange::KSConfirmedChange (KSConfirmedChange.cpp:8)") and the number of launches running. Any
+    /// thread; null removes it. The tests install one that fails the running test.
+    using FallbackTrap = std::function<void(const std::string& site, std::size_t launchesRunning)>;
+    static void setFallbackTrap(FallbackTrap trap);
 
     /// Enters a scope on this thread for its own lifetime (nestable; leave in reverse order).
     class Entered {
@@ -150,6 +167,8 @@ public:
     std::size_t requestsOnTheirWay() const;
 
 private:
+    static void reportFallback(const std::source_location& site, std::size_t launchesRunning);
+
     struct Admitted {
         std::weak_ptr<KSRequest> request;
         const KSRequest* identity;

@@ -1,5 +1,8 @@
 #include "services/KSNodeTypeChanger.h"
 
+#include <optional>
+
+#include "gateway/KSFlowScope.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "requests/common/KSRequestSetDeviceType.h"
 
@@ -11,7 +14,11 @@ void KSNodeTypeChanger::changeNodeTypeWithKey(const std::string& key, const std:
     auto request = std::make_shared<KSRequestSetDeviceType>(connector_, key, typeToSet);
     request->performRequestWithCompletion([request, successHandler, failureHandler](std::int64_t result) {
         if (result == KSRequestResultSucceeded) {
-            platform::DispatchQueue::main()->after(kSuccessDelay, [successHandler] {
+            // The completion runs in the change's flow; the success after the delay goes on in it, whichever
+            // flow is newest by then.
+            platform::DispatchQueue::main()->after(kSuccessDelay, [successHandler, scope = KSFlowScope::current()] {
+                std::optional<KSFlowScope::Entered> inFlow;
+                if (scope) inFlow.emplace(scope);
                 if (successHandler) successHandler();
             });
         } else if (failureHandler) {

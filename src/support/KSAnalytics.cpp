@@ -26,12 +26,12 @@ std::string KSAnalytics::appendingPathComponent(const std::string& base, const s
     return base + "/" + trimmed;
 }
 
-void KSAnalytics::reportState(const std::optional<std::string>& state) {
+void KSAnalytics::reportState(const std::optional<std::string>& state, std::source_location site) {
     if (!state || state->empty()) {
         KSLogInfo("Tried to report empty analytics state!");
         return;
     }
-    if (!gateAllows()) {
+    if (!gateAllows(site)) {
         KSLogDebug("Dropping analytics state of an ended flow: %@", *state);
         return;
     }
@@ -50,7 +50,8 @@ void KSAnalytics::reportState(const std::optional<std::string>& state) {
     if (auto listener = clientListener()) listener->reportAnalyticsState(path);
 }
 
-void KSAnalytics::reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state) {
+void KSAnalytics::reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state,
+                               std::source_location site) {
     if (!action || action->empty()) {
         KSLogInfo("Tried to report empty analytics action!");
         return;
@@ -59,7 +60,7 @@ void KSAnalytics::reportAction(const std::optional<std::string>& action, const s
         KSLogInfo("Tried to report empty analytics state!");
         return;
     }
-    if (!gateAllows()) {
+    if (!gateAllows(site)) {
         KSLogDebug("Dropping analytics action of an ended flow: %@", *action);
         return;
     }
@@ -73,18 +74,18 @@ void KSAnalytics::reset() {
     currentState_.reset();
 }
 
-void KSAnalytics::setReportGate(std::function<bool()> gate) {
+void KSAnalytics::setReportGate(ReportGate gate) {
     std::lock_guard lock(mutex_);
     gate_ = std::move(gate);
 }
 
-bool KSAnalytics::gateAllows() const {
-    std::function<bool()> gate;
+bool KSAnalytics::gateAllows(const std::source_location& site) const {
+    ReportGate gate;
     {
         std::lock_guard lock(mutex_);
         gate = gate_;
     }
-    return !gate || gate();
+    return !gate || gate(site);
 }
 
 std::shared_ptr<KSClientListener> KSAnalytics::clientListener() const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
 
 #include "support/KSHostProtocols.h"
@@ -21,11 +22,15 @@ public:
     static std::shared_ptr<KSAnalytics> sharedInstance();
     static void configureWithClientListener(const std::shared_ptr<KSClientListener>& listener);
 
-    void reportState(const std::optional<std::string>& state);
-    void reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state);
+    /// `site`: the reporter, which the gate may name.
+    void reportState(const std::optional<std::string>& state,
+                     std::source_location site = std::source_location::current());
+    void reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state,
+                      std::source_location site = std::source_location::current());
     void reset();
-    /// Asked before each report, on the reporting thread; null: every report goes through.
-    void setReportGate(std::function<bool()> gate);
+    /// Asked before each report, on the reporting thread, with the reporter; null: every report goes through.
+    using ReportGate = std::function<bool(const std::source_location& site)>;
+    void setReportGate(ReportGate gate);
 
     std::shared_ptr<KSClientListener> clientListener() const;
     void setClientListener(const std::shared_ptr<KSClientListener>& listener);
@@ -38,10 +43,10 @@ public:
 private:
     mutable std::mutex mutex_;
     std::weak_ptr<KSClientListener> clientListener_;
-    bool gateAllows() const;
+    bool gateAllows(const std::source_location& site) const;
 
     std::optional<std::string> currentState_;
-    std::function<bool()> gate_;
+    ReportGate gate_;
 };
 
 }  // namespace kestrune

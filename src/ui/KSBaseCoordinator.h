@@ -26,6 +26,7 @@
 // their flow's screens, callbacks and completions run, entered in its scope); ownFlowScope() answers it, and the
 // callbacks it binds with ks_bindWeak run in it.
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "gateway/KSFlowScope.h"
@@ -41,7 +42,9 @@ public:
 
 class KSBaseCoordinator : public KSCoordinator, public std::enable_shared_from_this<KSBaseCoordinator> {
 public:
-    KSBaseCoordinator() : ownFlowScope_(KSFlowScope::current()) {}
+    /// `site`: the concrete coordinator's constructor, named if its scope has to be guessed.
+    explicit KSBaseCoordinator(std::source_location site = std::source_location::current())
+        : ownFlowScope_(KSFlowScope::current(site)) {}
     ~KSBaseCoordinator() override = default;
     KSBaseCoordinator(const KSBaseCoordinator&) = delete;
     KSBaseCoordinator& operator=(const KSBaseCoordinator&) = delete;

@@ -4,8 +4,8 @@
 
 namespace kestrune {
 
-KSConfirmedChange::KSConfirmedChange(std::function<void()> send) : send_(std::move(send)) {
-    auto scope = KSFlowScope::current();
+KSConfirmedChange::KSConfirmedChange(std::function<void()> send, std::source_location site) : send_(std::move(send)) {
+    auto scope = KSFlowScope::current(site);
     scope_ = scope;
     scoped_ = scope != nullptr;
     if (!scope) return;
@@ -14,8 +14,8 @@ KSConfirmedChange::KSConfirmedChange(std::function<void()> send) : send_(std::mo
     flowWillEnd_.emplace(scope, [self] { self->send(); });
 }
 
-std::shared_ptr<KSConfirmedChange> KSConfirmedChange::make(std::function<void()> send) {
-    auto change = std::make_shared<KSConfirmedChange>(std::move(send));
+std::shared_ptr<KSConfirmedChange> KSConfirmedChange::make(std::function<void()> send, std::source_location site) {
+    auto change = std::make_shared<KSConfirmedChange>(std::move(send), site);
     auto scope = change->scope_.lock();
     if (scope && scope->hasAnnouncedWillEnd()) change->send();
     return change;

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 #include "gateway/KSFlowScope.h"
 
@@ -38,9 +39,12 @@ namespace kestrune {
 class KSConfirmedChange : public std::enable_shared_from_this<KSConfirmedChange> {
 public:
     /// A change confirmed now, in the scope current now; sent at once when that flow is already ending.
-    static std::shared_ptr<KSConfirmedChange> make(std::function<void()> send);
+    /// `site`: the caller, named if the scope has to be guessed.
+    static std::shared_ptr<KSConfirmedChange> make(std::function<void()> send,
+                                                   std::source_location site = std::source_location::current());
 
-    explicit KSConfirmedChange(std::function<void()> send);
+    explicit KSConfirmedChange(std::function<void()> send,
+                               std::source_location site = std::source_location::current());
     ~KSConfirmedChange();
     KSConfirmedChange(const KSConfirmedChange&) = delete;
     KSConfirmedChange& operator=(const KSConfirmedChange&) = delete;

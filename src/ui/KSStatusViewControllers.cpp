@@ -8,8 +8,9 @@
 namespace kestrune {
 
 namespace {
-void reportIfNotEmpty(const std::optional<std::string>& state) {
-    if (ks_isNotEmpty(state)) KSAnalytics::sharedInstance()->reportState(state);
+void reportIfNotEmpty(const std::optional<std::string>& state,
+                      std::source_location site = std::source_location::current()) {
+    if (ks_isNotEmpty(state)) KSAnalytics::sharedInstance()->reportState(state, site);
 }
 }  // namespace
 

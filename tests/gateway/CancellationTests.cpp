@@ -219,6 +219,7 @@ TEST_F(GatewayCancellationTest, AnEndingFlowLeavesTheNextFlowsRequestsAlone) {
     const auto next = KSFlowScope::launch();
     sim.injectFault(Fault::delay(3.0).on(kTopologyCall));
     auto read = std::make_shared<TestTopologyRequest>(connector);
+    read->setFlowScope(next);  // the new flow's: with two launches running nothing may guess
     auto readResult = start(read);
     ASSERT_TRUE(waitForHeld());
     bool oldEnded = false;

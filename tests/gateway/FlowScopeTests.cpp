@@ -14,6 +14,7 @@
 #include "gateway/KSFlowScope.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/ViewController.h"
+#include "support/FlowScopeFallbacks.h"
 
 using namespace kestrune;
 using kestrune::testing::TestTopologyRequest;
@@ -127,8 +128,10 @@ TEST_F(FlowScopeLedgerTest, EndingAScopeLeavesAnotherScopesRequestsAlone) {
 }
 
 // Which scope what starts now belongs to: the innermost entered one, else the newest launched that is open, else
-// the newest launched still alive, else none.
+// the newest launched still alive, else none. The fallback is a guess while two launches run: it still answers,
+// and the trap reports it (the trap's own cases are below).
 TEST(FlowScopeCurrentTest, EnteredThenNewestOpenThenNewestLaunched) {
+    kestrune::testing::FlowScopeFallbacks fallbacks;
     EXPECT_EQ(KSFlowScope::current(), nullptr) << "no scope launched by an earlier test may linger";
     auto unregistered = std::make_shared<KSFlowScope>();
     EXPECT_EQ(KSFlowScope::current(), nullptr) << "a scope of its own is only current when entered";
@@ -148,6 +151,7 @@ TEST(FlowScopeCurrentTest, EnteredThenNewestOpenThenNewestLaunched) {
     }
     newer->endReads();
     EXPECT_EQ(KSFlowScope::current(), older) << "the older flow is current again while the newer one ends";
+    EXPECT_EQ(fallbacks.take().size(), 2u) << "both guesses made while the two launches ran are reported";
     older->close();
     newer->close();
     EXPECT_EQ(KSFlowScope::current(), newer) << "both ended: the newest, so that late requests are refused";
@@ -155,6 +159,66 @@ TEST(FlowScopeCurrentTest, EnteredThenNewestOpenThenNewestLaunched) {
     EXPECT_EQ(KSFlowScope::current(), older) << "a scope nobody keeps is gone";
     older.reset();
     EXPECT_EQ(KSFlowScope::current(), nullptr);
+    EXPECT_TRUE(fallbacks.take().empty());
+}
+
+// The fallback trap: a use of the fallback while two or more launches run (open, or ending: an ending launch still
+// sends its confirmed changes) is reported with the caller, from any thread; with one launch running, or with a
+// scope entered (a scope, or "no scope" on purpose), nothing is reported.
+TEST(FlowScopeCurrentTest, TheFallbackIsTrappedWhileLaunchesOverlap) {
+    struct Row {
+        const char* name;
+        int open;
+        int ending;
+        int closed;
+        bool entered;
+        bool noScopeEntered;
+        bool otherThread;
+        bool reported;
+    };
+    const Row rows[] = {
+        {"NoLaunch", 0, 0, 0, false, false, false, false},
+        {"OneOpen", 1, 0, 0, false, false, false, false},
+        {"OneOpenBesidesEndedOnes", 1, 0, 2, false, false, false, false},
+        {"OneEnding", 0, 1, 1, false, false, false, false},
+        {"TwoOpen", 2, 0, 0, false, false, false, true},
+        {"OneOpenOneEnding", 1, 1, 0, false, false, false, true},
+        {"ThreeOpenOnAnotherThread", 3, 0, 0, false, false, true, true},
+        {"TwoOpenAScopeEntered", 2, 0, 0, true, false, false, false},
+        {"TwoOpenNoScopeEntered", 2, 0, 0, false, true, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        kestrune::testing::FlowScopeFallbacks fallbacks;
+        std::vector<std::shared_ptr<KSFlowScope>> launches;
+        for (int i = 0; i < row.closed; ++i) launches.push_back(KSFlowScope::launch()), launches.back()->close();
+        for (int i = 0; i < row.ending; ++i) launches.push_back(KSFlowScope::launch()), launches.back()->endReads();
+        for (int i = 0; i < row.open; ++i) launches.push_back(KSFlowScope::launch());
+        std::optional<KSFlowScope::Entered> entered;
+        if (row.entered) entered.emplace(launches.front());
+        if (row.noScopeEntered) entered.emplace(nullptr);
+        std::shared_ptr<KSFlowScope> answered;
+        if (row.otherThread) {
+            platform::TaskEnvironment env;
+            platform::DispatchQueue::global()->async([&] { answered = KSFlowScope::current(); });
+            env.runUntilIdle();
+        } else {
+            answered = KSFlowScope::current();  // the site the report names
+        }
+        const auto reports = fallbacks.take();
+        if (!row.reported) {
+            EXPECT_TRUE(reports.empty()) << reports.front();
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(row.otherThread ? "FlowScopeTests.cpp:" : "TestBody (FlowScopeTests.cpp:"),
+                  std::string::npos)
+            << reports[0];
+        EXPECT_NE(reports[0].find("while " + std::to_string(row.open + row.ending) + " launches run"),
+                  std::string::npos)
+            << reports[0];
+        EXPECT_EQ(answered, launches.back()) << "the guess is still the newest open launch";
+    }
 }
 
 TEST(FlowScopeCurrentTest, EachThreadEntersItsOwn) {

@@ -1220,6 +1220,8 @@ CaseOutcome runSweepCase(const SweepCase& c) {
         }
     }
     if (!launchesOver) endAndCheck(session, violations);
+    for (const auto& fallback : session.takeFlowScopeFallbacks())
+        violations.push_back("the flow scope was guessed at " + fallback);
     std::string script;
     for (const auto& line : session.script()) script += line + "\n";
     outcome.script = script;
@@ -1240,6 +1242,8 @@ bool runCancelDuringChange(Flow flow, const std::string& kind, bool twice, CaseO
             session.cancelDirectly();
         }
         endAndCheck(session, outcome.violations);
+        for (const auto& fallback : session.takeFlowScopeFallbacks())
+            outcome.violations.push_back("the flow scope was guessed at " + fallback);
         for (const auto& line : session.script()) outcome.script += line + "\n";
         outcome.transcript = session.transcript();
         outcome.scenario = session.scenario();

@@ -72,7 +72,9 @@
 // Every case ends with the host's cancel (if the flow has not ended by itself) and checks the ending: the
 // host's completion exactly once (also after a second cancel), no request reaching the gateway and no
 // analytics report after it, the host's own screen back with nothing of the flow left, and no presentation or
-// dismissal refused on the way.
+// dismissal refused on the way. Throughout, the flow scope's fallback trap is on: any use of the fallback while
+// two launches run (code of a flow that neither entered nor bound its owner's scope) is a violation that names
+// the caller.
 #include <cstdint>
 #include <set>
 #include <string>

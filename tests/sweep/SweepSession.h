@@ -19,6 +19,7 @@
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/ui/UIDriver.h"
+#include "support/FlowScopeFallbacks.h"
 
 namespace kestrune {
 class KSClient;
@@ -122,6 +123,9 @@ public:
     /// What the platform reported as refused since the run began (a presentation over a presenting screen, a
     /// dismissal during a dismissal): "presentation: Attempt to present ..." lines.
     std::vector<std::string> refusedScreenChanges() const;
+    /// Each use of the flow scope's fallback while launches overlapped since the last call (the caller that
+    /// guessed, see KSFlowScope::current): a fault of the library. Those not taken fail the running test.
+    std::vector<std::string> takeFlowScopeFallbacks() { return fallbacks_.take(); }
     /// The host's own cancel call of this flow (or of `other`), made directly (a second cancel after the first,
     /// say).
     void cancelDirectly();
@@ -135,6 +139,7 @@ private:
     struct Stream;
     void onLine(const std::string& line);
 
+    kestrune::testing::FlowScopeFallbacks fallbacks_;  // first made, last gone: it hears the whole run
     platform::TaskEnvironment env_;
     platform::ScopedSimulatedNetwork network_;
     gatewaysim::GatewaySimulator sim_;

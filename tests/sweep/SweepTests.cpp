@@ -16,9 +16,11 @@
 #include <map>
 #include <set>
 
+#include "gateway/KSFlowScope.h"
 #include "sweep/SweepCases.h"
 #include "sweep/SweepKnownFaults.h"
 #include "sweep/SweepScreens.h"
+#include "sweep/SweepSession.h"
 
 namespace sweep {
 namespace {
@@ -103,6 +105,31 @@ TEST(SweepCases, EveryMovingMomentIsLaunchedOver) {
         const bool overlay = sweepScreens()[i].key.rfind("overlay ", 0) == 0;
         EXPECT_TRUE(!overlay || overlaysAsked.count(i)) << "no launch over " << sweepScreens()[i].key;
     }
+}
+
+// The sweep runs with the flow scope's fallback trap on: a use of the fallback while the host's two launches run
+// is the session's finding, naming the caller; with one launch, or in a launch's scope, there is none.
+TEST(SweepFallbackTrap, AGuessWhileTwoLaunchesRunIsTheSessionsFinding) {
+    SweepSession session(Flow::DeviceList, flowScenarios(Flow::DeviceList).front());
+    ASSERT_TRUE(session.run(std::string("tap ") + flowButton(Flow::DeviceList)));
+    session.wait(1);
+    (void)kestrune::KSFlowScope::current();
+    EXPECT_TRUE(session.takeFlowScopeFallbacks().empty()) << "one launch: the fallback answers it";
+    ASSERT_TRUE(session.run(std::string("launch ") + flowKey(Flow::ExtenderSetup)));
+    session.wait(1);
+    const auto scope = kestrune::KSFlowScope::current();  // nothing entered: a guess
+    {
+        kestrune::KSFlowScope::Entered entered(scope);
+        (void)kestrune::KSFlowScope::current();
+    }
+    const auto found = session.takeFlowScopeFallbacks();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("TestBody (SweepTests.cpp:"), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find("while 2 launches run"), std::string::npos) << found[0];
+    session.run("cancel");
+    session.run("cancel");
+    session.wait(kRunOnSeconds);
+    EXPECT_EQ(session.completions(), 2);
 }
 
 // A cancel (and two at once) during each kind of running screen change, in every flow: the host's completion

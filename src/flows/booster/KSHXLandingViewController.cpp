@@ -1,5 +1,6 @@
 #include "flows/booster/KSHXLandingViewController.h"
 
+#include "gateway/KSBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/KSCommonViewControllersFactory.h"
@@ -24,14 +25,14 @@ void KSHXLandingViewController::viewDidLoad() {
 
 void KSHXLandingViewController::viewWillAppear(bool) {
     removeObserver();
+    // The application's notification comes from outside any flow: the check it asks for belongs to this screen's.
     std::weak_ptr<KSHXLandingViewController> weak =
         std::static_pointer_cast<KSHXLandingViewController>(shared_from_this());
     observerToken_ = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Application::kDidBecomeActiveNotification, nullptr, [weak](const platform::Notification&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto d = self->delegate.lock()) d->checkSkyrelConfiguration();
-        });
+        platform::Application::kDidBecomeActiveNotification, nullptr,
+        ks_bindWeak(weak, [](KSHXLandingViewController& self, const platform::Notification&) {
+            if (auto d = self.delegate.lock()) d->checkSkyrelConfiguration();
+        }));
     auto d = delegate.lock();
     if (!d) return;
     if (!viewIsVisible_) {

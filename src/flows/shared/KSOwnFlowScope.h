@@ -28,6 +28,7 @@
 // - Main thread only, like the models.
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <utility>
 
 #include "gateway/KSBind.h"
@@ -38,7 +39,9 @@ namespace kestrune {
 
 class KSOwnFlowScope {
 public:
-    KSOwnFlowScope() : scope_(KSFlowScope::current()) {}
+    /// `site`: the constructor of the object that holds it, named if its scope has to be guessed.
+    explicit KSOwnFlowScope(std::source_location site = std::source_location::current())
+        : scope_(KSFlowScope::current(site)) {}
 
     /// The scope taken when the object was made; null when it was made in none.
     const std::shared_ptr<KSFlowScope>& scope() const { return scope_; }

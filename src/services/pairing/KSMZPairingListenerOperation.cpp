@@ -10,6 +10,7 @@ namespace kestrune {
 KSMZPairingListenerOperation::KSMZPairingListenerOperation(std::shared_ptr<KSGatewayConnector> connector,
                                                            EventsHandler eventsHandler, FailureHandler failureHandler)
     : connector_(std::move(connector)),
+      scope_(KSFlowScope::current()),
       onEventHandler_(std::move(eventsHandler)),
       onFailureHandler_(std::move(failureHandler)) {
     setName("KSMZPairingListenerOperation");
@@ -59,6 +60,7 @@ void KSMZPairingListenerOperation::cancel() {
 void KSMZPairingListenerOperation::performTask() {
     auto listener = std::make_shared<KSEventListenerSAHPairing>();
     auto request = std::make_shared<KSRequestEventChannel>(connector_, channelID_.load(), listener);
+    request->setFlowScope(scope_);  // sent from the queue's thread, where nothing is entered
     std::weak_ptr<KSMZPairingListenerOperation> weakSelf =
         std::static_pointer_cast<KSMZPairingListenerOperation>(shared_from_this());
     {

@@ -14,6 +14,9 @@
 //   queue.addOperation(operation);
 //   operation->cancel();   // finishes at once and ends the poll in flight (the gateway is free at once)
 //
+// The run belongs to the flow scope current when it is made (as a job does): every poll carries it, whichever
+// thread sends it, and the polls' completions run entered in it.
+//
 // Handlers run on the main thread, and only while the operation is not cancelled: the run is its own cancel
 // token. The operation keeps its own ready, executing and finished flags (it is not a KSAsyncOperation); the
 // poll's completion holds it weakly, so a released operation reports nothing.
@@ -27,6 +30,7 @@
 
 #include "gateway/KSCancelableOperationProtocol.h"
 #include "gateway/KSFlaggedOperation.h"
+#include "gateway/KSFlowScope.h"
 #include "gateway/KSRequestEventChannel.h"
 #include "gateway/KSRequestResult.h"
 
@@ -66,6 +70,7 @@ private:
                                        std::optional<std::size_t> unreadableFinishPosition);
 
     const std::shared_ptr<KSGatewayConnector> connector_;
+    const std::shared_ptr<KSFlowScope> scope_;  // the flow the run belongs to (null: none)
     const EventsHandler onEventHandler_;
     const FailureHandler onFailureHandler_;
     std::atomic<std::int64_t> channelID_{0};
