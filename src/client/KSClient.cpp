@@ -39,7 +39,7 @@ std::optional<std::string> KSClient::frameworkVersion() {
 KSClient::KSClient() : services_(std::make_shared<KSServicesProvider>()) {
     // What a flow reports reaches the host while its scope is open, not once it has begun to end; with no scope at
     // all (before any launch) reports go through.
-    KSAnalytics::sharedInstance()->setReportGate([](const std::source_location& reporter) {
+    KSAnalytics::sharedInstance()->setReportGate([](const KSCallSite& reporter) {
         auto scope = KSFlowScope::current(reporter);
         return !scope || scope->isOpen();
     });

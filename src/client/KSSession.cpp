@@ -37,7 +37,7 @@ void KSSession::reset() {
     launches_.emplace_back(scope, std::make_shared<Run>());
 }
 
-KSSession::Run& KSSession::run(std::source_location site) const {
+KSSession::Run& KSSession::run(KSCallSite site) const {
     auto scope = KSFlowScope::current(site);
     if (scope) {
         for (const auto& [owner, run] : launches_)

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,42 +56,42 @@ public:
 
     // The per-run values act on the run of the launch current where they are called (`site`, named if that
     // launch has to be guessed).
-    bool pendingCombineViewRequest(std::source_location site = std::source_location::current()) const {
+    bool pendingCombineViewRequest(KSCallSite site = KSCallSite::current()) const {
         return run(site).pendingCombineViewRequest;
     }
-    void setPendingCombineViewRequest(bool v, std::source_location site = std::source_location::current()) {
+    void setPendingCombineViewRequest(bool v, KSCallSite site = KSCallSite::current()) {
         run(site).pendingCombineViewRequest = v;
     }
     bool modernPairingFlow() const { return modernPairingFlow_.load(); }
     void setModernPairingFlow(bool v) { modernPairingFlow_ = v; }
     bool setHarbexStatusLED() const { return setHarbexStatusLED_.load(); }
     void setSetHarbexStatusLED(bool v) { setHarbexStatusLED_ = v; }
-    std::uint64_t connectionType(std::source_location site = std::source_location::current()) const {
+    std::uint64_t connectionType(KSCallSite site = KSCallSite::current()) const {
         return run(site).connectionType;
     }
-    void setConnectionType(std::uint64_t v, std::source_location site = std::source_location::current()) {
+    void setConnectionType(std::uint64_t v, KSCallSite site = KSCallSite::current()) {
         run(site).connectionType = v;
     }
-    std::uint64_t usageMode(std::source_location site = std::source_location::current()) const {
+    std::uint64_t usageMode(KSCallSite site = KSCallSite::current()) const {
         return run(site).usageMode;
     }
-    void setUsageMode(std::uint64_t v, std::source_location site = std::source_location::current()) {
+    void setUsageMode(std::uint64_t v, KSCallSite site = KSCallSite::current()) {
         run(site).usageMode = v;
     }
     std::shared_ptr<KSMeshelRenamingInfo> pairedBoxRenamingInfo(
-        std::source_location site = std::source_location::current()) const {
+        KSCallSite site = KSCallSite::current()) const {
         return run(site).pairedBoxRenamingInfo;
     }
     void setPairedBoxRenamingInfo(std::shared_ptr<KSMeshelRenamingInfo> v,
-                                  std::source_location site = std::source_location::current()) {
+                                  KSCallSite site = KSCallSite::current()) {
         run(site).pairedBoxRenamingInfo = std::move(v);
     }
     std::optional<std::string> externalIPv4Address(
-        std::source_location site = std::source_location::current()) const {
+        KSCallSite site = KSCallSite::current()) const {
         return run(site).externalIPv4Address;
     }
     void setExternalIPv4Address(std::optional<std::string> v,
-                                std::source_location site = std::source_location::current()) {
+                                KSCallSite site = KSCallSite::current()) {
         run(site).externalIPv4Address = std::move(v);
     }
 
@@ -105,7 +105,7 @@ private:
         std::optional<std::string> externalIPv4Address;
     };
     /// The run of the launch current now (its own when it reset, else the run of no launch).
-    Run& run(std::source_location site) const;
+    Run& run(KSCallSite site) const;
 
     std::atomic<bool> modernPairingFlow_{false};
     std::atomic<bool> setHarbexStatusLED_{false};

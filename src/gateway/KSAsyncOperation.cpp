@@ -5,7 +5,7 @@
 
 namespace kestrune {
 
-KSAsyncOperation::KSAsyncOperation(const std::string& className, std::source_location site)
+KSAsyncOperation::KSAsyncOperation(const std::string& className, KSCallSite site)
     : scope_(KSFlowScope::current(site)) {
     setName(className);
 }

@@ -29,7 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <string>
 #include <vector>
 
@@ -46,7 +46,7 @@ public:
     /// `className` names the job in its log lines. Subclasses end their constructor with setReady(true).
     /// `site`: the concrete job's constructor, named if its scope has to be guessed.
     explicit KSAsyncOperation(const std::string& className,
-                              std::source_location site = std::source_location::current());
+                              KSCallSite site = KSCallSite::current());
     ~KSAsyncOperation() override;
 
     void start() override;

@@ -29,7 +29,7 @@
 // - Without an owner's scope, the scope is the one current where the binding is made, not where the callback
 //   runs: bind where the work starts (in a job, its main() and completions are entered in the job's scope).
 #include <memory>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <type_traits>
 #include <utility>
 
@@ -61,7 +61,7 @@ public:
     /// Takes `ownersScope`, else KSFlowScope::current() now (`site`: where the callback is bound).
     explicit KSBinding(std::shared_ptr<const KSCancelableOperationProtocol> token,
                        std::shared_ptr<KSFlowScope> ownersScope = nullptr,
-                       std::source_location site = std::source_location::current())
+                       KSCallSite site = KSCallSite::current())
         : token_(std::move(token)),
           scope_(ownersScope ? std::move(ownersScope) : KSFlowScope::current(site)),
           scoped_(!scope_.expired()) {}
@@ -99,7 +99,7 @@ template <class Owner, class Fn>
 class KSBound {
 public:
     KSBound(std::weak_ptr<Owner> owner, bool owned, std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn,
-            std::source_location site)
+            KSCallSite site)
         : owner_(std::move(owner)),
           owned_(owned),
           binding_(std::move(token), scopeOf(owner_), site),
@@ -138,38 +138,38 @@ private:
 // `site` (filled in where the callback is bound) is named if its scope has to be guessed.
 template <class Owner, class Fn>
 KSBound<Owner, Fn> ks_bindWeak(std::weak_ptr<Owner> owner, std::shared_ptr<const KSCancelableOperationProtocol> token,
-                               Fn fn, std::source_location site = std::source_location::current()) {
+                               Fn fn, KSCallSite site = KSCallSite::current()) {
     return KSBound<Owner, Fn>(std::move(owner), true, std::move(token), std::move(fn), site);
 }
 
 template <class Owner, class Fn>
 KSBound<Owner, Fn> ks_bindWeak(const std::shared_ptr<Owner>& owner,
                                std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn,
-                               std::source_location site = std::source_location::current()) {
+                               KSCallSite site = KSCallSite::current()) {
     return KSBound<Owner, Fn>(owner, true, std::move(token), std::move(fn), site);
 }
 
 template <class Owner, class Fn>
 KSBound<Owner, Fn> ks_bindWeak(std::weak_ptr<Owner> owner, Fn fn,
-                               std::source_location site = std::source_location::current()) {
+                               KSCallSite site = KSCallSite::current()) {
     return KSBound<Owner, Fn>(std::move(owner), true, nullptr, std::move(fn), site);
 }
 
 template <class Owner, class Fn>
 KSBound<Owner, Fn> ks_bindWeak(const std::shared_ptr<Owner>& owner, Fn fn,
-                               std::source_location site = std::source_location::current()) {
+                               KSCallSite site = KSCallSite::current()) {
     return KSBound<Owner, Fn>(owner, true, nullptr, std::move(fn), site);
 }
 
 /// No owner: the callback runs while the token (optional) is not cancelled and its scope is not closed.
 template <class Fn>
 KSBound<void, Fn> ks_bindScoped(std::shared_ptr<const KSCancelableOperationProtocol> token, Fn fn,
-                                std::source_location site = std::source_location::current()) {
+                                KSCallSite site = KSCallSite::current()) {
     return KSBound<void, Fn>({}, false, std::move(token), std::move(fn), site);
 }
 
 template <class Fn>
-KSBound<void, Fn> ks_bindScoped(Fn fn, std::source_location site = std::source_location::current()) {
+KSBound<void, Fn> ks_bindScoped(Fn fn, KSCallSite site = KSCallSite::current()) {
     return KSBound<void, Fn>({}, false, nullptr, std::move(fn), site);
 }
 

@@ -55,7 +55,7 @@ std::shared_ptr<KSFlowScope> KSFlowScope::launch() {
     return scope;
 }
 
-std::shared_ptr<KSFlowScope> KSFlowScope::current(std::source_location site) {
+std::shared_ptr<KSFlowScope> KSFlowScope::current(KSCallSite site) {
     const auto& entered = enteredHere();
     if (!entered.empty()) return entered.back();
     std::shared_ptr<KSFlowScope> newestOpen;
@@ -83,7 +83,7 @@ void KSFlowScope::setFallbackTrap(FallbackTrap trap) {
     slot.trap = std::move(trap);
 }
 
-void KSFlowScope::reportFallback(const std::source_location& site, std::size_t launchesRunning) {
+void KSFlowScope::reportFallback(const KSCallSite& site, std::size_t launchesRunning) {
     const std::string file = site.file_name();
     const std::string where = KSLogger::functionName(site.function_name()) + " (" +
                               file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(site.line()) + ")";

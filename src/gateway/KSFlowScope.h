@@ -68,7 +68,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <string>
 #include <vector>
 
@@ -96,7 +96,7 @@ public:
     static std::shared_ptr<KSFlowScope> launch();
     /// The scope what starts now on this thread belongs to; null when none. `site` is the caller, named in the
     /// report of a fallback while launches overlap.
-    static std::shared_ptr<KSFlowScope> current(std::source_location site = std::source_location::current());
+    static std::shared_ptr<KSFlowScope> current(KSCallSite site = KSCallSite::current());
     /// Runs (besides the ERROR line) when current() falls back while two or more launches run, with the caller
     /// ("KSConfirmedChange::KSConfirmedChange (KSConfirmedChange.cpp:8)") and the number of launches running. Any
     /// thread; null removes it. The tests install one that fails the running test.
@@ -167,7 +167,7 @@ public:
     std::size_t requestsOnTheirWay() const;
 
 private:
-    static void reportFallback(const std::source_location& site, std::size_t launchesRunning);
+    static void reportFallback(const KSCallSite& site, std::size_t launchesRunning);
 
     struct Admitted {
         std::weak_ptr<KSRequest> request;

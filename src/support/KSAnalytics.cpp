@@ -26,7 +26,7 @@ std::string KSAnalytics::appendingPathComponent(const std::string& base, const s
     return base + "/" + trimmed;
 }
 
-void KSAnalytics::reportState(const std::optional<std::string>& state, std::source_location site) {
+void KSAnalytics::reportState(const std::optional<std::string>& state, KSCallSite site) {
     if (!state || state->empty()) {
         KSLogInfo("Tried to report empty analytics state!");
         return;
@@ -51,7 +51,7 @@ void KSAnalytics::reportState(const std::optional<std::string>& state, std::sour
 }
 
 void KSAnalytics::reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state,
-                               std::source_location site) {
+                               KSCallSite site) {
     if (!action || action->empty()) {
         KSLogInfo("Tried to report empty analytics action!");
         return;
@@ -79,7 +79,7 @@ void KSAnalytics::setReportGate(ReportGate gate) {
     gate_ = std::move(gate);
 }
 
-bool KSAnalytics::gateAllows(const std::source_location& site) const {
+bool KSAnalytics::gateAllows(const KSCallSite& site) const {
     ReportGate gate;
     {
         std::lock_guard lock(mutex_);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <string>
 
 #include "support/KSHostProtocols.h"
@@ -24,12 +24,12 @@ public:
 
     /// `site`: the reporter, which the gate may name.
     void reportState(const std::optional<std::string>& state,
-                     std::source_location site = std::source_location::current());
+                     KSCallSite site = KSCallSite::current());
     void reportAction(const std::optional<std::string>& action, const std::optional<std::string>& state,
-                      std::source_location site = std::source_location::current());
+                      KSCallSite site = KSCallSite::current());
     void reset();
     /// Asked before each report, on the reporting thread, with the reporter; null: every report goes through.
-    using ReportGate = std::function<bool(const std::source_location& site)>;
+    using ReportGate = std::function<bool(const KSCallSite& site)>;
     void setReportGate(ReportGate gate);
 
     std::shared_ptr<KSClientListener> clientListener() const;
@@ -43,7 +43,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::weak_ptr<KSClientListener> clientListener_;
-    bool gateAllows(const std::source_location& site) const;
+    bool gateAllows(const KSCallSite& site) const;
 
     std::optional<std::string> currentState_;
     ReportGate gate_;

@@ -26,7 +26,7 @@
 // their flow's screens, callbacks and completions run, entered in its scope); ownFlowScope() answers it, and the
 // callbacks it binds with ks_bindWeak run in it.
 #include <memory>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <vector>
 
 #include "gateway/KSFlowScope.h"
@@ -43,7 +43,7 @@ public:
 class KSBaseCoordinator : public KSCoordinator, public std::enable_shared_from_this<KSBaseCoordinator> {
 public:
     /// `site`: the concrete coordinator's constructor, named if its scope has to be guessed.
-    explicit KSBaseCoordinator(std::source_location site = std::source_location::current())
+    explicit KSBaseCoordinator(KSCallSite site = KSCallSite::current())
         : ownFlowScope_(KSFlowScope::current(site)) {}
     ~KSBaseCoordinator() override = default;
     KSBaseCoordinator(const KSBaseCoordinator&) = delete;

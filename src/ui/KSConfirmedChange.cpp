@@ -4,7 +4,7 @@
 
 namespace kestrune {
 
-KSConfirmedChange::KSConfirmedChange(std::function<void()> send, std::source_location site) : send_(std::move(send)) {
+KSConfirmedChange::KSConfirmedChange(std::function<void()> send, KSCallSite site) : send_(std::move(send)) {
     auto scope = KSFlowScope::current(site);
     scope_ = scope;
     scoped_ = scope != nullptr;
@@ -14,7 +14,7 @@ KSConfirmedChange::KSConfirmedChange(std::function<void()> send, std::source_loc
     flowWillEnd_.emplace(scope, [self] { self->send(); });
 }
 
-std::shared_ptr<KSConfirmedChange> KSConfirmedChange::make(std::function<void()> send, std::source_location site) {
+std::shared_ptr<KSConfirmedChange> KSConfirmedChange::make(std::function<void()> send, KSCallSite site) {
     auto change = std::make_shared<KSConfirmedChange>(std::move(send), site);
     auto scope = change->scope_.lock();
     if (scope && scope->hasAnnouncedWillEnd()) change->send();

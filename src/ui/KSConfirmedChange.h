@@ -30,7 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "support/KSCallSite.h"
 
 #include "gateway/KSFlowScope.h"
 
@@ -41,10 +41,10 @@ public:
     /// A change confirmed now, in the scope current now; sent at once when that flow is already ending.
     /// `site`: the caller, named if the scope has to be guessed.
     static std::shared_ptr<KSConfirmedChange> make(std::function<void()> send,
-                                                   std::source_location site = std::source_location::current());
+                                                   KSCallSite site = KSCallSite::current());
 
     explicit KSConfirmedChange(std::function<void()> send,
-                               std::source_location site = std::source_location::current());
+                               KSCallSite site = KSCallSite::current());
     ~KSConfirmedChange();
     KSConfirmedChange(const KSConfirmedChange&) = delete;
     KSConfirmedChange& operator=(const KSConfirmedChange&) = delete;

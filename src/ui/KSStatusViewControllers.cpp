@@ -9,7 +9,7 @@ namespace kestrune {
 
 namespace {
 void reportIfNotEmpty(const std::optional<std::string>& state,
-                      std::source_location site = std::source_location::current()) {
+                      KSCallSite site = KSCallSite::current()) {
     if (ks_isNotEmpty(state)) KSAnalytics::sharedInstance()->reportState(state, site);
 }
 }  // namespace

@@ -28,7 +28,7 @@
 // - Main thread only, like the models.
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "support/KSCallSite.h"
 #include <utility>
 
 #include "gateway/KSBind.h"
@@ -40,7 +40,7 @@ namespace kestrune {
 class KSOwnFlowScope {
 public:
     /// `site`: the constructor of the object that holds it, named if its scope has to be guessed.
-    explicit KSOwnFlowScope(std::source_location site = std::source_location::current())
+    explicit KSOwnFlowScope(KSCallSite site = KSCallSite::current())
         : scope_(KSFlowScope::current(site)) {}
 
     /// The scope taken when the object was made; null when it was made in none.
