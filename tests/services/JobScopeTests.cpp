@@ -28,7 +28,9 @@ protected:
     /// The connector's one-at-a-time queue is kept busy by a call the gateway holds for `seconds`.
     void holdTheQueueFor(double seconds) {
         sim.injectFault(Fault::delay(seconds).on(kTopologyCall));
-        std::make_shared<TestTopologyRequest>(connector)->performRequestWithCompletion([](std::int64_t) {});
+        auto holder = std::make_shared<TestTopologyRequest>(connector);
+        holder->setFlowScope(nullptr);  // the test's own call: no launch's
+        holder->performRequestWithCompletion([](std::int64_t) {});
         ASSERT_TRUE(env.runUntil([&] { return sim.heldRequestCount() == 1; }));
     }
 };
@@ -54,6 +56,8 @@ TEST_F(JobScopeTest, AReadEndsWithItsOwnScopeOnly) {
         EXPECT_EQ(*outcome, row.failure);
         EXPECT_EQ(calls("NMC:getWANStatus").size(), row.endItsOwnScope ? 0u : 1u);
         sim.clearRequestLog();
+        own->close();  // the row's launches end with it: the next row starts with none running
+        newer->close();
     }
 }
 
