@@ -288,17 +288,7 @@ void KSDetailsViewPresenter::hideViewController(const std::shared_ptr<platform::
 }
 
 void KSDetailsViewPresenter::finalizeTransitionAnimated(bool animated, Completion finishing) {
-    if (!finishing) return;
-    auto once = std::make_shared<Completion>(std::move(finishing));
-    auto run = [once](const platform::TransitionContext&) {
-        if (!*once) return;
-        auto step = std::move(*once);
-        *once = nullptr;
-        step();
-    };
-    if (!animated) return run({});
-    auto coordinator = navigationController_ ? navigationController_->transitionCoordinator() : nullptr;
-    if (!coordinator || !coordinator->animateAlongsideTransition(nullptr, run)) run({});
+    whenTheChangeEnds(navigationController_, animated, std::move(finishing));
 }
 
 // --- factory ---
