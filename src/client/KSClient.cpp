@@ -188,7 +188,7 @@ void KSClient::launchFlow(KSClientFlow flow, const std::shared_ptr<platform::Nav
     presenter->setFlowScope(scope);
     std::weak_ptr<KSClient> weakClient = weak_from_this();
     auto teardown = std::make_shared<KSFlowTeardown>(weakClient, scope, navigationController, remembered,
-                                                     presentedAtLaunch, std::move(completionHandler));
+                                                     std::move(completionHandler));
     KSFlowRoot root = makeRoot ? makeRoot(presenter, services_) : KSFlowRoot{};
     // The root's finishFlow ends this launch, whenever it comes (a Back whose pop ends after a newer launch began
     // included), and nothing else: not the launch in the slot. A second one (the completion of a Back pop the

@@ -16,7 +16,6 @@ namespace kestrune {
 KSFlowTeardown::KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                                std::weak_ptr<platform::NavigationController> navigation,
                                std::weak_ptr<platform::ViewController> remembered,
-                               std::weak_ptr<platform::ViewController> /*presentedAtLaunch*/,
                                std::function<void()> completionHandler)
     : client_(std::move(client)),
       scope_(scope ? std::move(scope) : std::make_shared<KSFlowScope>()),

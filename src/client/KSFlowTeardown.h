@@ -2,7 +2,7 @@
 // The end of one launched flow: run once, whichever way the flow ends (its own finishFlow when the user leaves
 // it, or the host's cancel), and the host's completion is called exactly once.
 //
-//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, navigation, remembered, presentedAtLaunch,
+//   auto teardown = std::make_shared<KSFlowTeardown>(client, scope, navigation, remembered,
 //                                                    completionHandler);
 //   root->finishFlow = [weak = std::weak_ptr(teardown)] { ... ->run(); };           // the launch's own end
 //   services->teardownService()->setTeardownAction([weak = std::weak_ptr(teardown)] { ... ->run(); });
@@ -46,12 +46,11 @@ class KSFlowScope;
 class KSFlowTeardown : public std::enable_shared_from_this<KSFlowTeardown> {
 public:
     /// `scope`: the flow's scope, made at its launch. `remembered`: the screen the host showed at the launch (the
-    /// top of the stack under what was presented). `presentedAtLaunch`: what the navigation controller presented
-    /// when the flow was launched, if anything (it stays: it is not this flow's, whether a launch's or the host's).
+    /// top of the stack under what was presented). What the navigation controller presented at the launch stays:
+    /// it is not this flow's, whether another launch's or the host's.
     KSFlowTeardown(std::weak_ptr<KSClient> client, std::shared_ptr<KSFlowScope> scope,
                    std::weak_ptr<platform::NavigationController> navigation,
-                   std::weak_ptr<platform::ViewController> remembered,
-                   std::weak_ptr<platform::ViewController> presentedAtLaunch, std::function<void()> completionHandler);
+                   std::weak_ptr<platform::ViewController> remembered, std::function<void()> completionHandler);
 
     void run();
 
