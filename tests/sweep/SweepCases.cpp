@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1006,7 +1007,19 @@ const std::vector<SweepCase>& allSweepCases() {
     return cases;
 }
 
-std::vector<SweepCase> sweepCasesForThisBuild() { return sanitizedBuild() ? sanitizedSweepCases() : allSweepCases(); }
+std::vector<SweepCase> sweepCasesForThisBuild() {
+    return shardOf(sanitizedBuild() ? sanitizedSweepCases() : allSweepCases(), std::getenv("KS_SWEEP_SHARD"));
+}
+
+std::vector<SweepCase> shardOf(std::vector<SweepCase> cases, const char* shard) {
+    unsigned index = 0, count = 0;
+    char end = 0;
+    if (!shard || std::sscanf(shard, "%u/%u%c", &index, &count, &end) != 2 || count == 0 || index < 1 || index > count)
+        return cases;
+    const auto size = cases.size();
+    const auto first = size * (index - 1) / count, last = size * index / count;
+    return {cases.begin() + static_cast<long>(first), cases.begin() + static_cast<long>(last)};
+}
 
 std::vector<SweepCase> sanitizedSweepCases() {
     // A share picked by each case's name (FNV-1a), not by its place: the cases of a screen come in a fixed

@@ -135,8 +135,11 @@ void PrintTo(const SweepCase& c, std::ostream* out);
 /// Every case of the golden list, in order.
 const std::vector<SweepCase>& allSweepCases();
 /// The cases this build runs: all of them, or under a sanitizer the fixed share below (SweepBuild.h says which
-/// builds are sanitized).
+/// builds are sanitized). With KS_SWEEP_SHARD=I/N in the environment (I from 1 to N), only the I-th of N
+/// consecutive runs of them, so that the cases of one screen, which share their reference runs, stay together.
 std::vector<SweepCase> sweepCasesForThisBuild();
+/// The part `shard` ("I/N") of `cases`; all of them when `shard` is not of that form.
+std::vector<SweepCase> shardOf(std::vector<SweepCase> cases, const char* shard);
 /// The sanitizers' share, picked by name: one case in kSanitizedShare, and one in kSanitizedFewShare of the
 /// interruptions that have few cases (every flow, interruption and mood is among them).
 std::vector<SweepCase> sanitizedSweepCases();

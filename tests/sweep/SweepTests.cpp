@@ -15,6 +15,8 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "gateway/KSFlowScope.h"
 #include "sweep/SweepCases.h"
@@ -87,6 +89,22 @@ TEST(SweepCases, EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind) {
 
 // The launches over a moving flow meet every flow's Back and teardown, every change the user confirms (the
 // controls the crawler does not move among them: their screens are still in the golden list) and every overlay.
+TEST(SweepCases, ShardsTakeEveryCaseOnceInOrder) {
+    const auto& all = allSweepCases();
+    for (unsigned count : {1u, 3u, 4u, 7u}) {
+        std::vector<std::string> joined;
+        for (unsigned index = 1; index <= count; ++index) {
+            const std::string shard = std::to_string(index) + "/" + std::to_string(count);
+            for (const auto& c : shardOf(all, shard.c_str())) joined.push_back(c.name);
+        }
+        ASSERT_EQ(joined.size(), all.size()) << count << " shards";
+        for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(joined[i], all[i].name) << count << " shards";
+    }
+    // Anything else takes every case: the variable unset, or not a shard of that form.
+    for (const char* shard : {static_cast<const char*>(nullptr), "", "0/4", "5/4", "2/0", "2of4", "2/4x", "-1/4"})
+        EXPECT_EQ(shardOf(all, shard).size(), all.size()) << (shard ? shard : "(unset)");
+}
+
 TEST(SweepCases, EveryMovingMomentIsLaunchedOver) {
     std::map<Interruption, std::set<Flow>> flows;
     std::set<std::string> changes;
