@@ -44,7 +44,7 @@ struct Comparison {
     std::string label;
     Side baseline;
     Side subject;
-    double limit = 0;  // the highest median ratio allowed; 0: reported only
+    double limit = 0;  // the highest median ratio allowed; 0: reported only, printed as "not judged"
 };
 
 struct Setup {
@@ -207,6 +207,8 @@ inline int run(const Setup& setup, int argc, char** argv) {
             verdict = text;
             colour = over ? red : green;
             if (over) status = 1;
+        } else {
+            verdict = "not judged";
         }
         std::printf("  %-*s  %*.*f %s  %*.*f %s  %5.2f (%.2f to %.2f)", lw, comparison.label.c_str(), bw - 3,
                     ms ? 1 : 2, detail::median(baseline[i]) * scale, setup.unit, sw - 3, ms ? 1 : 2,

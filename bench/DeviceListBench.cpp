@@ -3,15 +3,19 @@
 // has no bare baseline: what it guards is growth. Its baseline is the same build at 100 devices, and its figure
 // the time per device at 1,000 devices over the time per device at 100, measured in interleaved rounds
 // (BenchRounds.h); it exits non-zero when that passes 2: the cost must grow linearly with the home, not
-// quadratically. The 10-device build is shown against the same baseline, with no limit (a small home pays the
+// quadratically. The 10-device build is shown against the same baseline but not judged (a small home pays the
 // fixed costs over few devices). The builds run on the measuring thread alone: they are timed by its CPU time.
+//
+// What is measured is the list, not the disk: changing the grouping stores it in the user defaults (a write and
+// a synchronize, each of which would rewrite and sync a file), so the defaults here are the null device's, kept
+// in memory for the run. A fixed cost per build would otherwise weigh more on 100 devices than on 1,000 and hide
+// growth.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "BenchRounds.h"
@@ -84,23 +88,22 @@ void build(const platform::JSON& answer, const std::shared_ptr<KSServicesProvide
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Settings in memory only: nothing is read from or written to a file at the null device, not even the user's
+    // own defaults file on the way there.
+    ::setenv("KESTRUNE_DEFAULTS_FILE", "/dev/null", 1);
+    platform::UserDefaults::setStandardFilePath("/dev/null");
     platform::TaskEnvironment env;
-    const auto defaults = std::filesystem::temp_directory_path() / ("kestrune-devicelist-bench-" + std::to_string(::getpid()) + ".json");
-    platform::UserDefaults::setStandardFilePath(defaults.string());
     auto services = std::make_shared<KSServicesProvider>();
     services->gatewayConnector()->storeGatewayType(1);
     const platform::JSON home10 = makeHome(10), home100 = makeHome(100), home1000 = makeHome(1000);
     bench::Setup setup;
-    setup.title = "Device list build, time per device, against the same build at 100 devices (growth, no bare "
-                  "baseline)";
-    setup.baselineName = "at 100 devices";
-    setup.subjectName = "at this size";
-    setup.ratioName = "per device, this size / 100";
+    setup.title = "Device list build against the same build at 100 devices: growth (no bare baseline; settings in "
+                  "memory)";
+    setup.baselineName = "time per device at 100";
+    setup.subjectName = "time per device at this size";
+    setup.ratioName = "ratio (per device, this size / 100)";
     const bench::Side at100{[&] { build(home100, services); }, 100};
     setup.comparisons.push_back({"10 devices", at100, {[&] { build(home10, services); }, 10}, 0});
     setup.comparisons.push_back({"1000 devices", at100, {[&] { build(home1000, services); }, 1000}, kMaxGrowth});
-    const int status = bench::run(setup, argc, argv);
-    platform::UserDefaults::setStandardFilePath("");
-    std::filesystem::remove(defaults);
-    return status;
+    return bench::run(setup, argc, argv);
 }

@@ -270,8 +270,11 @@ TEST(BindTest, RunsOnlyWhileOwnerTokenAndScopeAllowIt) {
         auto kept = row.ownerAlive ? owner : nullptr;
         owner.reset();
         callback(7);
-        if (auto alive = weakOwner.lock()) EXPECT_EQ(*alive == 7, row.runs);
-        else EXPECT_FALSE(row.runs);
+        if (auto alive = weakOwner.lock()) {
+            EXPECT_EQ(*alive == 7, row.runs);
+        } else {
+            EXPECT_FALSE(row.runs);
+        }
     }
 }
 

@@ -379,8 +379,11 @@ TEST_F(SimScenarioTest, PhonePlacementMovesOrMakesThePhonesNode) {
         EXPECT_EQ(phone.ancestors.back()->value("Key", ""), c.parentKey);
         EXPECT_EQ(phone.interfaceName(), c.interfaceName);
         EXPECT_TRUE(phone.active());
-        if (c.signal) EXPECT_EQ(phone.node->value("SignalStrength", 0), *c.signal);
-        else EXPECT_FALSE(phone.node->contains("SignalStrength"));
+        if (c.signal) {
+            EXPECT_EQ(phone.node->value("SignalStrength", 0), *c.signal);
+        } else {
+            EXPECT_FALSE(phone.node->contains("SignalStrength"));
+        }
         EXPECT_EQ(home.phoneName, c.phone["name"].get<std::string>());
     }
 

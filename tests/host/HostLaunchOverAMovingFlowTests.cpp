@@ -397,7 +397,9 @@ TEST_P(OwnScreensTest, ALaunchShowsAndClosesItsOwnScreens) {
     if (c.waitsFor) {
         const auto uncovered = run.find(c.waitsFor);
         for (const auto& shown : c.shown) {
-            if (shown.overlay) EXPECT_GT(run.find(shown.overlay), uncovered) << "it appeared while covered\n" << t;
+            if (shown.overlay) {
+                EXPECT_GT(run.find(shown.overlay), uncovered) << "it appeared while covered\n" << t;
+            }
         }
     }
     const auto last = run.find(c.ends.back());
