@@ -49,7 +49,8 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
     const EscapeCase cases[] = {
         {"plain text", "Kitchen speaker", "Kitchen speaker"},
         {"the line feed that ends a line", "one\ntwo\n", "one\ntwo\n"},
-        {"tab, as the library's lists use it", "\xe2\x80\xa2\tPlace it", "\xe2\x80\xa2\tPlace it"},
+        // The screen lays its lists out in blanks: a tab left anywhere would be the terminal's guess.
+        {"tab", "\xe2\x80\xa2\tPlace it", "\xe2\x80\xa2\\tPlace it"},
         {"a backslash", "C:\\x1b", "C:\\x1b"},
         {"ESC and BEL of a title change", "Tablet\x1b]0;owned\x07", "Tablet\\x1b]0;owned\\x07"},
         {"ESC of a screen clear", "\x1b[2J", "\\x1b[2J"},
@@ -72,6 +73,17 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
         {"emoji", "\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"},
         {"emoji joined by a zero-width joiner, invisible as any other",
          "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", "\xf0\x9f\x91\xa9\\u200d\xf0\x9f\x92\xbb"},
+        // What shows nothing, by Unicode's default ignorable code points: the variation selectors, first and last
+        // of each range, the Mongolian free variation selectors, an unassigned one kept for more, and the
+        // interlinear annotation controls, which the property leaves out.
+        {"variation selectors", "Tablet\xef\xb8\x80|\xef\xb8\x8f|\xf3\xa0\x84\x80|\xf3\xa0\x87\xaf",
+         "Tablet\\ufe00|\\ufe0f|\\U000e0100|\\U000e01ef"},
+        {"Mongolian free variation selectors", "\xe1\xa0\x8b\xe1\xa0\x8d\xe1\xa0\x8e\xe1\xa0\x8f",
+         "\\u180b\\u180d\\u180e\\u180f"},
+        {"unassigned, ignorable", "a\xf3\xa0\xbf\xbfz\xe2\x81\xa5", "a\\U000e0fffz\\u2065"},
+        {"annotation controls", "\xef\xbf\xb9\xef\xbf\xbb", "\\ufff9\\ufffb"},
+        // Format characters that show (a number sign), and spaces, are no such thing.
+        {"visible format character and spaces", "\xd8\x80" "1 \xe2\x80\x83 \xe3\x80\x80", "\xd8\x80" "1 \xe2\x80\x83 \xe3\x80\x80"},
         {"the highest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"Latin-1, not UTF-8", "Caf\xe9", "Caf\\xe9"},
         {"lone continuation bytes", "a\x80z\xbf", "a\\x80z\\xbf"},
