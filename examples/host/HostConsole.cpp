@@ -120,7 +120,7 @@ std::string HostConsole::help() {
     return "On the screen:\n"
            "  [N]                     an element, tapped by its number;  [-]: under an overlay, it cannot be touched\n"
            "  ( Title )               a button;  < Title: the back button;  a title alone in the bar: a bar item\n"
-           "  Row text | detail       a row, its texts parted by |;  > it leads on;  checked: ticked;  *: selected\n"
+           "  Row text | detail       a row, its texts parted by |;  > it leads on;  checked: ticked;  *: selected\n"           "  | Text                  a line of a text that spans lines: each of its lines begins with |\n"
            "  item i.j                a collection's item j of section i;  image: an image, as the screen names it\n"
            "  field ID: \"text\" |      a text field; | after it: the field being edited;  (placeholder): it is\n"
            "                          empty and shows its placeholder, as search: (Search) does\n"
@@ -134,7 +134,8 @@ std::string HostConsole::help() {
            "Commands:\n"
            "  tap N | N | tap TEXT    tap the element numbered N, or a button, row or bar item by its text\n"
            "  back                    the Back the screen shows;  swipe back | swipe cancel: the back swipe\n"
-           "  type TEXT | clear | return        in the text field being edited (or the first one)\n"
+           "  type TEXT | clear | return        in the field being edited (or the first text field, else the\n"
+           "                          search field: type adds to the search, clear empties it, return is Search)\n"
            "  search TEXT | cancel search\n"
            "  switch N|TEXT | slider N|TEXT VALUE | segment N|TEXT INDEX   (TEXT: its own, or its row's)\n"
            "  wait SECONDS            let time pass (0 to 86400), the console waiting with it\n"
@@ -297,41 +298,44 @@ HostConsole::Control HostConsole::controlNamed(const std::string& what, platform
 HostConsole::Outcome HostConsole::moveSlider(const std::string& rest) {
     std::string element, value;
     if (!splitLast(rest, &element, &value)) return {Outcome::Kind::Usage, usageOf("slider")};
-    const auto number = parseDecimalNumber(value, std::numeric_limits<double>::lowest(),
-                                           std::numeric_limits<double>::max());
-    if (!number) return {Outcome::Kind::Refused, "slider takes a number as its value, not \"" + value + "\""};
     const Control control = controlNamed(element, platform::UIElement::Kind::Slider, "slider");
     if (control.refusal) return {Outcome::Kind::Refused, *control.refusal};
+    const std::string named = isNumber(element) ? "" : element;
+    // No slider to name (none by that name, one under an overlay, touches reaching nothing): the driver, which
+    // looks for it as controlNamed() did, says why, and no value reaches any slider.
+    if (!control.found || driver_.touchesIgnored()) return fromDriver(driver_.moveSlider(control.key, 0), named);
+    const std::string slider = "the slider " + control.found->called();
+    const auto number = parseDecimalNumber(value, std::numeric_limits<double>::lowest(),
+                                           std::numeric_limits<double>::max());
+    if (!number) return {Outcome::Kind::Refused, slider + " takes a number as its value, not \"" + value + "\""};
     // A finger cannot take the thumb past either end: a value outside the slider's range is no guess to make.
-    if (control.found) {
-        if (const auto slider = std::dynamic_pointer_cast<platform::Slider>(control.found->view);
-            slider && (*number < slider->minimumValue() || *number > slider->maximumValue())) {
-            return {Outcome::Kind::Refused, "the slider " + control.found->called() + " takes " +
-                                                formatBound(slider->minimumValue()) + " to " +
-                                                formatBound(slider->maximumValue()) + ", not " + value};
-        }
+    if (const auto view = std::dynamic_pointer_cast<platform::Slider>(control.found->view);
+        view && (*number < view->minimumValue() || *number > view->maximumValue())) {
+        return {Outcome::Kind::Refused, slider + " takes " + formatBound(view->minimumValue()) + " to " +
+                                            formatBound(view->maximumValue()) + ", not " + value};
     }
-    return fromDriver(driver_.moveSlider(control.key, static_cast<float>(*number)), isNumber(element) ? "" : element);
+    return fromDriver(driver_.moveSlider(control.key, static_cast<float>(*number)), named);
 }
 
 HostConsole::Outcome HostConsole::pickSegment(const std::string& rest) {
     std::string element, value;
     if (!splitLast(rest, &element, &value)) return {Outcome::Kind::Usage, usageOf("segment")};
-    const auto index = parseWholeNumber(value, std::numeric_limits<std::int64_t>::min(),
-                                        std::numeric_limits<std::int64_t>::max());
-    if (!index) return {Outcome::Kind::Refused, "segment takes a whole number as its index, not \"" + value + "\""};
     const Control control =
         controlNamed(element, platform::UIElement::Kind::SegmentedControl, "segmented control");
     if (control.refusal) return {Outcome::Kind::Refused, *control.refusal};
-    if (control.found) {
-        if (const auto segments = std::dynamic_pointer_cast<platform::SegmentedControl>(control.found->view);
-            segments && segments->numberOfSegments() > 0 &&
-            (*index < 0 || *index >= segments->numberOfSegments())) {
-            return {Outcome::Kind::Refused, "the segmented control " + control.found->called() + " takes 0 to " +
-                                                std::to_string(segments->numberOfSegments() - 1) + ", not " + value};
-        }
+    const std::string named = isNumber(element) ? "" : element;
+    // As for a slider: without a control to name, the driver says why, and no index reaches any control.
+    if (!control.found || driver_.touchesIgnored()) return fromDriver(driver_.pickSegment(control.key, 0), named);
+    const std::string segments = "the segmented control " + control.found->called();
+    const auto index = parseWholeNumber(value, std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max());
+    if (!index) return {Outcome::Kind::Refused, segments + " takes a whole number as its index, not \"" + value + "\""};
+    if (const auto view = std::dynamic_pointer_cast<platform::SegmentedControl>(control.found->view);
+        view && view->numberOfSegments() > 0 && (*index < 0 || *index >= view->numberOfSegments())) {
+        return {Outcome::Kind::Refused, segments + " takes 0 to " + std::to_string(view->numberOfSegments() - 1) +
+                                            ", not " + value};
     }
-    return fromDriver(driver_.pickSegment(control.key, *index), isNumber(element) ? "" : element);
+    return fromDriver(driver_.pickSegment(control.key, *index), named);
 }
 
 HostConsole::Outcome HostConsole::toggleSwitch(const std::string& rest) {

@@ -2,6 +2,8 @@
 
 #include "platform/ui/TextRenderer.h"
 
+#include <unicode/uchar.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,17 +44,14 @@ bool isHiddenCodePoint(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
-// Code points that show nothing (or a blank) where they stand, so that a name holding them looks like another:
-// the soft hyphen, the combining grapheme joiner, the Hangul fillers, the Khmer inherent vowels, the Mongolian
-// vowel separator, the zero-width space, non-joiner and joiner, the word joiner and the invisible operators
-// (U+2060 to U+2064, with the unassigned U+2065), the deprecated format controls (U+206A to U+206F), the byte
-// order mark, the interlinear annotation controls, the shorthand format controls, the musical format controls
-// and the tag characters.
+// Code points that show nothing where they stand, so that a name holding them looks like another: Unicode's
+// default ignorable code points (the soft hyphen, the zero-width space, non-joiner and joiner, the word joiner and
+// the invisible operators, the variation selectors, the Hangul fillers, the byte order mark, the tag characters
+// and the rest of their kind, assigned or kept for more), and the interlinear annotation controls, which Unicode
+// leaves out of them (they part a text from its annotation) though a terminal shows nothing for them either.
 bool isInvisibleCodePoint(char32_t c) {
-    return c == 0x00AD || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E ||
-           (c >= 0x200B && c <= 0x200D) || (c >= 0x2060 && c <= 0x2065) || (c >= 0x206A && c <= 0x206F) ||
-           c == 0x3164 || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF9 && c <= 0xFFFB) ||
-           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE007F);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
 // The escape of any code point: "\u" and four hexadecimal digits, beyond U+FFFF "\U" and eight ("\U000e0041").
@@ -216,16 +215,16 @@ bool isWellFormedUTF8(std::string_view text) {
 
 namespace {
 
-// `text` with its controls shown escaped; the line feed and tab stay as they are unless `withinLine`.
+// `text` with its controls shown escaped; the line feed stays as it is unless `withinLine`.
 std::string escaped(std::string_view text, bool withinLine) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            if (byte == '\r' || (withinLine && (byte == '\n' || byte == '\t'))) {
+            if (byte == '\r' || byte == '\t' || (withinLine && byte == '\n')) {
                 out += byte == '\r' ? "\\r" : byte == '\n' ? "\\n" : "\\t";
-            } else if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
+            } else if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
                 appendEscapedByte(out, byte);
             } else {
                 out += text[i];
@@ -261,8 +260,8 @@ std::string drawScreen() {
     const auto oneLine = [](std::string& text) { text = escapeWithinLine(text); };
     oneLine(snapshot.title);
     for (auto& line : snapshot.lines) {
-        // A text of several lines (a paragraph, a bulleted list) keeps its line feeds and tabs: the renderer
-        // indents each further line under the first, so none begins where a line of the screen begins.
+        // A label's text of several lines (a paragraph, a list, a name with line feeds) keeps them: the renderer
+        // shows each of its lines after a mark of their own, so none can pass for the host's line or a row.
         if (line.kind == platform::UILine::Kind::Text || line.kind == platform::UILine::Kind::SectionFooter) continue;
         oneLine(line.text);
     }

@@ -38,33 +38,32 @@
 namespace kestrune::host {
 
 /// `text` as a terminal shows it without obeying any of it: printable UTF-8 (accents, CJK, emoji) and the line
-/// feed and tab stay as they are; every other control character is shown escaped, the carriage return as "\r",
-/// another byte below 0x80 as "\x1b" (C0 controls and DEL) and a code point as "\u0085" (beyond U+FFFF as
-/// "\U000e0041"): the C1 controls, the line and paragraph separators (U+2028, U+2029), the bidirectional marks,
-/// embeddings, overrides and isolates (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorder
-/// what the terminal shows after them, and the characters that show nothing where they stand, so that a name
-/// holding them looks like another: the soft hyphen (U+00AD), the zero-width space, non-joiner and joiner (U+200B
-/// to U+200D), the word joiner and invisible operators (U+2060 to U+2065), the deprecated format controls (U+206A
-/// to U+206F), the byte order mark (U+FEFF), the interlinear annotation controls (U+FFF9 to U+FFFB), the tag
-/// characters (U+E0000 to U+E007F), the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0) and a few of their kind
-/// (U+034F, U+17B4, U+17B5, U+180E, U+1BCA0 to U+1BCA3, U+1D173 to U+1D17A). A byte that does not belong to a
-/// well-formed UTF-8 sequence (a lone continuation byte, a sequence cut short, an overlong form, a surrogate,
-/// anything above U+10FFFF) is shown as "\xNN", one byte at a time.
+/// feed stay as they are; every other control character is shown escaped, the carriage return as "\r", the tab as
+/// "\t" (its width is the terminal's guess: the screen's own lists are laid out in blanks), another byte below
+/// 0x80 as "\x1b" (C0 controls and DEL) and a code point as "\u0085" (beyond U+FFFF as "\U000e0041"): the C1
+/// controls, the line and paragraph separators (U+2028, U+2029), the bidirectional marks, embeddings, overrides
+/// and isolates (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorder what the terminal
+/// shows after them, and the characters that show nothing where they stand, so that a name holding them looks
+/// like another: Unicode's default ignorable code points, as ICU knows them (the soft hyphen U+00AD, the
+/// zero-width space, non-joiner and joiner U+200B to U+200D, the variation selectors U+FE00 to U+FE0F and U+E0100
+/// to U+E01EF, the byte order mark U+FEFF, the tag characters, the Hangul fillers and the rest), and the
+/// interlinear annotation controls (U+FFF9 to U+FFFB). A byte that does not belong to a well-formed UTF-8
+/// sequence (a lone continuation byte, a sequence cut short, an overlong form, a surrogate, anything above
+/// U+10FFFF) is shown as "\xNN", one byte at a time.
 ///
-/// Line feed and tab stay: this is the escape of whole pieces the host composed, whose lines are its own (the
-/// library's lists put a tab between a bullet and its text); what it did not write goes through
-/// escapeWithinLine() first. A backslash stays as it is, so "\x1b" typed as four characters looks like an escaped
-/// ESC: the text is made harmless, not reversible.
+/// The line feed stays: this is the escape of whole pieces the host composed, whose lines are its own; what it
+/// did not write goes through escapeWithinLine() first. A backslash stays as it is, so "\x1b" typed as four
+/// characters looks like an escaped ESC: the text is made harmless, not reversible.
 /// Trap: a UTF-8 sequence cut in two by separate calls is escaped byte by byte; writers get whole lines.
 std::string escapeForTerminal(std::string_view text);
 /// `text` for a place inside one of the host's lines (a name, a title, a log line, an error message, a typed
-/// command): as escapeForTerminal(), and the line feed, carriage return and tab shown as "\n", "\r" and "\t", so
-/// that text the host did not write never begins a line of its own. The host's own line feeds stay outside it.
+/// command): as escapeForTerminal(), and the line feed shown as "\n" too, so that text the host did not write
+/// never begins a line of its own. The host's own line feeds stay outside it.
 std::string escapeWithinLine(std::string_view text);
 /// The key window's visible screen as the console draws it: the renderer's layout, with every title, name, row,
-/// value and header on its own line (escapeWithinLine()). A text of several lines (a label's paragraphs, the
-/// library's bulleted lists with a tab after each bullet) keeps its line feeds and tabs: the renderer indents each
-/// further line under the text's first, so none of them begins where a line of the screen begins.
+/// value and header on its own line (escapeWithinLine()). A label's text of several lines (its paragraphs, the
+/// library's lists, a name with line feeds in it) keeps its line feeds: the renderer shows each of its lines after
+/// "| ", so none of them can pass for a line of the host's or a row, and turns its tabs into blanks.
 std::string drawScreen();
 /// Whether `text` is well-formed UTF-8 throughout (what a phone's keyboard can type).
 bool isWellFormedUTF8(std::string_view text);

@@ -141,6 +141,24 @@ TEST(HostCommandsTest, ACommandWhileTouchesAreIgnoredSaysSo) {
     EXPECT_NE(transcript.find("slider: 50.00", settled), std::string::npos) << transcript;
 }
 
+// On the device list, whose only field is its search field, "type", "clear" and "return" reach that field as a
+// keyboard's keys would: typing adds to the search and the list follows, clear empties it, and return (the
+// keyboard's Search key) changes nothing there.
+TEST(HostCommandsTest, TheSearchFieldTakesTypeClearAndReturn) {
+    const std::string transcript = kestrune::testing::runHostScript(
+        {"--model", "1", "--firmware", "10.01.14"},
+        "tap Device list\nwait 3\ntype kit\ntype chen\nreturn\nclear\nquit\n");
+    EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
+    expectInOrder(transcript, {"> type kit", "[3] search: \"kit\"", "Kitchen phone", "> type chen",
+                               "[3] search: \"kitchen\"", "Kitchen tablet", "> return",
+                               "return does nothing on this screen", "> clear", "[3] search: ()", "Old laptop"});
+    const auto typed = transcript.find("> type kit");
+    const auto cleared = transcript.find("> clear");
+    ASSERT_NE(cleared, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.substr(typed, cleared - typed).find("Old laptop"), std::string::npos)
+        << "the list followed the search\n" << transcript;
+}
+
 struct LaunchCase {
     const char* flow;        // the console's name
     const char* name;        // in the "[host] ... ended" line

@@ -210,14 +210,14 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
         {"wait abc", "refused: wait takes a number of seconds"},
         {"wait 2s", "refused: wait takes a number of seconds"},
         {"wait 0x10", "refused: wait takes a number of seconds"},
-        {"slider volume abc", "refused: slider takes a number"},
-        {"slider volume nan", "refused: slider takes a number"},
-        {"slider volume -inf", "refused: slider takes a number"},
+        {"slider volume abc", "refused: the slider \"volume\" takes a number as its value, not \"abc\"\n"},
+        {"slider volume nan", "refused: the slider \"volume\" takes a number"},
+        {"slider volume -inf", "refused: the slider \"volume\" takes a number"},
         {"slider volume 150", "refused: the slider \"volume\" takes 0 to 100"},
         {"slider volume -1", "refused: the slider \"volume\" takes 0 to 100"},
         {"slider 1 101", "refused: the slider \"volume\" takes 0 to 100"},
-        {"segment speed abc", "refused: segment takes a whole number"},
-        {"segment speed 1.5", "refused: segment takes a whole number"},
+        {"segment speed abc", "refused: the segmented control \"speed\" takes a whole number"},
+        {"segment speed 1.5", "refused: the segmented control \"speed\" takes a whole number"},
         {"segment speed 3", "refused: the segmented control \"speed\" takes 0 to 2"},
         {"segment speed -1", "refused: the segmented control \"speed\" takes 0 to 2"},
         // A control in a row is named as the screen shows it, by its row, however it was asked for.
@@ -258,7 +258,7 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
         {"wait 1e2", ""},
         {"slider volume 1e1", ""},
         {"slider volume 1e3", "refused: the slider \"volume\" takes 0 to 100, not 1e3\n"},
-        {"segment speed 1e0", "refused: segment takes a whole number as its index, not \"1e0\"\n"},
+        {"segment speed 1e0", "refused: the segmented control \"speed\" takes a whole number as its index, not \"1e0\"\n"},
         {"slider volume 100", ""},
         {"slider volume 0", ""},
         {"slider 1 42.5", ""},
@@ -292,6 +292,54 @@ TEST_F(HostConsoleRefusalTest, ArgumentsAreFiniteNumbersInTheirRange) {
     EXPECT_EQ(screen_->rows->band->selectedSegmentIndex(), 0);
 }
 
+// Every refusal of a slider's value or a segment's index names the control as the screen shows it, however the
+// command named it (by number, by its id, by its row's text), and reaches no control.
+TEST_F(HostConsoleRefusalTest, EveryRefusalOfAValueNamesTheControl) {
+    const ConsoleCase cases[] = {
+        {"slider 1 nan", "refused: the slider \"volume\" takes a number as its value, not \"nan\"\n"},
+        {"slider volume inf", "refused: the slider \"volume\" takes a number as its value, not \"inf\"\n"},
+        {"slider 4 nan", "refused: the slider \"Light brightness\" takes a number as its value, not \"nan\"\n"},
+        {"slider Light brightness abc",
+         "refused: the slider \"Light brightness\" takes a number as its value, not \"abc\"\n"},
+        {"slider ledBrightnessSlider 0x10",
+         "refused: the slider \"Light brightness\" takes a number as its value, not \"0x10\"\n"},
+        {"slider 4 -0.5", "refused: the slider \"Light brightness\" takes 0 to 100, not -0.5\n"},
+        {"segment 2 x", "refused: the segmented control \"speed\" takes a whole number as its index, not \"x\"\n"},
+        {"segment 6 nan", "refused: the segmented control \"Band\" takes a whole number as its index, not \"nan\"\n"},
+        {"segment bandPicker 0.5",
+         "refused: the segmented control \"Band\" takes a whole number as its index, not \"0.5\"\n"},
+        // What names no such control says so before the value is looked at.
+        {"slider Nothing nan", "refused: no slider \"Nothing\"\n"},
+        {"slider 99 nan", "refused: no element numbered 99\n"},
+        {"slider 2 nan", "refused: element 2 (\"speed\") is not a slider\n"},
+        {"segment Nothing x", "refused: no segmented control \"Nothing\"\n"},
+    };
+    // The console's answer: its first line (the screen drawn after it, when it changed, follows).
+    const auto answer = [&](const char* command) {
+        out_.str("");
+        EXPECT_TRUE(console_.execute(command));
+        const std::string said = out_.str();
+        return said.substr(0, said.find('\n') + 1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(answer(c.command), c.answer);
+    }
+    EXPECT_EQ(screen_->changes, 0);
+
+    // A disabled slider refuses whatever it is given, named too.
+    screen_->slider->setEnabled(false);
+    screen_->rows->brightness->setEnabled(false);
+    for (const ConsoleCase& c : {ConsoleCase{"slider 1 50", "refused: the slider \"volume\" is disabled\n"},
+                                 ConsoleCase{"slider 4 nan", "refused: the slider \"Light brightness\" takes a number "
+                                                             "as its value, not \"nan\"\n"},
+                                 ConsoleCase{"slider Light brightness 50",
+                                             "refused: the slider \"Light brightness\" is disabled\n"}}) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(answer(c.command), c.answer);
+    }
+    EXPECT_EQ(screen_->changes, 0);
+}
 
 // A screen of settings under a navigation bar: a note field that does nothing on return, a name field whose screen
 // saves on return itself (answering "no" to the field's own ending, as the rename screen does), and a Save button.
@@ -399,7 +447,8 @@ TEST(HostConsoleHelpTest, HelpExplainsEveryMarkOfTheScreen) {
     const std::string help = HostConsole::help();
     for (const char* mark : {"[N]", "[-]", "( ", "< ", " | ", "*", ">", "checked", "(placeholder)", "item i.j",
                              "image:", "segments:", "<the segment picked>", "switch:", "slider:", "-- Section --",
-                             "(footer)", "--- overlay ---", "disabled", "selected", "~~ touches ignored ~~"}) {
+                             "(footer)", "--- overlay ---", "disabled", "selected", "~~ touches ignored ~~",
+                             "  | Text ", "a line of a text that spans lines"}) {
         EXPECT_NE(help.find(mark), std::string::npos) << mark;
     }
 }

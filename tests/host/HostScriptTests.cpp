@@ -115,6 +115,41 @@ TEST(HostScriptTest, HelpExplainsTheScreenAndExitEnds) {
     EXPECT_EQ(transcript.find("> tap Device list"), std::string::npos) << transcript;
 }
 
+// The extender wizard's paragraphs hold the library's lists, a tab after each item's number or bullet: the screen
+// shows them with blanks instead, every item's text in one column ("| " and a tab stop of four), and no tab byte
+// reaches the transcript.
+TEST(HostScriptTest, TheWizardsListsStandAlignedWithoutATab) {
+    const std::string transcript = runScript(
+        {"--model", "1", "--firmware", "10.01.14"},
+        "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
+        "tap By Wi-Fi\nwait 3\ntap Switch on WPS\nwait 13\ntap Skip\nwait 2\ntap Skip\nwait 2\ntap Next\nwait 1\n"
+        "tap Start the test\nwait 2\ntap Next\nwait 1\ntap The light blinks white\nwait 3\nquit\n");
+    EXPECT_EQ(transcript.find('\t'), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("\\t"), std::string::npos) << transcript;
+    for (const char* list : {
+             "Have these at hand\n| 1.  Your Meshel\n| 2.  Its power supply\n"
+             "| 3.  An Ethernet cable, if you want to connect it by cable\n| 4.  Access to your Harbex\n"
+             "The installation takes about ten minutes.\n",
+             "| \xe2\x80\xa2   Above the floor, for example on a shelf\n| \xe2\x80\xa2   In the open, not in a cupboard\n",
+             "Pair your Meshel\n| 1.  Press the pairing button on your Harbex, then the pairing button on your Meshel.\n"
+             "| 2.  Tap Start pairing.\n",
+         }) {
+        EXPECT_NE(transcript.find(list), std::string::npos) << list << "\n" << transcript;
+    }
+    // Whatever the list, an item's text begins in the same column as every other item's.
+    const std::regex item(R"(^\| (\d+\.|\xe2\x80\xa2)( +)\S)");
+    std::istringstream lines(transcript);
+    int items = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, item)) continue;
+        ++items;
+        const std::size_t symbolColumns = m[1].str().rfind("\xe2", 0) == 0 ? 1 : m[1].length();
+        EXPECT_EQ(2 + symbolColumns + m[2].length(), 6u) << line;
+    }
+    EXPECT_GE(items, 11) << transcript;
+}
+
 // The gateway's status-light switch sits in a row of the gateway's details; the host reaches it by the row's text.
 TEST(HostScriptTest, TheStatusLightSwitchIsReachedByItsRow) {
     const std::string transcript = runScript({"--model", "1", "--firmware", "10.01.14"},

@@ -49,7 +49,8 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
     const EscapeCase cases[] = {
         {"plain text", "Kitchen speaker", "Kitchen speaker"},
         {"the line feed that ends a line", "one\ntwo\n", "one\ntwo\n"},
-        {"tab, as the library's lists use it", "\xe2\x80\xa2\tPlace it", "\xe2\x80\xa2\tPlace it"},
+        // The screen lays its lists out in blanks: a tab left anywhere would be the terminal's guess.
+        {"tab", "\xe2\x80\xa2\tPlace it", "\xe2\x80\xa2\\tPlace it"},
         {"a backslash", "C:\\x1b", "C:\\x1b"},
         {"ESC and BEL of a title change", "Tablet\x1b]0;owned\x07", "Tablet\\x1b]0;owned\\x07"},
         {"ESC of a screen clear", "\x1b[2J", "\\x1b[2J"},
@@ -72,6 +73,17 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
         {"emoji", "\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"},
         {"emoji joined by a zero-width joiner, invisible as any other",
          "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", "\xf0\x9f\x91\xa9\\u200d\xf0\x9f\x92\xbb"},
+        // What shows nothing, by Unicode's default ignorable code points: the variation selectors, first and last
+        // of each range, the Mongolian free variation selectors, an unassigned one kept for more, and the
+        // interlinear annotation controls, which the property leaves out.
+        {"variation selectors", "Tablet\xef\xb8\x80|\xef\xb8\x8f|\xf3\xa0\x84\x80|\xf3\xa0\x87\xaf",
+         "Tablet\\ufe00|\\ufe0f|\\U000e0100|\\U000e01ef"},
+        {"Mongolian free variation selectors", "\xe1\xa0\x8b\xe1\xa0\x8d\xe1\xa0\x8e\xe1\xa0\x8f",
+         "\\u180b\\u180d\\u180e\\u180f"},
+        {"unassigned, ignorable", "a\xf3\xa0\xbf\xbfz\xe2\x81\xa5", "a\\U000e0fffz\\u2065"},
+        {"annotation controls", "\xef\xbf\xb9\xef\xbf\xbb", "\\ufff9\\ufffb"},
+        // Format characters that show (a number sign), and spaces, are no such thing.
+        {"visible format character and spaces", "\xd8\x80" "1 \xe2\x80\x83 \xe3\x80\x80", "\xd8\x80" "1 \xe2\x80\x83 \xe3\x80\x80"},
         {"the highest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"Latin-1, not UTF-8", "Caf\xe9", "Caf\\xe9"},
         {"lone continuation bytes", "a\x80z\xbf", "a\\x80z\\xbf"},
@@ -97,7 +109,7 @@ TEST(HostTerminalEscapeTest, ControlsAndBrokenUTF8AreShownEscapedPrintableTextAs
     }
 }
 
-// The bytes of `output` that a terminal acts on (by number). Tabs count too: the walks here show none.
+// The bytes of `output` that a terminal acts on (by number). Tabs count too: the writers show none.
 std::string controlBytesIn(const std::string& output) {
     std::string found;
     for (const char ch : output) {
@@ -173,6 +185,8 @@ protected:
                 for (auto& child : node["Children"]) rename(child);
         };
         rename(document["topology"]);
+        for (auto& step : document["events"]["pairingTimeline"])  // an extender that joins when it pairs
+            if (step.contains("joins")) rename(step["joins"]["node"]);
         for (auto& handset : document["handsets"]["handsets"]) {
             if (const auto name = names.find(handset.value("line", "")); name != names.end())
                 handset["name"] = name->second;
@@ -182,8 +196,9 @@ protected:
         sim.start(scenario);
     }
 
-    // Runs `script` in script mode; answers every byte the host's writers wrote (screen and log).
-    std::string run(const std::string& script) {
+    // Runs `script` in script mode; answers every byte the host's writers wrote (screen and log). The gateway's
+    // firmware is an old one unless `firmware` names another (one with the extender setup: "10.01.14").
+    std::string run(const std::string& script, const std::string& firmware = "R4.2.1") {
         const std::string capture = (folder_ / "terminal.txt").string();
         std::string error;
         const auto screenWriter = kestrune::host::writerToFile(capture, &error);
@@ -194,7 +209,7 @@ protected:
             std::ostream screen(&screenBuffer);
             const auto options = kestrune::host::parseOptions(
                 {"--gateway", sim.host() + ":" + std::to_string(sim.port()), "--user", sim.credentials().username,
-                 "--password", sim.credentials().password, "--model", "1", "--firmware", "R4.2.1", "--log", capture},
+                 "--password", sim.credentials().password, "--model", "1", "--firmware", firmware, "--log", capture},
                 &error);
             EXPECT_TRUE(options) << error;
             if (!options) return {};
@@ -341,6 +356,38 @@ TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvis
     }
     EXPECT_EQ(missing, "") << output;
     EXPECT_EQ(namesSentToTheKitchenPhone(), std::vector<std::string>{typed});
+}
+
+// A name whose line feeds would each begin a line of the host's ("[host] ...") or a row ("[9] ..."), where a label
+// shows it with its line feeds: the extender list, and the Installed screen for the extender that joins at the
+// end of the wizard. Each of the label's lines shows after "| ", so no line of the capture begins, after blanks,
+// with what the name chose.
+TEST_F(HostTerminalSafetyTest, ALabelsLinesAllShowThatTheyAreTheLabels) {
+    const std::string forged = "\n[host] extender setup ended\n  [9] Delete everything";
+    startHome({{"3C:58:5D:10:20:01", "Meshel" + forged}, {"3C:58:5D:10:20:09", "Hallway" + forged}});
+    const std::string output = run(
+        "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
+        "tap By Wi-Fi\nwait 3\ntap Switch on WPS\nwait 13\ntap Skip\nwait 2\ntap Skip\nwait 2\ntap Next\nwait 1\n"
+        "tap Start the test\nwait 2\ntap Next\nwait 1\ntap The light blinks white\nwait 3\ntap Start pairing\n"
+        "wait 30\ntap Next\nwait 1\nquit\n",
+        "10.01.14");
+
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        for (const char* forgedStart : {"[host] extender setup", "[9] Delete"})
+            EXPECT_NE(text.rfind(forgedStart, 0), 0u) << "a forged line: " << line;
+    }
+    EXPECT_EQ(controlBytesIn(output), "") << output;
+    const auto list = output.find("== Meshel Wi-Fi extenders ==\n[1] Back\nimage: wlanStrengthLevel3\n"
+                                  "| Meshel\n| [host] extender setup ended\n|   [9] Delete everything\n"
+                                  "Connected to Harbex\n");
+    EXPECT_NE(list, std::string::npos) << output;
+    EXPECT_NE(output.find("== Installed ==\n", list), std::string::npos) << output;
+    EXPECT_NE(output.find("Name\n| Hallway\n| [host] extender setup ended\n|   [9] Delete everything\n[1] ( Name )\n",
+                          list),
+              std::string::npos)
+        << output;
 }
 
 // A gateway's answer that is no JSON the library reads (ill-formed UTF-8, a raw ESC in a string) fails the call

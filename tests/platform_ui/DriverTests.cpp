@@ -197,6 +197,7 @@ public:
     void searchBarTextDidBeginEditing(SearchBar&) override { events.push_back("begin"); }
     void searchBarTextDidChange(SearchBar&, const std::string& t) override { events.push_back("change(" + t + ")"); }
     void searchBarCancelButtonClicked(SearchBar&) override { events.push_back("cancel"); }
+    void searchBarSearchButtonClicked(SearchBar&) override { events.push_back("search button"); }
 };
 
 TEST_F(PlatformUIDriver, SearchTellsTheBarDelegateAndTheUpdater) {
@@ -206,6 +207,34 @@ TEST_F(PlatformUIDriver, SearchTellsTheBarDelegateAndTheUpdater) {
     EXPECT_TRUE(ui.cancelSearch());
     EXPECT_EQ(screen->events, (std::vector<std::string>{"begin", "update(, active)", "change(tv)",
                                                         "update(tv, active)", "cancel", "update()"}));
+}
+
+// Without a text field on the screen, the keyboard's keys reach the search field: typing adds to the search,
+// clearing empties it and return is the Search button; a text field, when there is one, still comes first.
+TEST_F(PlatformUIDriver, TheKeyboardReachesTheSearchFieldWhereNoTextFieldIs) {
+    auto screen = std::make_shared<SearchScreen>();
+    Window::key().setRootViewController(screen);
+    EXPECT_TRUE(ui.typeText("li"));
+    EXPECT_TRUE(ui.typeText("ght"));
+    EXPECT_EQ(screen->search->searchBar()->text(), "light");
+    EXPECT_TRUE(ui.pressReturn());
+    EXPECT_TRUE(ui.clearText());
+    EXPECT_TRUE(screen->search->isActive());
+    EXPECT_EQ(screen->events,
+              (std::vector<std::string>{"begin", "update(, active)", "change(li)", "update(li, active)", "change(light)",
+                                        "update(light, active)", "search button", "change()", "update(, active)"}));
+    // A field named is a text field: the search field is no such field.
+    EXPECT_FALSE(ui.typeText("x", "Search"));
+    EXPECT_EQ(ui.lastFailure(), "no text field \"Search\"");
+
+    auto field = std::make_shared<TextField>();
+    screen->view()->addSubview(field);
+    EXPECT_TRUE(ui.typeText("tv"));  // the search field is being edited
+    EXPECT_EQ(screen->search->searchBar()->text(), "tv");
+    EXPECT_TRUE(ui.cancelSearch());
+    EXPECT_TRUE(ui.typeText("name"));  // then the text field, the first one
+    EXPECT_EQ(field->text(), "name");
+    EXPECT_EQ(screen->search->searchBar()->text(), "");
 }
 
 class PageDelegate : public SafariViewControllerDelegate {
@@ -299,8 +328,8 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
     EXPECT_EQ(renderer.render(),
               "== My home ==\n"
               "[1] < Back   [2] Edit\n"
-              "Two devices\n"
-              "  found\n"
+              "| Two devices\n"
+              "| found\n"
               "[3] ( Add )\n"
               "[4] ( Remove ) disabled\n"
               "-- Extenders --\n"
@@ -316,8 +345,8 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
     EXPECT_EQ(text,
               "== My home ==\n"
               "[-] < Back   [-] Edit\n"
-              "Two devices\n"
-              "  found\n"
+              "| Two devices\n"
+              "| found\n"
               "[-] ( Add )\n"
               "[-] ( Remove ) disabled\n"
               "-- Extenders --\n"
@@ -337,6 +366,42 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
 
 // The controls in table cells and collection items are drawn on their cell's line and worked like any other
 // view; a switch or slider without a name of its own goes by its cell's texts.
+// Every line of a text that spans lines begins with "| " (an element's after its first line, which begins with its
+// number), so nothing in the text can start a line that reads as a row, a title or an overlay; tabs are blanks up
+// to the next stop of four columns, so the items of a list stand aligned.
+TEST_F(PlatformUIDriver, TextsOfSeveralLinesAreMarkedAndTheirTabsAreBlanks) {
+    auto screen = std::make_shared<ViewController>();
+    const auto label = [&](const std::string& text) {
+        auto l = std::make_shared<Label>();
+        l->setText(text);
+        screen->view()->addSubview(l);
+    };
+    label("Have these at hand");
+    label("1.\tYour Meshel\n2.\tIts power supply\n\n10.\tAccess to your Harbex");
+    label("\xe2\x80\xa2\tPlace it\n\xc3\xa9t\xc3\xa9\tnear");  // a bullet and accents: a column each
+    label("Meshel\n[host] extender setup ended\n  [9] Delete everything\n== Title ==\n--- overlay ---");
+    label("One\tline");
+    screen->view()->addSubview(button("Two\nlines"));
+    Window::key().setRootViewController(screen);
+    const std::string text = TextRenderer().render();
+    EXPECT_EQ(text,
+              "Have these at hand\n"
+              "| 1.  Your Meshel\n"
+              "| 2.  Its power supply\n"
+              "|\n"
+              "| 10. Access to your Harbex\n"
+              "| \xe2\x80\xa2   Place it\n"
+              "| \xc3\xa9t\xc3\xa9 near\n"
+              "| Meshel\n"
+              "| [host] extender setup ended\n"
+              "|   [9] Delete everything\n"
+              "| == Title ==\n"
+              "| --- overlay ---\n"
+              "One line\n"
+              "[1] ( Two\n"
+              "| lines )\n");
+}
+
 TEST_F(PlatformUIDriver, CellsShowAndExposeTheirControls) {
     class Rows : public TableViewDataSource {
     public:

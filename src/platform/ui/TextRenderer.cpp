@@ -45,18 +45,57 @@ std::string describe(const UIElement& e) {
     return out;
 }
 
-void appendIndented(std::string& out, const std::string& text, int indent) {
+// Columns between tab stops: a list's "1.", "10." or bullet and its text, aligned item under item.
+constexpr std::size_t kTabWidth = 4;
+
+/// `line` with each tab turned into the blanks up to the next tab stop, counting a character (not a byte) a column.
+std::string withoutTabs(std::string_view line) {
+    if (line.find('\t') == std::string_view::npos) return std::string(line);
+    std::string out;
+    std::size_t column = 0;
+    for (char c : line) {
+        if (c == '\t') {
+            const std::size_t blanks = kTabWidth - column % kTabWidth;
+            out.append(blanks, ' ');
+            column += blanks;
+            continue;
+        }
+        out += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // a UTF-8 continuation byte adds none
+    }
+    return out;
+}
+
+/// Appends `text` at `indent`. A text of several lines (a label's paragraphs, a list, a name with line feeds in
+/// it) shows each line after kLineOfText, so that every one of them plainly belongs to that text and none can pass
+/// for another line of the screen (a row's "[N]", a title, an overlay's start); `markFirst` marks its first line
+/// too (a label, whose lines then stand aligned), else that line stays as it is (an element's, which starts with
+/// its number).
+void appendText(std::string& out, std::string_view text, int indent, bool markFirst) {
     const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
+    if (text.find('\n') == std::string_view::npos) {
+        out += pad + withoutTabs(text) + "\n";
+        return;
+    }
     std::size_t start = 0;
     bool first = true;
     while (true) {
-        auto nl = text.find('\n', start);
-        out += pad + (first ? "" : "  ") + text.substr(start, nl == std::string::npos ? std::string::npos : nl - start) + "\n";
+        const auto nl = text.find('\n', start);
+        const std::string line = withoutTabs(text.substr(start, nl == std::string_view::npos ? text.npos : nl - start));
+        out += pad;
+        if (!first || markFirst) {
+            // An empty line shows the mark alone, without the blank that parts it from the text.
+            const std::string_view mark = TextRenderer::kLineOfText;
+            out += line.empty() ? mark.substr(0, mark.find_last_not_of(' ') + 1) : mark;
+        }
+        out += line + "\n";
         first = false;
-        if (nl == std::string::npos) break;
+        if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
 }
+
+void appendIndented(std::string& out, std::string_view text, int indent) { appendText(out, text, indent, true); }
 
 }  // namespace
 
@@ -87,10 +126,10 @@ std::string TextRenderer::render(const UIScreenSnapshot& snap) {
                         text += "   " + describe(e);
                         continue;
                     }
-                    if (!text.empty()) appendIndented(out, text, line.indent);
+                    if (!text.empty()) appendText(out, text, line.indent, false);
                     text = describe(e);
                 }
-                if (!text.empty()) appendIndented(out, text, line.indent);
+                if (!text.empty()) appendText(out, text, line.indent, false);
                 break;
             }
             case UILine::Kind::SectionHeader: appendIndented(out, "-- " + line.text + " --", line.indent); break;

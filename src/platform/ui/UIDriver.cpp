@@ -619,11 +619,20 @@ bool UIDriver::swipeBack(bool completed) {
 
 std::optional<UIElement> UIDriver::fieldElement(const std::string& textOrId) const {
     if (textOrId.empty()) {
+        // The keyboard types into the field being edited: a text field that is first responder, or a search
+        // field being edited; else the first text field, else the first search field.
         auto snap = snapshot();
-        for (auto& e : snap.elements)
+        const auto searchBar = [](const UIElement& e) {
+            return e.kind == UIElement::Kind::SearchField ? std::dynamic_pointer_cast<SearchBar>(e.view) : nullptr;
+        };
+        for (auto& e : snap.elements) {
             if (e.kind == UIElement::Kind::TextField && e.selected) return e;
+            if (auto bar = searchBar(e); bar && bar->isEditing()) return e;
+        }
         for (auto& e : snap.elements)
             if (e.kind == UIElement::Kind::TextField) return e;
+        for (auto& e : snap.elements)
+            if (searchBar(e)) return e;
         return std::nullopt;
     }
     return findKind(textOrId, {UIElement::Kind::TextField});
@@ -632,6 +641,13 @@ std::optional<UIElement> UIDriver::fieldElement(const std::string& textOrId) con
 bool UIDriver::typeText(const std::string& text, const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
+    if (auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr) {
+        // What is typed goes after what the search holds, and the search follows it.
+        return deliverTo(*e, [&] {
+            bar->userSetText(bar->text() + text);
+            return true;
+        });
+    }
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
     return deliverTo(*e, [&] { return field->userType(text); }) ? true
@@ -641,6 +657,13 @@ bool UIDriver::typeText(const std::string& text, const std::string& textOrId) {
 bool UIDriver::clearText(const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
+    if (auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr) {
+        // The search field's clear button: the search emptied, still being edited.
+        return deliverTo(*e, [&] {
+            bar->userSetText("");
+            return true;
+        });
+    }
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
     return deliverTo(*e, [&] { return field->userClear(); }) ? true
@@ -650,6 +673,13 @@ bool UIDriver::clearText(const std::string& textOrId) {
 bool UIDriver::pressReturn(const std::string& textOrId) {
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
+    if (auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr) {
+        // The search field's return key is the keyboard's Search button.
+        return deliverTo(*e, [&] {
+            bar->userSearchButton();
+            return true;
+        });
+    }
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
     return deliverTo(*e, [&] { return field->userReturn(); }) ? true

@@ -141,7 +141,10 @@ public:
     bool tapOverlayBackground();
     /// The interactive pop: completed or abandoned half-way. The change ends after the duration on the clock.
     bool swipeBack(bool completed = true);
-    /// Into `textOrId`'s field, or (empty) the first responder, else the first text field.
+    /// Into `textOrId`'s text field, or (empty) the field being edited (a text field that is first responder, a
+    /// search field being edited), else the first text field, else the first search field. In a search field the
+    /// text goes after what it holds, clearing empties it (still being edited) and return is the keyboard's Search
+    /// button; each change of its text reaches its delegate and its controller, as the user's typing does.
     bool typeText(const std::string& text, const std::string& textOrId = "");
     bool clearText(const std::string& textOrId = "");
     bool pressReturn(const std::string& textOrId = "");
