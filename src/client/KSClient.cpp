@@ -22,6 +22,7 @@
 #include "ui/KSViewPresenterFactory.h"
 #include "support/KSAnalytics.h"
 #include "support/KSLogger.h"
+#include "support/KSResources.h"
 
 namespace kestrune {
 
@@ -33,7 +34,7 @@ std::shared_ptr<KSClient> KSClient::sharedInstance() {
 }
 
 std::optional<std::string> KSClient::frameworkVersion() {
-    return platform::Bundle::framework().objectForInfoDictionaryKey("KSFrameworkVersion");
+    return KSFrameworkBundle().objectForInfoDictionaryKey("KSFrameworkVersion");
 }
 
 KSClient::KSClient() : services_(std::make_shared<KSServicesProvider>()) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URLSession.h"
 #include "support/KSLogger.h"
+#include "support/KSResources.h"
 #include "support/KSText.h"
 
 namespace kestrune {
@@ -73,7 +74,7 @@ std::string KSGatewayConnector::gatewayName() const {
     static const char* const keys[] = {"harbexOrion", "harbexZenith", "harbexMedian", "harbexPetite"};
     const auto type = gatewayType();
     if (type > 3) return "";
-    return platform::Bundle::framework().localizedString(keys[type], "", "KSLocalizable");
+    return KSFrameworkBundle().localizedString(keys[type], "", "KSLocalizable");
 }
 
 std::shared_ptr<platform::URLSession> KSGatewayConnector::urlSession() {
@@ -277,7 +278,7 @@ void KSGatewayConnector::reachabilityCallback() {
 }
 
 std::string KSGatewayConnector::httpUserAgent() {
-    auto version = platform::Bundle::framework().objectForInfoDictionaryKey("KSFrameworkVersion");
+    auto version = KSFrameworkBundle().objectForInfoDictionaryKey("KSFrameworkVersion");
     return KSFormat("%@ (%@; %@)", "Kestrune", "iOS", version);
 }
 

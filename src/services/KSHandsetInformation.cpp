@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/foundation/Bundle.h"
+#include "support/KSResources.h"
 
 namespace kestrune {
 namespace {
@@ -35,7 +36,7 @@ std::string KSHandsetInformation::nameForHandset(const KSHandset& handset) {
         const auto number = scanPortNumber(handset.name().value_or(""));
         if (number && *number != INT_MAX) {
             const std::string pattern =
-                platform::Bundle::framework().localizedString("deviceListTelephonePortName", "", "KSLocalizable");
+                KSFrameworkBundle().localizedString("deviceListTelephonePortName", "", "KSLocalizable");
             return platform::formatLocalized(pattern, {*number});
         }
     }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "support/KSResources.h"
 #include "ui/KSConfirmationViewController.h"
 #include "ui/KSContainerViewController.h"
 #include "ui/KSInformationViewController.h"
@@ -36,7 +37,7 @@ void KSCommonViewControllersFactory::registerCommonScreens() {
     });
 }
 
-platform::Bundle& KSCommonViewControllersFactory::bundle() { return platform::Bundle::framework(); }
+platform::Bundle& KSCommonViewControllersFactory::bundle() { return KSFrameworkBundle(); }
 
 std::shared_ptr<platform::Storyboard> KSCommonViewControllersFactory::storyboard() {
     registerCommonScreens();

@@ -273,6 +273,11 @@ TEST_F(BoosterWizardTest, SideScreensOpenOverTheirStepAndCloseWithDone) {
     auto mechanism = std::dynamic_pointer_cast<KSHXSecurityMechanismViewController>(
         find<KSHXSecurityMechanismViewCoordinator>()->screen());
     ASSERT_TRUE(mechanism);
+    // The segment titles in the brand font's semi-light face at 18 pt, set for the normal state.
+    const auto segmentTitles = mechanism->segmentedControl()->titleTextAttributes(platform::kControlStateNormal);
+    ASSERT_TRUE(segmentTitles);
+    EXPECT_EQ(segmentTitles->font, (platform::Font{"Kestrune Sans SemiLight", 18, false}));
+    EXPECT_EQ(segmentTitles->color, std::nullopt);
     EXPECT_EQ(mechanism->descriptionLabel()->text(), std::optional<std::string>("Push the plug straight in until the lock clicks."));
     EXPECT_EQ(mechanism->headerImageView()->image()->name(), "plugging");
     ASSERT_TRUE(ui.pickSegment("segmentedControl", 1));

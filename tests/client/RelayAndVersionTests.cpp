@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "client/KSVersionManager.h"
+#include "platform/foundation/Bundle.h"
 #include "support/KSAnalytics.h"
 #include "support/KSFormat.h"
 #include "support/KSLogger.h"
+#include "support/KSResources.h"
 #include "support/KSText.h"
 
 using namespace kestrune;
@@ -204,6 +209,61 @@ TEST(ClientTextTest, LenientReadings) {
     EXPECT_FALSE(ks_boolValue("000"));
     EXPECT_EQ(countOccurencesOfSubstring("http://%@/%@", "%@"), 2u);
     EXPECT_EQ(countOccurencesOfSubstring("aaaa", "aa"), 2u);
+}
+
+// Resources the library cannot find are told to the app once, as one ERROR line through its logger that names
+// the folders looked in and KESTRUNE_RESOURCES; a read before the app has set its logger does not use that up.
+TEST_F(ClientRelayTest, MissingResourcesAreOneErrorLineNamingWhereTheLibraryLooked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ks-resources-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "partial");
+    fs::create_directories(dir / "complete");
+    std::ofstream(dir / "partial" / "Info.json") << R"({"KSFrameworkVersion":"1.0.0"})";
+    std::ofstream(dir / "complete" / "Info.json") << R"({"KSFrameworkVersion":"1.0.0"})";
+    std::ofstream(dir / "complete" / "KSLocalizable.strings") << R"("k" = "v";)";
+    const std::string empty = (dir / "empty").string();
+    const std::string partial = (dir / "partial").string();
+
+    platform::Bundle emptyBundle(empty);
+    KSMissingResourcesReport report(emptyBundle, {"/opt/build/resources", empty}, false);
+    EXPECT_EQ(report.missingFiles(), (std::vector<std::string>{"Info.json", "KSLocalizable.strings"}));
+    KSLogger::sharedInstance()->setClientLogger(nullptr);
+    report.check();  // no one to tell yet
+    KSLogger::sharedInstance()->setClientLogger(logger);
+    report.check();
+    report.check();
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].first, "error");
+    EXPECT_EQ(logger->lines[0].second,
+              "ERROR: KSFrameworkBundle. The library's resources are not found: looked in \"/opt/build/resources\" and \"" +
+                  empty + "\" (KESTRUNE_RESOURCES is not set), and Info.json and KSLocalizable.strings are missing in \"" +
+                  empty + "\". Every text shows its key and the framework version is empty until KESTRUNE_RESOURCES "
+                  "names the folder that holds them (share/kestrune/resources under the prefix the library is "
+                  "installed in).");
+
+    // The folder KESTRUNE_RESOURCES names, with its strings table missing.
+    logger->lines.clear();
+    platform::Bundle partialBundle(partial);
+    KSMissingResourcesReport named(partialBundle, {partial}, true);
+    named.check();
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_NE(logger->lines[0].second.find("looked in \"" + partial + "\" (the folder KESTRUNE_RESOURCES names), "
+                                           "and KSLocalizable.strings is missing in"),
+              std::string::npos)
+        << logger->lines[0].second;
+
+    // Resources in place: nothing.
+    logger->lines.clear();
+    platform::Bundle completeBundle((dir / "complete").string());
+    KSMissingResourcesReport found(completeBundle, {(dir / "complete").string()}, false);
+    found.check();
+    EXPECT_TRUE(found.missingFiles().empty());
+    // The library's own bundle in this build has its resources.
+    EXPECT_TRUE(KSFrameworkBundle().objectForInfoDictionaryKey("KSFrameworkVersion").has_value());
+    EXPECT_TRUE(logger->lines.empty());
+    fs::remove_all(dir);
 }
 
 }  // namespace

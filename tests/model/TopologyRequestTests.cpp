@@ -177,6 +177,92 @@ TEST(ModelTopologyWalkTest, CollectorsNameTheNodesTheyConsiderBeforeTheActiveFil
     EXPECT_TRUE(lines.empty());
 }
 
+// Only a node inside the depth window that has a name is considered: in a 2..3 window the fixture's start node,
+// its interfaces at depth 1 and the nodes below depth 3 (the nameless uuid:abc among them) get no line, and
+// neither does the nameless node at depth 2. Every windowed collector names the same nodes, in walk order; the
+// single IPv4 matcher has no window and names every node that has a name.
+TEST(ModelTopologyWalkTest, CollectorsConsiderOnlyNamedNodesInsideTheirDepthWindow) {
+    const auto request = fixtureTopology();
+    const KSTopologyJSONRef root(request->storedResponse(), &(*request->storedResponse())["status"][0]);
+    const auto vaps = request->allVAPInterfaces();
+    std::vector<std::string> lines;
+    KSLogger::sharedInstance()->setVerboseLineReceiver([&lines](const std::string& line) {
+        const auto text = line.find(". Considering Device ");
+        if (text != std::string::npos) lines.push_back(line.substr(text + 2));
+    });
+    struct ScopedReceiver {
+        ~ScopedReceiver() { KSLogger::sharedInstance()->setVerboseLineReceiver(nullptr); }
+    } scopedReceiver;
+
+    struct Considered {
+        const char* name;
+        const char* active;
+        const char* tags;
+        const char* key;
+        const char* ipv4;
+    };
+    // The named nodes at depths 2 and 3, in walk order.
+    const Considered window[] = {
+        {"wl0", "1", "interface vap wifi", "wl0", "(null)"},
+        {"Phone", "1", "edev ipv4", "phone", "192.168.1.20"},
+        {"Living room", "1", "edev ipv4 ssw", "ext1", "192.168.1.40"},
+        {"Sleeper", "0", "edev ipv4", "sleeper", "192.168.1.23"},
+        {"wl1", "0", "interface vap", "wl1", "(null)"},
+        {"TV", "1", "edev ipv4", "tv", "192.168.1.20"},
+        {"eth1", "1", "interface eth", "eth1", "(null)"},
+        {"Office", "0", "edev ipv4 ssw", "ext2", "(null)"},
+        {"harbex-nas", "1", "edev ipv4", "nas", "(null)"},
+        {"Set-top box", "1", "edev ipv4 ssw vidora", "stb", "(null)"},
+        {"Attic", "0", "ssw", "ext3", "(null)"},
+        {"Booster", "1", "edev ipv4 ssw vidora netwwan", "booster", "(null)"},
+        {"Desk", "1", "edev ipv4", "desk", "(null)"},
+        {"Alice's VPN", "1", "edev vpnclient", "vpn", "(null)"},
+        {"wl7", "1", "interface myvapx", "wl7", "(null)"},
+        {"fakeap", "1", "interfaces vap", "fakeap", "(null)"},
+        {"Stranger", "1", "edev ipv4", "stranger", "(null)"},
+        {"wlg", "1", "interface vap guest", "wlg", "(null)"},
+        {"Visitor", "1", "edev ipv4", "visitor", "192.168.144.101"},
+    };
+    using Lines = std::vector<std::string>;
+    const auto expected = [&window](const std::string& tail) {
+        Lines out;
+        for (const auto& n : window) {
+            std::string line = std::string("Considering Device name=") + n.name + ", active=" + n.active;
+            if (tail == "tags") line += std::string(", tags=") + n.tags;
+            if (tail == "key") line += std::string(", key=") + n.key;
+            if (tail == "ipv4") line += std::string(", ipv4=") + n.ipv4;
+            out.push_back(line);
+        }
+        return out;
+    };
+    const auto walk = [&](const KSTopologyMatchCriteriaBlock& collector) {
+        lines.clear();
+        KSRequestTopology::walkTopology(root, vaps, collector);
+        return lines;
+    };
+
+    KSTopologyNodeList found;
+    EXPECT_EQ(walk(KSRequestTopology::matchActiveDevicesWithTag("nosuchtag", &found, 2, 3)), expected("tags"));
+    EXPECT_EQ(walk(KSRequestTopology::matchDevicesWithKey("none", &found, 2, 3, false)), expected("key"));
+    EXPECT_EQ(walk(KSRequestTopology::matchActiveDevicesWithIPv4Address("192.168.1.99", &found, 2, 3)),
+              expected(""));
+    EXPECT_EQ(walk(KSRequestTopology::matchDevicesWithIPv4RangeStart("192.168.1.99", "192.168.1.99", &found, 2, 3,
+                                                                     true)),
+              expected("ipv4"));
+
+    // Without a window: every named node, the start node and the interfaces included.
+    const Lines everyNamedNode = walk(KSRequestTopology::matchActiveDeviceWithIPv4Address("192.168.1.99"));
+    Lines names;
+    for (const auto& line : everyNamedNode) names.push_back(line.substr(0, line.find(", active=")));
+    const Lines expectedNames = {"Box", "lan", "wl0", "Phone", "Living room", "wl9", "Tablet", "Sleeper", "wl1",
+                                 "TV", "eth1", "Office", "harbex-nas", "Set-top box", "Attic", "Booster", "Desk",
+                                 "Alice's VPN", "lanX", "wl7", "fakeap", "Stranger", "guest", "wlg", "Visitor"};
+    Lines expectedLines;
+    for (const auto& name : expectedNames) expectedLines.push_back("Considering Device name=" + name);
+    EXPECT_EQ(names, expectedLines);
+    EXPECT_TRUE(found.empty());
+}
+
 TEST(ModelTopologyRequestTest, EveryQueryOnTheFixtureTree) {
     const auto request = fixtureTopology();
     using Keys = std::vector<std::string>;

@@ -211,10 +211,19 @@ TEST_F(PlatformBundleTest, EnvironmentChoosesTheResourcesDirectory) {
 
     ::setenv("KESTRUNE_RESOURCES", dir_.c_str(), 1);
     EXPECT_EQ(Bundle::defaultResourcesDirectory(), dir_.string());
+    EXPECT_EQ(Bundle::searchedResourcesDirectories(), std::vector<std::string>{dir_.string()});
+    EXPECT_TRUE(Bundle::resourcesDirectoryFromEnvironment());
     ::setenv("KESTRUNE_RESOURCES", "", 1);
     EXPECT_EQ(Bundle::defaultResourcesDirectory(), KS_RESOURCES_DIR);
+    EXPECT_FALSE(Bundle::resourcesDirectoryFromEnvironment());
     ::unsetenv("KESTRUNE_RESOURCES");
     EXPECT_EQ(Bundle::defaultResourcesDirectory(), KS_RESOURCES_DIR);
+    EXPECT_FALSE(Bundle::resourcesDirectoryFromEnvironment());
+    // Without it: the build tree's folder first, then the installed one.
+    const auto searched = Bundle::searchedResourcesDirectories();
+    ASSERT_FALSE(searched.empty());
+    EXPECT_EQ(searched.front(), KS_RESOURCES_DIR);
+    EXPECT_LE(searched.size(), 2u);  // and the installed one, when it is another folder
 
     if (saved) ::setenv("KESTRUNE_RESOURCES", saved->c_str(), 1);
 }

@@ -9,11 +9,12 @@
 #include "flows/booster/wizard/KSHXSideScreens.h"
 #include "flows/booster/wizard/KSHXWizardScreens.h"
 #include "platform/ui/ViewController.h"
+#include "support/KSResources.h"
 
 namespace kestrune {
 
 platform::Bundle& KSHXViewControllersFactory::bundle() {
-    return platform::Bundle::framework();
+    return KSFrameworkBundle();
 }
 
 void KSHXViewControllersFactory::registerSkyrelScreens() {

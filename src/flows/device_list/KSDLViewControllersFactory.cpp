@@ -9,11 +9,12 @@
 #include "flows/device_list/details/KSDLDeviceDetailsViewController.h"
 #include "flows/device_list/details/KSDLVPNDeviceDetailsViewController.h"
 #include "platform/ui/ViewController.h"
+#include "support/KSResources.h"
 
 namespace kestrune {
 
 platform::Bundle& KSDLViewControllersFactory::bundle() {
-    return platform::Bundle::framework();
+    return KSFrameworkBundle();
 }
 
 void KSDLViewControllersFactory::registerDeviceListScreens() {

@@ -25,11 +25,12 @@
 #include "flows/extender_setup/wizard/KSMZTipsViewControllers.h"
 #include "flows/extender_setup/wizard/KSUsageInformationViewController.h"
 #include "flows/extender_setup/wizard/KSVidoraConnectionTipsViewController.h"
+#include "support/KSResources.h"
 
 namespace kestrune {
 
 platform::Bundle& KSMZViewControllersFactory::bundle() {
-    return platform::Bundle::framework();
+    return KSFrameworkBundle();
 }
 
 void KSMZViewControllersFactory::registerScreens() {

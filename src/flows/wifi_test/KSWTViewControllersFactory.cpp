@@ -7,11 +7,12 @@
 #include "flows/wifi_test/KSWTSuggestionsViewController.h"
 #include "flows/wifi_test/KSWTTipsViewControllers.h"
 #include "platform/ui/ViewController.h"
+#include "support/KSResources.h"
 
 namespace kestrune {
 
 platform::Bundle& KSWTViewControllersFactory::bundle() {
-    return platform::Bundle::framework();
+    return KSFrameworkBundle();
 }
 
 void KSWTViewControllersFactory::registerWLANTestScreens() {

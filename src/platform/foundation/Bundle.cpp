@@ -38,6 +38,18 @@ bool isSafeRelativePath(const std::string& relative) {
 
 }  // namespace
 
+bool Bundle::resourcesDirectoryFromEnvironment() {
+    const char* env = std::getenv("KESTRUNE_RESOURCES");
+    return env && *env;
+}
+
+std::vector<std::string> Bundle::searchedResourcesDirectories() {
+    const char* env = std::getenv("KESTRUNE_RESOURCES");
+    if (env && *env) return {env};
+    if (std::string(KS_RESOURCES_DIR) == KS_INSTALLED_RESOURCES_DIR) return {KS_RESOURCES_DIR};
+    return {KS_RESOURCES_DIR, KS_INSTALLED_RESOURCES_DIR};
+}
+
 std::string Bundle::defaultResourcesDirectory() {
     const char* env = std::getenv("KESTRUNE_RESOURCES");
     if (env && *env) return env;

@@ -44,6 +44,11 @@ public:
     static Bundle& framework();
     /// The directory framework() is rooted at: KESTRUNE_RESOURCES, else the build tree's, else the installed one.
     static std::string defaultResourcesDirectory();
+    /// Where defaultResourcesDirectory() looks, in order: only the folder KESTRUNE_RESOURCES names when it is set
+    /// and not empty; else the build tree's folder and the installed one (one entry when they are the same).
+    static std::vector<std::string> searchedResourcesDirectories();
+    /// Whether KESTRUNE_RESOURCES chooses the folder (set and not empty).
+    static bool resourcesDirectoryFromEnvironment();
 
     explicit Bundle(std::string resourcesDirectory);
     Bundle(const Bundle&) = delete;

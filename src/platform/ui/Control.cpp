@@ -77,4 +77,13 @@ bool SegmentedControl::userSelect(std::int64_t index) {
     return true;
 }
 
+void SegmentedControl::setTitleTextAttributes(std::optional<TitleTextAttributes> attributes, ControlState state) {
+    if (attributes) titleAttributes_[state] = std::move(*attributes); else titleAttributes_.erase(state);
+}
+
+std::optional<TitleTextAttributes> SegmentedControl::titleTextAttributes(ControlState state) const {
+    if (auto it = titleAttributes_.find(state); it != titleAttributes_.end()) return it->second;
+    return std::nullopt;
+}
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 // A disabled control ignores the user* calls.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,8 +116,14 @@ public:
     /// A finger picks a segment: ValueChanged when it is another one. False when disabled or out of range.
     bool userSelect(std::int64_t index);
 
+    /// The segment titles' text attributes for one control state; nullopt clears that state's.
+    void setTitleTextAttributes(std::optional<TitleTextAttributes> attributes, ControlState state);
+    /// What was set for exactly this state (nullopt when nothing was), as the platform answers it.
+    std::optional<TitleTextAttributes> titleTextAttributes(ControlState state) const;
+
 private:
     std::vector<std::string> titles_;
+    std::map<ControlState, TitleTextAttributes> titleAttributes_;
     std::int64_t selected_ = kNoSegment;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Plain value types of the headless UI toolkit: points, sizes, rectangles, edge insets, colours and fonts.
+// Plain value types of the headless UI toolkit: points, sizes, rectangles, edge insets, colours, fonts and
+// title text attributes.
 // Nothing is drawn, so these only carry what screens set and what tests and the text renderer read.
 //
 //   platform::View view(platform::Rect{0, 0, 375, 44});
@@ -9,6 +10,7 @@
 // Trap: Color components are stored from 0 to 1; rgb() takes 0..255, Color{r, g, b, a} takes 0..1.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -73,6 +75,13 @@ struct Font {
     static Font system(double size) { return Font{"System", size, false}; }
     static Font boldSystem(double size) { return Font{"System-Bold", size, true}; }
     bool operator==(const Font&) const = default;
+};
+
+/// The attributes of a bar's or a control's title text: what is not set keeps the toolkit's default.
+struct TitleTextAttributes {
+    std::optional<Font> font;
+    std::optional<Color> color;
+    bool operator==(const TitleTextAttributes&) const = default;
 };
 
 }  // namespace platform

@@ -45,12 +45,6 @@ public:
                                              bool animated) {}
 };
 
-struct TitleTextAttributes {
-    std::optional<Font> font;
-    std::optional<Color> color;
-    bool operator==(const TitleTextAttributes&) const = default;
-};
-
 class NavigationBar : public View {
 public:
     const TitleTextAttributes& titleTextAttributes() const { return titleAttributes_; }

@@ -79,6 +79,9 @@ void KSHXSecurityMechanismViewController::viewDidLoad() {
     Screen::viewDidLoad();
     auto control = segmentedControl();
     if (!control) return;
+    platform::TitleTextAttributes segmentTitles;
+    segmentTitles.font = KSHXWizardTextFont();
+    control->setTitleTextAttributes(segmentTitles, platform::kControlStateNormal);
     control->setTitle(text("boosterSecurityMechanismSegmentTitle1"), 0);
     control->setTitle(text("boosterSecurityMechanismSegmentTitle2"), 1);
     updateInformationForCurrentSegmentIndex();
