@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the library into a temporary prefix, then, outside the source tree and against that prefix alone
 # (find_package(Kestrune) with CMAKE_PREFIX_PATH): builds and runs the example of README.md's section "Using the
-# library in an app", taken from its ```cmake and ```cpp blocks as written, and compiles one file that includes
-# every installed header (each resolves inside the prefix and the package's dependencies); KS_CHECK_EACH_HEADER=1
-# also compiles each installed header in a file of its own (it includes what it uses; a quarter of an hour of CPU
-# with an empty compiler cache, so not in CI). Builds the libraries in ${KS_BUILD_DIR:-build}, reusing what is built
-# there (in CI, the plain build's objects).
+# library in an app", taken from its ```cmake and ```cpp blocks as written; builds and runs it again with the other
+# compiler (clang++, against the package the g++ build installed: an installed header means one thing whoever
+# includes it), beside one more program that calls a function taking its caller's site (KSCallSite) and checks
+# what the library reports of it; and compiles one file that includes every installed header (each resolves inside
+# the prefix and the package's dependencies). KS_CHECK_EACH_HEADER=1 also compiles each installed header in a file
+# of its own (it includes what it uses; a quarter of an hour of CPU with an empty compiler cache, so not in CI).
+# Builds the libraries in ${KS_BUILD_DIR:-build}, reusing what is built there (in CI, the plain build's objects).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
@@ -39,6 +41,49 @@ cmake --build "$work/example-build"
 # Installed under another prefix than the build was configured with: the app names the resources' folder.
 echo "== the README's example"
 KESTRUNE_RESOURCES=$prefix/share/kestrune/resources timeout 60 "$work/example-build/kestrune-example"
+
+# The same example built with clang++ against the package the g++ build installed, and a program of its own that
+# calls a function taking a call site (a default argument filled in where it is called, read by the library): the
+# type must be the same on both sides, or the app does not link, or the library misreads the caller.
+bash scripts/install-deps.sh clang
+mkdir -p "$work/example-clang"
+cp "$work/example/CMakeLists.txt" "$work/example/main.cpp" "$work/example-clang/"
+cat >>"$work/example-clang/CMakeLists.txt" <<'CMAKE'
+
+add_executable(kestrune-call-site call-site.cpp)
+target_link_libraries(kestrune-call-site PRIVATE Kestrune::kestrune)
+CMAKE
+cat >"$work/example-clang/call-site.cpp" <<'CPP'
+// Two launches run and nothing is entered: KSFlowScope::current() guesses, and the library names its caller, the
+// site filled in here, in the fallback's report.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "gateway/KSFlowScope.h"
+
+int main() {
+    std::string reported;
+    kestrune::KSFlowScope::setFallbackTrap([&](const std::string& site, std::size_t) { reported = site; });
+    const auto older = kestrune::KSFlowScope::launch();
+    const auto newer = kestrune::KSFlowScope::launch();
+    const auto guessed = kestrune::KSFlowScope::current();  // the caller the report names: this line
+    const std::string expected = "main (call-site.cpp:" + std::to_string(__LINE__ - 1) + ")";
+    std::printf("The fallback named %s\n", reported.c_str());
+    if (guessed != newer || reported != expected) {
+        std::fprintf(stderr, "expected the newest launch and the caller \"%s\"\n", expected.c_str());
+        return 1;
+    }
+    return 0;
+}
+CPP
+CXX=clang++ cmake -S "$work/example-clang" -B "$work/example-clang-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    "${launcher[@]}" >/dev/null
+cmake --build "$work/example-clang-build"
+echo "== the README's example, built with clang++"
+KESTRUNE_RESOURCES=$prefix/share/kestrune/resources timeout 60 "$work/example-clang-build/kestrune-example"
+echo "== a call site, built with clang++"
+timeout 60 "$work/example-clang-build/kestrune-call-site"
 
 # Every installed header, in one file compiled against the package alone (and each in a file of its own if asked).
 mkdir -p "$work/headers/each"

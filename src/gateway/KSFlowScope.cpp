@@ -85,8 +85,8 @@ void KSFlowScope::setFallbackTrap(FallbackTrap trap) {
 
 void KSFlowScope::reportFallback(const KSCallSite& site, std::size_t launchesRunning) {
     const std::string file = site.file_name();
-    const std::string where = KSLogger::functionName(site.function_name()) + " (" +
-                              file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(site.line()) + ")";
+    const std::string where = std::string(site.function_name()) + " (" + file.substr(file.find_last_of('/') + 1) + ":" +
+                              std::to_string(site.line()) + ")";
     KSLogError("The flow scope was guessed at %@ while %lu launches run: bind the work to its owner or enter its "
                "owner's scope",
                where, launchesRunning);

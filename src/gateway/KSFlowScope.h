@@ -98,8 +98,8 @@ public:
     /// report of a fallback while launches overlap.
     static std::shared_ptr<KSFlowScope> current(KSCallSite site = KSCallSite::current());
     /// Runs (besides the ERROR line) when current() falls back while two or more launches run, with the caller
-    /// ("KSConfirmedChange::KSConfirmedChange (KSConfirmedChange.cpp:8)") and the number of launches running. Any
-    /// thread; null removes it. The tests install one that fails the running test.
+    /// ("KSConfirmedChange (KSConfirmedChange.cpp:8)": the bare name of its function, see KSCallSite) and the
+    /// number of launches running. Any thread; null removes it. The tests install one that fails the running test.
     using FallbackTrap = std::function<void(const std::string& site, std::size_t launchesRunning)>;
     static void setFallbackTrap(FallbackTrap trap);
 

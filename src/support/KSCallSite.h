@@ -3,28 +3,19 @@
 // something (a flow scope guessed, a report let through). Used as a defaulted last parameter,
 // `KSCallSite site = KSCallSite::current()`, it names the caller of the function that declares it.
 //
-// It is std::source_location where the standard library offers it, and the same small interface built on the
-// compiler's own call-site builtins where it does not (clang before 15 with libstdc++). The function's name is
-// then the bare name ("launchFlow") instead of the qualified one; the file and line are the same.
-
-#include <version>
-
-#if defined(__cpp_lib_source_location)
-#include <source_location>
-
-namespace kestrune {
-using KSCallSite = std::source_location;
-}  // namespace kestrune
-
-#else
-
+// It is a type of the library's functions' signatures, so it is the same class whichever compiler and standard
+// library include it (an app built with clang++ links against the library built with g++): built on the call-site
+// builtins both compilers have, whatever the standard library offers. The function's name is the bare name the
+// compiler gives ("launchFlow", "TestBody"; a constructor's is its class's, a lambda's "operator()", and g++ adds a
+// function template's arguments), not the qualified one; the column is not known (0), as g++ has no builtin for it.
 #include <cstdint>
 
 namespace kestrune {
 
 class KSCallSite {
 public:
-    static constexpr KSCallSite current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+    static constexpr KSCallSite current(const char* file = __builtin_FILE(),
+                                        const char* function = __builtin_FUNCTION(),
                                         std::uint_least32_t line = __builtin_LINE()) noexcept {
         KSCallSite site;
         site.file_ = file;
@@ -45,5 +36,3 @@ private:
 };
 
 }  // namespace kestrune
-
-#endif

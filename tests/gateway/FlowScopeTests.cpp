@@ -198,12 +198,15 @@ TEST(FlowScopeCurrentTest, TheFallbackIsTrappedWhileLaunchesOverlap) {
         if (row.entered) entered.emplace(launches.front());
         if (row.noScopeEntered) entered.emplace(nullptr);
         std::shared_ptr<KSFlowScope> answered;
+        std::string caller;  // the site the report names: the function's bare name, the file and the line
         if (row.otherThread) {
             platform::TaskEnvironment env;
             platform::DispatchQueue::global()->async([&] { answered = KSFlowScope::current(); });
+            caller = "operator() (FlowScopeTests.cpp:" + std::to_string(__LINE__ - 1) + ")";
             env.runUntilIdle();
         } else {
-            answered = KSFlowScope::current();  // the site the report names
+            answered = KSFlowScope::current();
+            caller = "TestBody (FlowScopeTests.cpp:" + std::to_string(__LINE__ - 1) + ")";
         }
         const auto reports = fallbacks.take();
         if (!row.reported) {
@@ -211,12 +214,7 @@ TEST(FlowScopeCurrentTest, TheFallbackIsTrappedWhileLaunchesOverlap) {
             continue;
         }
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_NE(reports[0].find(row.otherThread ? "FlowScopeTests.cpp:" : "TestBody (FlowScopeTests.cpp:"),
-                  std::string::npos)
-            << reports[0];
-        EXPECT_NE(reports[0].find("while " + std::to_string(row.open + row.ending) + " launches run"),
-                  std::string::npos)
-            << reports[0];
+        EXPECT_EQ(reports[0], caller + " while " + std::to_string(row.open + row.ending) + " launches run");
         EXPECT_EQ(answered, launches.back()) << "the guess is still the newest open launch";
     }
 }

@@ -7,7 +7,7 @@
 //
 //   kestrune::testing::FlowScopeFallbacks fallbacks;
 //   ...                                             // two launches, a use of the fallback
-//   EXPECT_THAT(fallbacks.take(), ElementsAre(HasSubstr("KSSession::reset")));
+//   EXPECT_THAT(fallbacks.take(), ElementsAre(HasSubstr("reset (KSSession.cpp:")));
 #include <mutex>
 #include <string>
 #include <vector>
