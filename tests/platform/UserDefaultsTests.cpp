@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -484,6 +485,7 @@ protected:
                 EXPECT_TRUE(seen.synchronized);
                 auto expected = before;
                 expected["settings/defaults.json.unreadable"] = before.at("settings/defaults.json");
+                expected["settings/defaults.json"] = "mode " + std::to_string(S_IFREG | 0600);  // a new file
                 EXPECT_EQ(after, expected);
                 EXPECT_EQ(JSON::parse(contentsOf(settings), nullptr, false), (JSON{{"k", "new"}}));
                 break;
@@ -576,6 +578,180 @@ TEST_F(PlatformUserDefaultsPathTest, ADeviceAtThePathIsLeftAsItIs) {
          Expect::LeftAlone, ""},
     };
     for (const auto& c : cases) check(c);
+}
+
+// The settings file the defaults make is their user's alone, whatever the umask: a first one, and one made after
+// an unreadable file was set aside (which keeps the permissions it had).
+TEST_F(PlatformUserDefaultsTest, ANewSettingsFileIsTheOwnersAlone) {
+    struct UsualUmask {  // the common umask for the test, the process's own again after it
+        mode_t before = ::umask(022);
+        ~UsualUmask() { ::umask(before); }
+    } usualUmask;
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;  // what stands at the path first; nothing: no file, nor its folder
+    };
+    const Case cases[] = {{"a first file", std::nullopt}, {"a file after an unreadable one", "{\"a\": 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        if (c.before) {
+            writeFile(*c.before);
+            ::chmod(file.c_str(), 0644);
+        }
+        UserDefaults defaults(file);
+        defaults.setInteger(3, "a");
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(UserDefaults(file).integerForKey("a"), 3);
+        if (c.before) {
+            ASSERT_EQ(::stat((file + ".unreadable").c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0644u) << "the file set aside keeps its permissions";
+        }
+    }
+}
+
+// A write keeps the file's group as well as its permissions: a writer in the file's group gives it back; a
+// writer outside it cannot, and the file is still written (in the writer's group); root keeps the owner too.
+// Each write runs in a child process that takes the writer's ids, so the test needs root to make them.
+TEST_F(PlatformUserDefaultsTest, AWriteKeepsTheFilesGroupAndPermissions) {
+    if (::geteuid() != 0) GTEST_SKIP() << "writing as other users (setuid, setgid, setgroups) takes root";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
+    constexpr gid_t kShared = 50;  // the group the settings are shared with
+    // What the child answers: 0 when it read the values and wrote the change without a warning.
+    enum : int { kWritten = 0, kNotRead = 1, kNotWritten = 2, kWarned = 3, kNoIds = 4, kUnreachable = 5 };
+    struct Case {
+        const char* name;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t mode;
+        uid_t writer;  // 0: root, as the test runs
+        std::vector<gid_t> writerGroups;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+    };
+    const Case cases[] = {
+        {"a writer in the file's group", 0, kShared, 0660, kNobody, {kShared}, kNobody, kShared},
+        {"a writer outside the file's group", kNobody, kShared, 0640, kNobody, {}, kNobody, kNogroup},
+        {"root writing someone's file", kNobody, kShared, 0640, 0, {}, kNobody, kShared},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        writeFile(kValid.dump());
+        const fs::path folder = fs::path(file).parent_path();
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // the writer makes its temporary file there
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            if (c.writer != 0 && (::setgroups(c.writerGroups.size(), c.writerGroups.data()) != 0 ||
+                                  ::setgid(kNogroup) != 0 || ::setuid(c.writer) != 0))
+                ::_exit(kNoIds);
+            if (::access(folder.c_str(), W_OK | X_OK) != 0) ::_exit(kUnreachable);
+            warnings.clear();
+            UserDefaults defaults(file);
+            if (defaults.integerForKey("a") != 1) ::_exit(kNotRead);
+            defaults.setString("new", "k");
+            if (!defaults.synchronize()) ::_exit(kNotWritten);
+            ::_exit(warnings.empty() ? kWritten : kWarned);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        if (WEXITSTATUS(status) == kNoIds) GTEST_SKIP() << "this system refuses to change the ids of a process";
+        if (WEXITSTATUS(status) == kUnreachable)
+            GTEST_SKIP() << "the temporary folder " << dir << " cannot be reached by another user";
+        ASSERT_EQ(WEXITSTATUS(status), kWritten);
+
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_gid, c.groupAfter);
+        EXPECT_EQ(after.st_uid, c.ownerAfter);
+        JSON expected = kValid;
+        expected["k"] = "new";
+        EXPECT_EQ(JSON::parse(contentsOf(file), nullptr, false), expected);
+        EXPECT_EQ(filesInFolder(), std::vector<std::string>{"defaults.json"}) << "no temporary file left";
+    }
+}
+
+// How many file descriptors the process holds.
+std::size_t openDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+constexpr bool underASanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// A read that fails closes what it opened, whether it fails with an error (here an I/O error) or by throwing (a
+// file too big for the memory left). The settings are then left alone for the run.
+TEST_F(PlatformUserDefaultsTest, AFailedReadClosesTheFile) {
+    {
+        // Reading the process's own memory from its start fails with EIO; the file is a plain one.
+        const std::size_t before = openDescriptors();
+        UserDefaults defaults("/proc/self/mem");
+        EXPECT_EQ(openDescriptors(), before);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("(it cannot be read: Input/output error)"), std::string::npos) << warnings[0];
+    }
+    // The sanitizers reserve far more address space than a limit on it leaves room for.
+    if (underASanitizer()) GTEST_SKIP() << "a limit on the address space does not work under a sanitizer";
+    // The memory runs out in a child process whose address space is limited to a little more than it uses, while
+    // it reads a (sparse) file larger than that.
+    fs::create_directories(fs::path(file).parent_path());
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{64} << 20), 0);
+        ::close(fd);
+    }
+    enum : int { kClosed = 0, kLeaked = 1, kReadWell = 2, kNoLimit = 3 };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child == 0) {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (8 << 20);
+        const rlimit tight{limit, limit};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &tight) != 0) ::_exit(kNoLimit);
+        warnings.clear();
+        const std::size_t before = openDescriptors();
+        bool failed = false;
+        {
+            UserDefaults defaults(file);
+            failed = warnings.size() == 1 && warnings[0].find("(it cannot be read: Cannot allocate memory)") !=
+                                                 std::string::npos;
+        }
+        ::_exit(!failed ? kReadWell : openDescriptors() == before ? kClosed : kLeaked);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    if (WEXITSTATUS(status) == kNoLimit) GTEST_SKIP() << "the address space cannot be limited here";
+    EXPECT_NE(WEXITSTATUS(status), kReadWell) << "the read did not run out of memory";
+    EXPECT_EQ(WEXITSTATUS(status), kClosed);
 }
 
 }  // namespace

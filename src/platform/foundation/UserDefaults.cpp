@@ -16,6 +16,8 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -55,6 +57,30 @@ void warn(const std::string& line) {
 }
 
 std::string lastError() { return std::strerror(errno); }
+
+// An open file descriptor, closed when it goes out of scope however that happens (a read that throws included).
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    ~Descriptor() {
+        const int saved = errno;  // the caller may still be reading why something failed
+        close();
+        errno = saved;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const noexcept { return fd_; }
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    /// Closes it now: 0, or -1 with errno set.
+    int close() noexcept {
+        const int fd = std::exchange(fd_, -1);
+        return fd >= 0 ? ::close(fd) : 0;
+    }
+
+private:
+    int fd_;
+};
 
 // Errors that say nothing about the file itself: no descriptor or memory left now, a device that failed once, a
 // signal. The file is left as it is, and nothing is written over it (its values were not read).
@@ -131,20 +157,16 @@ FileRead readFileOrThrow(const std::string& path) {
         return read;
     }
     // Not blocking, not taking a terminal: what stands there may change between the look and the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        const std::string why = "it cannot be opened: " + lastError();
-        return isPassingError(errno) ? leftAlone(why) : keptAside(why);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.isOpen()) {
+        const int openError = errno;
+        const std::string why = "it cannot be opened: " + std::string(std::strerror(openError));
+        return isPassingError(openError) ? leftAlone(why) : keptAside(why);
     }
-    std::optional<std::string> text;
-    int readError = 0;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return leftAlone(kindOf(status));
-    }
-    text = readAll(fd);
-    readError = errno;
-    ::close(fd);
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return leftAlone(kindOf(status));
+    const std::optional<std::string> text = readAll(fd.get());  // may throw (a file too big for the memory left)
+    const int readError = errno;
+    fd.close();
     if (!text) return leftAlone("it cannot be read: " + std::string(std::strerror(readError)));
     FileRead read;
     if (text->find_first_not_of(" \t\r\n") == std::string::npos) return read;
@@ -164,6 +186,8 @@ FileRead readFile(const std::string& path) {
     try {
         return readFileOrThrow(path);
     } catch (const std::bad_alloc&) {
+        return leftAlone("it cannot be read: " + std::string(std::strerror(ENOMEM)));
+    } catch (const std::length_error&) {  // more text than a string can hold
         return leftAlone("it cannot be read: " + std::string(std::strerror(ENOMEM)));
     }
 }
@@ -247,15 +271,51 @@ bool writeAll(int fd, const std::string& text) {
 
 // Makes the rename in `folder` last: the folder's entry is on the disk once this answers.
 void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    const Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isOpen()) ::fsync(fd.get());
 }
+
+bool mayNotGive(int error) { return error == EPERM || error == EINVAL; }
+
+// Gives the new file open at `fd` the owner and group of the file it replaces, as far as the writer may: root
+// gives both; another writer gives the group when it is one of the writer's groups. An owner or group the writer
+// may not give (EPERM; EINVAL for an id this system cannot name) stays as the system gave it (the writer's, or
+// the folder's group), and the write goes on. False, errno set, when something else failed.
+bool keepOwner(int fd, const struct stat& was) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    const bool root = ::geteuid() == 0;
+    const bool ownerDiffers = root && now.st_uid != was.st_uid;
+    if (!ownerDiffers && now.st_gid == was.st_gid) return true;
+    if (::fchown(fd, ownerDiffers ? was.st_uid : static_cast<uid_t>(-1), was.st_gid) == 0) return true;
+    if (!mayNotGive(errno)) return false;
+    if (ownerDiffers && now.st_gid != was.st_gid) {  // the owner could not be given: the group alone, then
+        if (::fchown(fd, static_cast<uid_t>(-1), was.st_gid) == 0 || mayNotGive(errno)) return true;
+        return false;
+    }
+    return true;
+}
+
+// Removes the temporary file when the write does not get as far as renaming it (a failure or an exception).
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    /// It was renamed: nothing is left to remove.
+    void release() noexcept { path_.clear(); }
+
+private:
+    std::string path_;
+};
 
 // Temporary file next to the file, then rename over it: readers see the old or the new file whole. Answers why
 // the file could not be written, or nothing. A file the user made read-only is left as it is, and so is anything
-// that is not a plain file; a symbolic link stays a link, its target is written; the file keeps its permissions.
+// that is not a plain file; a symbolic link stays a link, its target is written; the file keeps its permissions
+// and group (its owner too when root writes), and a new file is the writer's own, 0600.
 std::optional<std::string> writeFileAtomically(const std::string& path, const JSON& values) {
     static std::atomic<unsigned> counter{0};
     std::string text;
@@ -276,31 +336,21 @@ std::optional<std::string> writeFileAtomically(const std::string& path, const JS
     if (exists && ::access(file->c_str(), W_OK) != 0) return "it is read-only";
     const std::string temporary =
         *file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    // An existing file's permissions from the start (no moment in which others may read more), a new one's from
-    // the process's umask.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-    if (fd < 0) return error ? error.message() : lastError();
-    bool ok = !exists || ::fchmod(fd, status.st_mode & 07777) == 0;
-    // Root writing someone's settings leaves them theirs (elsewhere the new file is the writer's, as it must be).
-    if (ok && exists && ::geteuid() == 0 && (status.st_uid != 0 || status.st_gid != 0))
-        ok = ::fchown(fd, status.st_uid, status.st_gid) == 0;
-    ok = ok && writeAll(fd, text);
-    ok = ok && ::fsync(fd) == 0;
-    why = ok ? "" : lastError();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = lastError();
-    }
-    if (ok && std::rename(temporary.c_str(), file->c_str()) != 0) {
-        ok = false;
-        why = lastError();
-    }
-    if (ok) {
-        syncFolder(target.parent_path());
-        return std::nullopt;
-    }
-    std::remove(temporary.c_str());
-    return why;
+    // The temporary file is the writer's alone from the start, so no one else may read it at any moment; the
+    // owner and group are given before the permissions (a change of owner or group may clear the set-id bits).
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.isOpen()) return error ? error.message() : lastError();
+    TemporaryFile made(temporary);
+    bool ok = !exists || keepOwner(fd.get(), status);
+    ok = ok && ::fchmod(fd.get(), exists ? status.st_mode & 07777 : 0600) == 0;
+    ok = ok && writeAll(fd.get(), text);
+    ok = ok && ::fsync(fd.get()) == 0;
+    if (!ok) return lastError();
+    if (fd.close() != 0) return lastError();
+    if (std::rename(temporary.c_str(), file->c_str()) != 0) return lastError();
+    made.release();
+    syncFolder(target.parent_path());
+    return std::nullopt;
 }
 
 }  // namespace

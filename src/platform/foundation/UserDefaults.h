@@ -2,7 +2,10 @@
 // User defaults: small settings by key (integers, booleans, strings, JSON values) that survive the process.
 // Every change is written at once to one JSON file, atomically (a temporary file next to it, then a rename, and
 // the folder synced), so a crash never leaves half a file behind. The file keeps its permissions (a 0600 file
-// stays 0600); a symbolic link stays a link, and the file it leads to is the one written.
+// stays 0600) and its group: a writer gives the group back when it belongs to it, and otherwise the file takes
+// the group the system gives it (the writer's), the write going on all the same; root keeps the owner too. A new
+// file (one made after an unreadable one was set aside included) is 0600, its user's alone. A symbolic link stays
+// a link, and the file it leads to is the one written.
 //
 //   auto& defaults = platform::UserDefaults::standard();
 //   defaults.setInteger(2, "com.quillon.lindhaven.deviceListGrouping");
