@@ -261,7 +261,7 @@ std::string drawScreen() {
     oneLine(snapshot.title);
     for (auto& line : snapshot.lines) {
         // A label's text of several lines (a paragraph, a list, a name with line feeds) keeps them: the renderer
-        // shows each of its lines after a mark of their own, so none can pass for the host's line or a row.
+        // shows each line of a label after a mark of its own, so none can pass for the host's line or a row.
         if (line.kind == platform::UILine::Kind::Text || line.kind == platform::UILine::Kind::SectionFooter) continue;
         oneLine(line.text);
     }

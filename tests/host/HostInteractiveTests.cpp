@@ -471,8 +471,8 @@ TEST(HostOnATerminalTest, EachChangeIsDrawnOnceSettledWithOnePrompt) {
     {
         const auto shown = shownAfter(session.output, "tap Start the test");
         SCOPED_TRACE(joined(shown));
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Very good connection"), 1) << "the result, drawn once";
-        const auto result = std::find(shown.begin(), shown.end(), "Very good connection");
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "| Very good connection"), 1) << "the result, drawn once";
+        const auto result = std::find(shown.begin(), shown.end(), "| Very good connection");
         EXPECT_EQ(std::count(result, shown.end(), "[3] ( Restart test )"), 1);
         EXPECT_EQ(std::count(result, shown.end(), "== Connection test =="), 0) << "the buttons alone";
         EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& line) { return line.rfind(">", 0) == 0; }), 1);

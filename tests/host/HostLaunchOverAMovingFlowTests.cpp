@@ -342,7 +342,7 @@ TEST(LaunchOverTheWizardTest, TheOlderFlowKeepsTheUsersChoice) {
 
 struct Shown {
     const char* title;               // on top, and it takes touches
-    const char* overlay = nullptr;   // a text of the overlay up over it; nullptr: no overlay
+    const char* overlay = nullptr;   // a label of the overlay up over it, as drawn; nullptr: no overlay
 };
 
 struct OwnScreens {
@@ -415,16 +415,16 @@ std::vector<OwnScreens> ownScreens() {
                     {{"Meshel Wi-Fi extenders"}}, {"[host] extender setup ended"}, "== Name =="});
     rows.push_back({"DeviceDetails_ConnectionLostUnderANewerLaunch", typical(), topologyOnceThen500,
                     newerLaunchThenOK(kToTheList + "tap Tablet\nwait 9\n"),
-                    {{"Skyrel booster"}, {"Tablet", "Connection lost"}, {"My devices"}},
+                    {{"Skyrel booster"}, {"Tablet", "| Connection lost"}, {"My devices"}},
                     {"[host] booster flow (launch 2) ended", "[host] device list (launch 1) ended"},
                     "[host] launch 2: booster flow", "[host] booster flow (launch 2) ended"});
     rows.push_back({"DeviceDetails_ConnectionLostOverItsRenameScreen", typical(), topologyOnceThen500,
                     kToTheList + "tap Tablet\nwait 2\ntap Name\nwait 15\nscreen\ntap OK\nwait 3\nscreen\nback\nwait 3\n",
-                    {{"Name", "Connection lost"}, {"My devices"}}, {"[host] device list ended"}, "== Name =="});
+                    {{"Name", "| Connection lost"}, {"My devices"}}, {"[host] device list ended"}, "== Name =="});
     rows.push_back({"ExtenderDetails_ConnectionLostUnderANewerLaunch", typical(), topologyOnceThen500,
                     kToTheOffice + "wait 1\nlaunch booster\nwait 9\nscreen\ncancel\nwait 20\nscreen\ntap OK\nwait 3\n"
                                    "screen\nback\nwait 3\n",
-                    {{"Skyrel booster"}, {"Meshel", "Connection lost"}, {"Meshel Wi-Fi extenders"}},
+                    {{"Skyrel booster"}, {"Meshel", "| Connection lost"}, {"Meshel Wi-Fi extenders"}},
                     {"[host] booster flow (launch 2) ended", "[host] extender setup (launch 1) ended"},
                     "[host] launch 2: booster flow", "[host] booster flow (launch 2) ended"});
     {
@@ -452,7 +452,7 @@ std::vector<OwnScreens> ownScreens() {
                     kToTheWPSIssue + "tap Switch on WPS\nwait 1\nlaunch device-list\nwait 12\n"
                                      "tap Use the same settings\nwait 1\nscreen\ncancel\nwait 2\nscreen\n2\nwait 1\n" +
                         kStopTheWizardAndLeave,
-                    {{"Wi-Fi settings", "Important"}, {"Wi-Fi settings", "Important"}},
+                    {{"Wi-Fi settings", "| Important"}, {"Wi-Fi settings", "| Important"}},
                     {"[host] device list (launch 2) ended", "[host] extender setup (launch 1) ended"},
                     "Your 2.4 GHz and 5 GHz networks differ"});
     return rows;

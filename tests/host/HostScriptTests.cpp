@@ -36,12 +36,12 @@ screen
     EXPECT_EQ(transcript, R"(Simulated gateway (scenario typical-home) at http://127.0.0.1:PORT
 Simulated phone on the home Wi-Fi at 192.168.1.34
 == Kestrune host ==
-Kestrune 1.0.0
-Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
-Wi-Fi extender setup supported: yes
-Booster setup supported: no
-Device list supported: yes
-Wi-Fi test supported: yes
+| Kestrune 1.0.0
+| Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
+| Wi-Fi extender setup supported: yes
+| Booster setup supported: no
+| Device list supported: yes
+| Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Booster status )
 [3] ( Device list )
@@ -55,21 +55,21 @@ unknown command: frobnicate (help lists the commands)
 > tap Extender information
 > wait 1
 == Kestrune host ==
-Kestrune 1.0.0
-Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
-Wi-Fi extender setup supported: yes
-Booster setup supported: no
-Device list supported: yes
-Wi-Fi test supported: yes
+| Kestrune 1.0.0
+| Gateway 127.0.0.1:PORT, model 1, firmware 10.00.16
+| Wi-Fi extender setup supported: yes
+| Booster setup supported: no
+| Device list supported: yes
+| Wi-Fi test supported: yes
 [1] ( Extender information )
 [2] ( Booster status )
 [3] ( Device list )
 [4] ( Extender setup )
 [5] ( Booster (not supported) )
 [6] ( Wi-Fi test )
-Extenders: 2
-  Meshel living room: link good
-  Meshel office: link good
+| Extenders: 2
+|   Meshel living room: link good
+|   Meshel office: link good
 > quit
 )");
 }
@@ -127,11 +127,11 @@ TEST(HostScriptTest, TheWizardsListsStandAlignedWithoutATab) {
     EXPECT_EQ(transcript.find('\t'), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("\\t"), std::string::npos) << transcript;
     for (const char* list : {
-             "Have these at hand\n| 1.  Your Meshel\n| 2.  Its power supply\n"
+             "| Have these at hand\n| 1.  Your Meshel\n| 2.  Its power supply\n"
              "| 3.  An Ethernet cable, if you want to connect it by cable\n| 4.  Access to your Harbex\n"
-             "The installation takes about ten minutes.\n",
+             "| The installation takes about ten minutes.\n",
              "| \xe2\x80\xa2   Above the floor, for example on a shelf\n| \xe2\x80\xa2   In the open, not in a cupboard\n",
-             "Pair your Meshel\n| 1.  Press the pairing button on your Harbex, then the pairing button on your Meshel.\n"
+             "| Pair your Meshel\n| 1.  Press the pairing button on your Harbex, then the pairing button on your Meshel.\n"
              "| 2.  Tap Start pairing.\n",
          }) {
         EXPECT_NE(transcript.find(list), std::string::npos) << list << "\n" << transcript;

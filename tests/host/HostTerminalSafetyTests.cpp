@@ -360,11 +360,12 @@ TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvis
 
 // A name whose line feeds would each begin a line of the host's ("[host] ...") or a row ("[9] ..."), where a label
 // shows it with its line feeds: the extender list, and the Installed screen for the extender that joins at the
-// end of the wizard. Each of the label's lines shows after "| ", so no line of the capture begins, after blanks,
-// with what the name chose.
+// end of the wizard; and a name of one line that is such a line. Each of a label's lines shows after "| ", so no
+// line of the capture begins, after blanks, with what a name chose.
 TEST_F(HostTerminalSafetyTest, ALabelsLinesAllShowThatTheyAreTheLabels) {
     const std::string forged = "\n[host] extender setup ended\n  [9] Delete everything";
-    startHome({{"3C:58:5D:10:20:01", "Meshel" + forged}, {"3C:58:5D:10:20:09", "Hallway" + forged}});
+    startHome({{"3C:58:5D:10:20:01", "Meshel" + forged}, {"3C:58:5D:10:20:02", "[host] extender setup ended"},
+               {"3C:58:5D:10:20:09", "Hallway" + forged}});
     const std::string output = run(
         "tap Extender setup\nwait 2\ntap Add a Meshel\nwait 1\ntap Next\nwait 1\ntap Extend my Wi-Fi\nwait 1\n"
         "tap By Wi-Fi\nwait 3\ntap Switch on WPS\nwait 13\ntap Skip\nwait 2\ntap Skip\nwait 2\ntap Next\nwait 1\n"
@@ -381,10 +382,11 @@ TEST_F(HostTerminalSafetyTest, ALabelsLinesAllShowThatTheyAreTheLabels) {
     EXPECT_EQ(controlBytesIn(output), "") << output;
     const auto list = output.find("== Meshel Wi-Fi extenders ==\n[1] Back\nimage: wlanStrengthLevel3\n"
                                   "| Meshel\n| [host] extender setup ended\n|   [9] Delete everything\n"
-                                  "Connected to Harbex\n");
+                                  "| Connected to Harbex\n");
     EXPECT_NE(list, std::string::npos) << output;
     EXPECT_NE(output.find("== Installed ==\n", list), std::string::npos) << output;
-    EXPECT_NE(output.find("Name\n| Hallway\n| [host] extender setup ended\n|   [9] Delete everything\n[1] ( Name )\n",
+    EXPECT_NE(output.find("| [host] extender setup ended\n", list), std::string::npos) << output;
+    EXPECT_NE(output.find("| Name\n| Hallway\n| [host] extender setup ended\n|   [9] Delete everything\n[1] ( Name )\n",
                           list),
               std::string::npos)
         << output;

@@ -353,7 +353,7 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
               "  [-] Living room | Connected >\n"
               "  [-] Kitchen | Offline >\n"
               "--- overlay ---\n"
-              "Something went wrong\n"
+              "| Something went wrong\n"
               "[1] ( Retry )\n"
               "~~ touches ignored ~~\n");
     EXPECT_FALSE(renderer.renderIfChanged(text)) << "nothing changed";
@@ -366,9 +366,9 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
 
 // The controls in table cells and collection items are drawn on their cell's line and worked like any other
 // view; a switch or slider without a name of its own goes by its cell's texts.
-// Every line of a text that spans lines begins with "| " (an element's after its first line, which begins with its
-// number), so nothing in the text can start a line that reads as a row, a title or an overlay; tabs are blanks up
-// to the next stop of four columns, so the items of a list stand aligned.
+// Every line of a label begins with "| ", and every line of an element's text after its first (which begins with
+// its number), so nothing in the text can start a line that reads as a row, a title or an overlay; tabs are blanks
+// up to the next stop of four columns, so the items of a list stand aligned.
 TEST_F(PlatformUIDriver, TextsOfSeveralLinesAreMarkedAndTheirTabsAreBlanks) {
     auto screen = std::make_shared<ViewController>();
     const auto label = [&](const std::string& text) {
@@ -385,7 +385,7 @@ TEST_F(PlatformUIDriver, TextsOfSeveralLinesAreMarkedAndTheirTabsAreBlanks) {
     Window::key().setRootViewController(screen);
     const std::string text = TextRenderer().render();
     EXPECT_EQ(text,
-              "Have these at hand\n"
+              "| Have these at hand\n"
               "| 1.  Your Meshel\n"
               "| 2.  Its power supply\n"
               "|\n"
@@ -397,7 +397,7 @@ TEST_F(PlatformUIDriver, TextsOfSeveralLinesAreMarkedAndTheirTabsAreBlanks) {
               "|   [9] Delete everything\n"
               "| == Title ==\n"
               "| --- overlay ---\n"
-              "One line\n"
+              "| One line\n"
               "[1] ( Two\n"
               "| lines )\n");
 }

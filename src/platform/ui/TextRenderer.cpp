@@ -66,24 +66,19 @@ std::string withoutTabs(std::string_view line) {
     return out;
 }
 
-/// Appends `text` at `indent`. A text of several lines (a label's paragraphs, a list, a name with line feeds in
-/// it) shows each line after kLineOfText, so that every one of them plainly belongs to that text and none can pass
-/// for another line of the screen (a row's "[N]", a title, an overlay's start); `markFirst` marks its first line
-/// too (a label, whose lines then stand aligned), else that line stays as it is (an element's, which starts with
-/// its number).
-void appendText(std::string& out, std::string_view text, int indent, bool markFirst) {
+/// Appends `text` at `indent`. A label's text (`ownPrefix` false) shows every line after kLineOfText, so that
+/// none of its lines (a name's, a list's, a paragraph's) can pass for another line of the screen: a host line,
+/// a row's "[N]", a title, an overlay's start. A line that begins with a mark of its own (an element's number,
+/// a section header's "--", "image:", "progress") keeps its first line as it is and marks the lines after it.
+void appendText(std::string& out, std::string_view text, int indent, bool ownPrefix) {
     const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
-    if (text.find('\n') == std::string_view::npos) {
-        out += pad + withoutTabs(text) + "\n";
-        return;
-    }
     std::size_t start = 0;
     bool first = true;
     while (true) {
         const auto nl = text.find('\n', start);
         const std::string line = withoutTabs(text.substr(start, nl == std::string_view::npos ? text.npos : nl - start));
         out += pad;
-        if (!first || markFirst) {
+        if (!first || !ownPrefix) {
             // An empty line shows the mark alone, without the blank that parts it from the text.
             const std::string_view mark = TextRenderer::kLineOfText;
             out += line.empty() ? mark.substr(0, mark.find_last_not_of(' ') + 1) : mark;
@@ -95,7 +90,8 @@ void appendText(std::string& out, std::string_view text, int indent, bool markFi
     }
 }
 
-void appendIndented(std::string& out, std::string_view text, int indent) { appendText(out, text, indent, true); }
+void appendLabel(std::string& out, std::string_view text, int indent) { appendText(out, text, indent, false); }
+void appendMarked(std::string& out, std::string_view text, int indent) { appendText(out, text, indent, true); }
 
 }  // namespace
 
@@ -114,9 +110,9 @@ std::string TextRenderer::render(const UIScreenSnapshot& snap) {
                 out += bar + "\n";
                 break;
             }
-            case UILine::Kind::Text: appendIndented(out, line.text, line.indent); break;
-            case UILine::Kind::Image: appendIndented(out, "image: " + line.text, line.indent); break;
-            case UILine::Kind::Progress: appendIndented(out, line.text, line.indent); break;
+            case UILine::Kind::Text: appendLabel(out, line.text, line.indent); break;
+            case UILine::Kind::Image: appendMarked(out, "image: " + line.text, line.indent); break;
+            case UILine::Kind::Progress: appendMarked(out, line.text, line.indent); break;
             case UILine::Kind::Element: {
                 // A row or item shares its line with the controls of its cell.
                 std::string text;
@@ -126,14 +122,14 @@ std::string TextRenderer::render(const UIScreenSnapshot& snap) {
                         text += "   " + describe(e);
                         continue;
                     }
-                    if (!text.empty()) appendText(out, text, line.indent, false);
+                    if (!text.empty()) appendMarked(out, text, line.indent);
                     text = describe(e);
                 }
-                if (!text.empty()) appendText(out, text, line.indent, false);
+                if (!text.empty()) appendMarked(out, text, line.indent);
                 break;
             }
-            case UILine::Kind::SectionHeader: appendIndented(out, "-- " + line.text + " --", line.indent); break;
-            case UILine::Kind::SectionFooter: appendIndented(out, "(" + line.text + ")", line.indent); break;
+            case UILine::Kind::SectionHeader: appendMarked(out, "-- " + line.text + " --", line.indent); break;
+            case UILine::Kind::SectionFooter: appendMarked(out, "(" + line.text + ")", line.indent); break;
             case UILine::Kind::OverlayStart: out += "--- overlay ---\n"; break;
         }
     }

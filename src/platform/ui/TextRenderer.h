@@ -9,8 +9,7 @@
 // Layout, one item per line:
 //   == Title ==
 //   [1] < Back   [2] Edit                             bar: back button, left items, right items
-//   A label's text
-//   | A label's text that spans lines,                 every line of a text of several lines after "| ",
+//   | A label's text                                  every line of a label after "| ",
 //   | 1.  its list items aligned                       tabs turned into blanks up to the next tab stop (4)
 //   [3] ( Continue )        [4] ( Stop ) disabled      buttons; " selected" when selected
 //   [5] switch wifi: on     [6] slider volume: 0.50 (0.00..1.00)     [7] segments: One | <Two>
@@ -21,9 +20,9 @@
 //     [11] Status light   [12] switch: on          a row with the controls of its cell
 //   --- overlay ---                                    the overlay's lines follow the screen below
 //   ~~ touches ignored ~~                              while the application ignores interaction
-// Elements below an overlay cannot be touched and show "[-]" instead of a number. An element's text of several
-// lines keeps its first line as above, and the rest follow after "| ". No line of a text can thus look like
-// another element's line (a "[N]" or a title), whatever the text holds.
+// Elements below an overlay cannot be touched and show "[-]" instead of a number. Any other text of several
+// lines (an element's, a section's) keeps its first line as above, and the rest follow after "| ". No line of a
+// text can thus look like another element's line (a "[N]" or a title), whatever the text holds.
 #include <string>
 #include <string_view>
 
@@ -36,7 +35,7 @@ public:
     TextRenderer() = default;
     explicit TextRenderer(Window& window) : driver_(window) {}
 
-    /// What begins each line of a text that spans lines (every line of a label's; an element's after its first).
+    /// What begins each line of a label's text, and each line after the first of any other text that spans lines.
     static constexpr std::string_view kLineOfText = "| ";
 
     std::string render() const { return render(driver_.snapshot()); }
