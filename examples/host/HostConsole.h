@@ -9,7 +9,8 @@
 // time-out) and jumps again once nothing is. Interactive mode runs on real time: the main run loop sleeps until
 // there is work (a typed line, an answer, a timer), and each time it has nothing left to do the screen is drawn
 // if it changed, once the screen change under way (if any: what the screen marks "touches ignored") has ended;
-// a change of a few neighbouring lines (a percent, a pair of buttons) is drawn as those lines alone. A typed
+// a change of a few neighbouring lines (a percent, a pair of buttons) is drawn as those lines alone; a search (or
+// its cancel) is drawn once the list it filters, built off the main thread, has landed (at most a second). A typed
 // "wait N" holds the console for N seconds, drawing the screen as it changes. The prompt comes again once a
 // command is done, and a line read is taken as the answer of a prompt drawn for it, shown after it: lines pasted
 // or typed ahead wait for their own prompts. On a terminal the console reads the keys itself and shows what is
