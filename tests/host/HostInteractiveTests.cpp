@@ -320,11 +320,14 @@ public:
             ::dup2(fd, 1);
             ::dup2(fd, 2);
             if (fd > 2) ::close(fd);
-            if (ignoreInterrupt) {
-                struct sigaction ignore {};
-                ignore.sa_handler = SIG_IGN;
-                ::sigaction(SIGINT, &ignore, nullptr);
-            }
+            // SIGINT as asked, whatever the test runner was given (a background job's is ignored); no signal
+            // blocked.
+            struct sigaction interrupt {};
+            interrupt.sa_handler = ignoreInterrupt ? SIG_IGN : SIG_DFL;
+            ::sigaction(SIGINT, &interrupt, nullptr);
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             const rlimit noCore{0, 0};  // a session ended by abort leaves no core file behind
             ::setrlimit(RLIMIT_CORE, &noCore);
             ::execve(program.c_str(), argv.data(), envp.data());
