@@ -4,26 +4,19 @@
 #include <atomic>
 
 #include <cstdlib>
-#include <deque>
-#include <iostream>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <thread>
 #include <utility>
 
-#include <csignal>
-#include <cerrno>
-#include <termios.h>
-#include <unistd.h>
-
+#include "platform/foundation/Activity.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 
+#include "HostKeys.h"
 #include "HostNumbers.h"
 #include "HostOutput.h"
 
@@ -61,6 +54,8 @@ constexpr double kLongestWait = 24 * 3600;
 
 // How long a transition may hold the interactive screen back before it is drawn as it stands.
 constexpr platform::TimeInterval kLongestUndrawnTransition = 1.0;
+// How often a console that waits for a search's list to land looks again.
+constexpr platform::TimeInterval kSearchLookAgain = 0.02;
 // How long lines that took the prompt down must have stopped coming before it is drawn again.
 constexpr double kPromptQuiet = 0.15;
 // The most neighbouring lines a change may touch to be drawn as those lines alone.
@@ -188,6 +183,15 @@ bool HostConsole::showSettled() {
         if (now - *busySince_ < kLongestUndrawnTransition) return false;
     } else {
         busySince_.reset();
+    }
+    if (searchSince_) {
+        if (!platform::activity::isIdle() && now - *searchSince_ < kLongestUndrawnTransition) {
+            // Looked at again shortly: the work that lands posts to the main queue, but may still count as busy
+            // when the main thread gets to it.
+            platform::Clock::scheduleAfter(kSearchLookAgain, [] { platform::RunLoop::wakeUp(); });
+            return false;
+        }
+        searchSince_.reset();
     }
     bool drew = false;
     std::string text = drawScreen();
@@ -406,6 +410,10 @@ bool HostConsole::execute(const std::string& rawLine) {
         return true;
     }
     const Outcome outcome = run(command, rest, line);
+    // The list a search filters is built off the main thread and lands after the field has changed: the screen
+    // is drawn once, with it.
+    if (interactive_ && outcome.kind == Outcome::Kind::Done && (command == "search" || line == "cancel search"))
+        searchSince_ = platform::Clock::now();
     switch (outcome.kind) {
         case Outcome::Kind::Unknown:
             out_ << "unknown command: " << escapeWithinLine(line) << " (help lists the commands)\n";
@@ -457,237 +465,25 @@ int HostConsole::runScript(std::istream& in) {
     return 0;
 }
 
-// The lines the reader thread has read and the console has not taken yet, and (keys read from a terminal) the
-// line being typed.
-struct HostConsole::Input {
-    std::mutex mutex;
-    std::deque<std::string> lines;
-    std::string typed;
-    bool ended = false;  // the input has ended: no line follows those held
-    bool terminalEchoes = false;  // the terminal shows each line as typed, and its end
-    bool ready() {
-        std::lock_guard lock(mutex);
-        return ended || !lines.empty();
-    }
-    /// The first line not taken yet, with `shown` set to whether a writer showed it as the prompt's answer (the
-    /// caller writes it otherwise). The text typed for the next prompt then waits for that prompt.
-    std::optional<std::string> take(bool* shown) {
-        std::lock_guard lock(mutex);
-        if (lines.empty()) return std::nullopt;
-        auto line = std::move(lines.front());
-        lines.pop_front();
-        *shown = terminalEchoes || answerPrompt(line);
-        setPromptInput(lines.empty() ? typed : lines.front());
-        return line;
-    }
-};
-
-namespace {
-
-// The terminal the console reads keys from, one at a time and not echoed (the console shows what is typed, after
-// its prompt), and as it was again when the console is done or the process is stopped or ended by a signal.
-class TerminalKeys {
-public:
-    explicit TerminalKeys(int fd) {
-        if (::tcgetattr(fd, &saved_) != 0) return;
-        keys_ = saved_;
-        keys_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        keys_.c_cc[VMIN] = 1;
-        keys_.c_cc[VTIME] = 0;
-        fd_ = fd;
-        active_ = this;
-        if (::tcsetattr(fd, TCSANOW, &keys_) != 0) {
-            active_ = nullptr;
-            fd_ = -1;
-            return;
-        }
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        action.sa_flags = SA_RESTART;
-        ::sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
-    }
-    ~TerminalKeys() {
-        if (fd_ < 0) return;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
-        ::tcsetattr(fd_, TCSANOW, &saved_);
-        active_ = nullptr;
-    }
-    TerminalKeys(const TerminalKeys&) = delete;
-    TerminalKeys& operator=(const TerminalKeys&) = delete;
-    bool active() const { return fd_ >= 0; }
-
-private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-    // The terminal as it was, then the signal's own action; after a stop, keys one at a time again.
-    static void onSignal(int signal) {
-        const int savedErrno = errno;
-        TerminalKeys* keys = active_;
-        if (keys) ::tcsetattr(keys->fd_, TCSANOW, &keys->saved_);
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        ::sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
-        sigset_t just;
-        ::sigemptyset(&just);
-        ::sigaddset(&just, signal);
-        ::sigprocmask(SIG_UNBLOCK, &just, nullptr);
-        ::raise(signal);
-        if (signal == SIGTSTP && keys) {  // continued
-            action.sa_handler = onSignal;
-            action.sa_flags = SA_RESTART;
-            ::sigaction(SIGTSTP, &action, nullptr);
-            ::tcsetattr(keys->fd_, TCSANOW, &keys->keys_);
-        }
-        errno = savedErrno;
-    }
-
-    static inline TerminalKeys* active_ = nullptr;
-    int fd_ = -1;
-    termios saved_{};
-    termios keys_{};
-    struct sigaction previous_[std::size(kSignals)] {};
-};
-
-// The keys of a line being typed: text, erase (one character, a word, the line), Enter, and ^D on an empty line
-// for the end of the input. The keys of arrows and other function keys are left out; ^V takes the next key as it
-// is.
-class LineKeys {
-public:
-    /// Takes one byte; answers true when it ended the input.
-    bool take(unsigned char byte, std::string& typed, std::deque<std::string>& lines) {
-        if (literal_) {
-            literal_ = false;
-            typed += static_cast<char>(byte);
-            return false;
-        }
-        if (escape_ != Escape::None) {
-            if (escape_ == Escape::Started) {
-                escape_ = byte == '[' || byte == 'O' ? Escape::Sequence : Escape::None;
-                if (escape_ == Escape::None && byte >= 0x20 && byte != 0x7F) typed += static_cast<char>(byte);
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                escape_ = Escape::None;
-            }
-            return false;
-        }
-        const bool afterReturn = std::exchange(afterReturn_, byte == '\r');
-        switch (byte) {
-            case '\n':
-                if (afterReturn) return false;  // the second half of a CR LF (pasted text)
-                [[fallthrough]];
-            case '\r':
-                lines.push_back(std::move(typed));
-                typed.clear();
-                return false;
-            case 0x7F:
-            case '\b':
-                while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80) typed.pop_back();
-                if (!typed.empty()) typed.pop_back();
-                return false;
-            case 0x17:  // ^W: the word before
-                while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-                while (!typed.empty() && typed.back() != ' ') typed.pop_back();
-                return false;
-            case 0x15:  // ^U: the whole line
-                typed.clear();
-                return false;
-            case 0x16:  // ^V
-                literal_ = true;
-                return false;
-            case 0x04:  // ^D
-                return typed.empty() && lines.empty();
-            case 0x1B:
-                escape_ = Escape::Started;
-                return false;
-            default:
-                typed += static_cast<char>(byte);
-                return false;
-        }
-    }
-
-private:
-    enum class Escape { None, Started, Sequence };
-    Escape escape_ = Escape::None;
-    bool literal_ = false;
-    bool afterReturn_ = false;
-};
-
-}  // namespace
-
 void HostConsole::answer(const std::string& line) {
-    out_ << line << '\n' << std::flush;
+    out_ << escapeWithinLine(line) << '\n' << std::flush;
 }
 
 int HostConsole::runInteractive(std::istream& in) {
     // A reader thread hands each line over and wakes the main run loop, which meanwhile sleeps until there is
     // work: answers from the gateway and timers keep arriving while the user thinks. A line is taken once the
     // command before it is done and its prompt drawn (a "wait" holds the next one back), and shown as that
-    // prompt's answer: lines pasted or typed ahead wait for their own prompts.
-    //
-    // Standard input on a terminal is read key by key: the console shows what is typed after its prompt, and
-    // draws it again below a line that comes meanwhile. Elsewhere (a pipe) lines are read as they come.
-    // (With the output elsewhere, the terminal shows what is typed itself, and the output gets each line after
-    // its prompt as from a pipe.)
-    std::optional<TerminalKeys> keys;
-    const bool onTerminal = &in == &std::cin && ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-    if (onTerminal) {
-        keys.emplace(STDIN_FILENO);
-        keysFromTerminal_ = keys->active();
-    }
-    // A terminal whose keys cannot be taken one at a time shows each line, and its end, itself.
-    const bool terminalEchoes = onTerminal && !keysFromTerminal_;
+    // prompt's answer: lines pasted or typed ahead wait for their own prompts. On a terminal the input shows what
+    // is typed after the prompt, and again below a line that comes meanwhile (HostKeys.h).
+    ConsoleInput input(in);
     setPromptTakenDownHandler([] { platform::RunLoop::wakeUp(); });
     beginInteractive();
-    auto input = std::make_shared<Input>();
-    input->terminalEchoes = terminalEchoes;
     bool quit = false;
-    std::thread reader;
-    if (keysFromTerminal_) {
-        reader = std::thread([input] {
-            LineKeys lineKeys;
-            char bytes[256];
-            for (;;) {
-                const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-                if (got < 0 && errno == EINTR) continue;
-                bool ended = got <= 0;
-                bool lineCame = false;
-                {
-                    std::lock_guard lock(input->mutex);
-                    const std::size_t before = input->lines.size();
-                    for (ssize_t i = 0; i < got && !ended; ++i)
-                        ended = lineKeys.take(static_cast<unsigned char>(bytes[i]), input->typed, input->lines);
-                    lineCame = input->lines.size() != before;
-                    if (ended) input->ended = true;
-                    // What the next prompt's answer reads so far.
-                    setPromptInput(input->lines.empty() ? input->typed : input->lines.front());
-                }
-                if (ended || lineCame) platform::RunLoop::wakeUp();
-                if (ended) return;
-            }
-        });
-    } else {
-        reader = std::thread([input, &in, terminalEchoes] {
-            std::string line;
-            while (std::getline(in, line)) {
-                if (terminalEchoes) promptAnswered();  // the terminal showed the line and its Enter
-                {
-                    std::lock_guard lock(input->mutex);
-                    input->lines.push_back(std::move(line));
-                }
-                platform::RunLoop::wakeUp();
-            }
-            {
-                std::lock_guard lock(input->mutex);
-                input->ended = true;
-            }
-            platform::RunLoop::wakeUp();
-        });
-    }
     for (;;) {
-        platform::RunLoop::runUntil([&] { return !promptDue_ && input->ready(); }, platform::RunLoop::kForever,
+        platform::RunLoop::runUntil([&] { return !promptDue_ && input.ready(); }, platform::RunLoop::kForever,
                                     [this] { showSettled(); });
         bool shown = false;
-        const auto line = input->take(&shown);
+        const auto line = input.take(&shown);
         if (!line) break;
         if (!shown) answer(*line);
         if (!executeReporting(*line)) {
@@ -696,23 +492,10 @@ int HostConsole::runInteractive(std::istream& in) {
         }
     }
     setPromptTakenDownHandler(nullptr);
-    // A "quit" before the input ended leaves the reader waiting for a line that never comes; the process ends
-    // here.
-    bool ended = false;
-    {
-        std::lock_guard lock(input->mutex);
-        ended = input->ended;
-    }
-    if (ended) {
-        reader.join();
-    } else {
-        reader.detach();
-    }
     if (!quit) {
         promptAnswered();
         out_ << '\n' << std::flush;  // ends the prompt's line
     }
-    keysFromTerminal_ = false;
     return 0;
 }
 

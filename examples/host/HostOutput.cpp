@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -98,8 +99,14 @@ std::size_t decodeUTF8(std::string_view text, char32_t* codePoint) {
     return length;
 }
 
+// The terminal whose cursor the last write left inside a line (after a prompt, or the text typed for it), or -1:
+// where a signal that ends the process ends that line first. Lock-free, for a signal handler to read.
+std::atomic<int> midLineTerminal{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
 // Writes all of `text` to `fd`: one write(), and what a short write leaves at once.
 void writeRaw(int fd, std::string_view text) {
+    if (!text.empty() && ::isatty(fd) == 1) midLineTerminal = text.back() == '\n' ? -1 : fd;
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) continue;
@@ -129,6 +136,10 @@ struct ShownPrompt {
 
 // What the terminal is told to take the prompt's line away: back to its start, and the line cleared.
 constexpr std::string_view kClearLine = "\r\x1b[K";
+
+// What the user typed as it shows after the prompt: inside the prompt's line, a typed tab or control key shown
+// escaped ("\t"), as the line is echoed everywhere else.
+std::string typedAsShown(std::string_view typed) { return escapeWithinLine(typed); }
 
 // The longest start of `typed` that ends with a whole UTF-8 sequence (a key's bytes may come in two reads).
 std::string_view wholeSequences(std::string_view typed) {
@@ -181,7 +192,7 @@ void writeAll(int fd, std::string_view text) {
             prompt.fd = fd;
             prompt.text = safe.substr(safe.rfind('\n') + 1);  // npos + 1 == 0: all of it
             prompt.inputShown = ::isatty(fd) == 1 ? std::string(wholeSequences(prompt.input)) : std::string();
-            piece += escapeForTerminal(prompt.inputShown);
+            piece += typedAsShown(prompt.inputShown);
         }
         writeRaw(fd, piece);
     }
@@ -289,8 +300,8 @@ void setPromptInput(std::string_view typed) {
     if (now == prompt.inputShown) return;
     // More typed: the new part after what is shown; anything else (a key that erased): the line written again.
     const std::string piece = now.compare(0, prompt.inputShown.size(), prompt.inputShown) == 0
-                                  ? escapeForTerminal(std::string_view(now).substr(prompt.inputShown.size()))
-                                  : std::string(kClearLine) + prompt.text + escapeForTerminal(now);
+                                  ? typedAsShown(std::string_view(now).substr(prompt.inputShown.size()))
+                                  : std::string(kClearLine) + prompt.text + typedAsShown(now);
     prompt.inputShown = now;
     writeRaw(prompt.fd, piece);
 }
@@ -302,11 +313,11 @@ bool answerPrompt(std::string_view line) {
     if (known) {
         std::string piece;
         if (prompt.shown && std::string_view(line).substr(0, prompt.inputShown.size()) == prompt.inputShown) {
-            piece = escapeForTerminal(line.substr(prompt.inputShown.size()));
+            piece = typedAsShown(line.substr(prompt.inputShown.size()));
         } else {
             // Taken down (or showing other text): the prompt drawn again with its answer.
             piece = (prompt.shown ? (::isatty(prompt.fd) == 1 ? std::string(kClearLine) : "\n") : std::string()) +
-                    prompt.text + escapeForTerminal(line);
+                    prompt.text + typedAsShown(line);
         }
         writeRaw(prompt.fd, piece + '\n');
     }
@@ -314,6 +325,19 @@ bool answerPrompt(std::string_view line) {
     prompt.input.clear();
     prompt.inputShown.clear();
     return known;
+}
+
+void drawPromptAgain() {
+    std::lock_guard lock(outputLock());
+    auto& prompt = shownPrompt();
+    if (!prompt.shown || ::isatty(prompt.fd) != 1) return;
+    prompt.inputShown = wholeSequences(prompt.input);
+    writeRaw(prompt.fd, std::string(kClearLine) + prompt.text + typedAsShown(prompt.inputShown));
+}
+
+void endTerminalLine() noexcept {
+    const int fd = midLineTerminal.exchange(-1);
+    if (fd >= 0) (void)!::write(fd, "\n", 1);
 }
 
 std::optional<double> promptTakenDownFor() {

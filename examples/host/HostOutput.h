@@ -70,13 +70,20 @@ bool isWellFormedUTF8(std::string_view text);
 
 /// The prompt shown by a writer to a file descriptor has been answered: the user's line ended it.
 void promptAnswered();
-/// What the user has typed for the prompt so far, as typed: written after the prompt on a terminal (escaped),
-/// now when the prompt is shown, else when it is drawn. Any thread.
+/// What the user has typed for the prompt so far, as typed: written after the prompt on a terminal (escaped as
+/// within a line: a typed tab shows as "\t"), now when the prompt is shown, else when it is drawn. Any thread.
 void setPromptInput(std::string_view typed);
 /// The console takes `line` as the prompt's answer: the prompt's line is made to read the prompt and `line` (the
 /// part typed and shown already stays, a prompt taken down is drawn again) and ended, in one write, and the typed
 /// text is forgotten. False when no writer has shown a prompt (the caller writes the answer itself).
 bool answerPrompt(std::string_view line);
+/// On a terminal, the prompt that waits is drawn again on its line, with what was typed for it (the process has
+/// been continued after a stop: the shell wrote its own lines meanwhile).
+void drawPromptAgain();
+/// For a signal handler (async-signal-safe, takes no lock): when the last write to a terminal left its cursor
+/// inside a line (a prompt, the text typed for it), ends that line, so that what the shell writes next (after the
+/// process ends or stops) begins a line of its own.
+void endTerminalLine() noexcept;
 /// How long ago lines took the prompt down, while it is owed again; nothing when it is not.
 std::optional<double> promptTakenDownFor();
 /// Called (on the writing thread, outside the lock) each time lines take the prompt down; empty for none.

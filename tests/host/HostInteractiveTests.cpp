@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -181,6 +183,40 @@ TEST_F(HostInteractiveTest, AnIconTapDrawsItsOverlayOnceThenTheDetails) {
     EXPECT_EQ(picked.find("touches ignored"), std::string::npos) << picked;
 }
 
+// The list a search filters is built off the main thread and lands after the search field has changed: the
+// console, looking at once, draws nothing yet, then the field and the list it filters together, once, with one
+// prompt. The same for the cancel, and when the list is grouped by network device.
+TEST_F(HostInteractiveTest, ASearchIsDrawnOnceTheListItFiltersHasLanded) {
+    type("tap Device list", 3);
+    const auto searched = [&](const std::string& command, const std::string& shown, const std::string& gone) {
+        SCOPED_TRACE(command);
+        buffer.pieces.clear();
+        EXPECT_TRUE(host.console->executeReporting(command));
+        host.console->showSettled();  // before the filtered list has landed
+        for (double passed = 0; passed < 1; passed += 0.05) {
+            env.fastForwardBy(0.05);
+            host.console->showSettled();
+        }
+        out.flush();
+        const std::string drawn = buffer.all();
+        SCOPED_TRACE(drawn);
+        EXPECT_EQ(occurrences(drawn, "search: "), 1u) << "the field's change drawn once, with the list";
+        EXPECT_EQ(occurrences(drawn, "> "), 1u);
+        EXPECT_EQ(drawn.substr(drawn.size() - 2), "> ") << "the prompt last";
+        EXPECT_EQ(occurrences(drawn, "== My devices =="), 1u);
+        EXPECT_NE(drawn.find(shown), std::string::npos);
+        EXPECT_EQ(drawn.find(gone), std::string::npos);
+    };
+    searched("search kit", "Kitchen tablet", "Old laptop");
+    searched("cancel search", "Old laptop", "\"kit\"");
+    type("tap Grouping", 2);
+    type("tap By network device", 1);
+    type("tap Done", 2);
+    ASSERT_NE(type("screen", 0.1).find("-- Network devices --"), std::string::npos);
+    searched("search kit", "Kitchen tablet", "Old laptop");
+    searched("cancel search", "Old laptop", "\"kit\"");
+}
+
 // A transition that holds the screen back for long is drawn as it stands.
 TEST_F(HostInteractiveTest, ALastingTransitionIsDrawnAfterASecond) {
     type("tap Device list", 3);
@@ -255,7 +291,8 @@ TEST(HostInteractiveRealTimeTest, TypedWaitHoldsTheConsoleAndDrawsMeanwhile) {
 // keys typed at it.
 class TerminalSession {
 public:
-    explicit TerminalSession(const std::vector<std::string>& arguments) {
+    /// `ignoreInterrupt`: started with SIGINT ignored, as a launcher may start it (nohup, a shell's `&`).
+    explicit TerminalSession(const std::vector<std::string>& arguments, bool ignoreInterrupt = false) {
         // <build>/tools/gateway-sim/gateway-sim -> <build>/examples/host/kestrune-host
         const auto build = std::filesystem::path(kestrune::testing::gatewaySimProgram()).parent_path().parent_path().parent_path();
         const std::string program = (build / "examples" / "host" / "kestrune-host").string();
@@ -283,6 +320,16 @@ public:
             ::dup2(fd, 1);
             ::dup2(fd, 2);
             if (fd > 2) ::close(fd);
+            // SIGINT as asked, whatever the test runner was given (a background job's is ignored); no signal
+            // blocked.
+            struct sigaction interrupt {};
+            interrupt.sa_handler = ignoreInterrupt ? SIG_IGN : SIG_DFL;
+            ::sigaction(SIGINT, &interrupt, nullptr);
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            const rlimit noCore{0, 0};  // a session ended by abort leaves no core file behind
+            ::setrlimit(RLIMIT_CORE, &noCore);
             ::execve(program.c_str(), argv.data(), envp.data());
             ::_exit(127);
         }
@@ -333,6 +380,37 @@ public:
         if (::waitpid(pid_, &status, 0) == pid_) exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    /// Reads until the program has ended, at most `seconds`; answers its wait status (nothing: it goes on).
+    std::optional<int> ended(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+            if (exited_) {
+                readFor(0.05);  // what it wrote last
+                return status_;
+            }
+            if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+            readFor(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the terminal may be closed already
+        }
+    }
+    /// Reads until the prompt waits at the end, with `shown` somewhere after `from`.
+    bool promptAfter(std::size_t from, const std::string& shown, double seconds = 10) {
+        return readUntil(
+            [&](const std::string& all) {
+                return all.find(shown, from) != std::string::npos && all.size() >= 2 &&
+                       all.compare(all.size() - 2, 2, "> ") == 0;
+            },
+            seconds);
+    }
+    pid_t pid() const { return pid_; }
+    /// The terminal's settings as the program left them (a pseudo-terminal's two ends share them).
+    termios settings() const {
+        termios now{};
+        ::tcgetattr(master_, &now);
+        return now;
+    }
+    void setSettings(const termios& settings) { ::tcsetattr(master_, TCSANOW, &settings); }
 
     std::string output;  // every byte the program wrote
 
@@ -350,6 +428,7 @@ private:
     int master_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
+    int status_ = 0;
     const std::filesystem::path defaults_ = std::filesystem::temp_directory_path() /
                                             ("kestrune-host-terminal-" + std::to_string(::getpid()) + ".json");
 };
@@ -509,6 +588,182 @@ TEST(HostOnATerminalTest, LogLinesLeaveNoLonePromptAndTypedTextFollowsThem) {
     session.readFor(0.3);
     const auto then = linesShown(session.output);
     EXPECT_NE(std::find(then.begin(), then.end(), "> screen"), then.end());
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// The lines since the `from`th byte of the output, as the terminal shows them.
+std::vector<std::string> linesSince(const std::string& output, std::size_t from) {
+    return linesShown(output.substr(from));
+}
+
+// Where the prompt that waits at the end of the output begins: what answers it follows on its line.
+std::size_t promptAtEnd(const TerminalSession& session) {
+    const auto& all = session.output;
+    EXPECT_TRUE(all.size() >= 2 && all.compare(all.size() - 2, 2, "> ") == 0) << "a prompt waits";
+    return all.size() < 2 ? 0 : all.size() - 2;
+}
+
+std::vector<std::string> promptLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> prompts;
+    for (const auto& line : lines)
+        if (line.rfind(">", 0) == 0) prompts.push_back(line);
+    return prompts;
+}
+
+bool started(TerminalSession& session) {
+    return session.started() &&
+           session.readUntil([](const std::string& all) { return all.find("commands)\r\n> ") != std::string::npos; }, 20);
+}
+
+// Keys as a terminal sends them: Enter is CR, a paste of lines that end in CR LF is read as typed (two commands,
+// no empty line between, no prompt alone); Esc then Enter is Enter; a typed tab shows escaped after the prompt and
+// in what answers it, no tab byte reaching the terminal.
+TEST(HostOnATerminalTest, KeysAndAPasteReadAsTyped) {
+    TerminalSession session({});
+    ASSERT_TRUE(started(session)) << session.output;
+    const termios keys = session.settings();
+    EXPECT_EQ(keys.c_lflag & (ICANON | ECHO), 0u) << "key mode";
+    EXPECT_EQ(keys.c_iflag & ICRNL, 0u) << "a carriage return reaches the console as it is";
+
+    std::size_t from = promptAtEnd(session);
+    session.type("tap 3\r\nback\r\n");
+    ASSERT_TRUE(session.readUntil(
+        [from](const std::string& all) {
+            const auto back = all.find("> back", from);
+            return back != std::string::npos && all.find("== Kestrune host ==", back) != std::string::npos &&
+                   all.compare(all.size() - 2, 2, "> ") == 0;
+        },
+        20))
+        << session.output;
+    session.readFor(0.3);  // a lone prompt would come in it
+    EXPECT_EQ(promptLines(linesSince(session.output, from)), (std::vector<std::string>{"> tap 3", "> back", "> "}))
+        << session.output.substr(from);
+
+    from = promptAtEnd(session);
+    session.type("screen\x1b\r");
+    ASSERT_TRUE(session.promptAfter(from, "== Kestrune host ==")) << session.output.substr(from);
+    EXPECT_EQ(promptLines(linesSince(session.output, from)), (std::vector<std::string>{"> screen", "> "}));
+
+    from = promptAtEnd(session);
+    session.type("he\tlp\r");
+    ASSERT_TRUE(session.promptAfter(from, "unknown command")) << session.output.substr(from);
+    const auto lines = linesSince(session.output, from);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "> he\\tlp"), lines.end()) << session.output.substr(from);
+    EXPECT_EQ(session.output.find('\t'), std::string::npos) << "no tab byte reached the terminal";
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// ^D typed while earlier lines still wait their turn ends the input after them, as the end of a pipe would: both
+// commands run and the host ends with status 0, its last prompt's line ended.
+TEST(HostOnATerminalTest, CtrlDEndsTheInputAfterTheLinesTypedBefore) {
+    TerminalSession session({});
+    ASSERT_TRUE(started(session)) << session.output;
+    const std::size_t from = promptAtEnd(session);
+    session.type("wait 1\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.type("screen\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.type("\x04");
+    const auto status = session.ended(20);
+    ASSERT_TRUE(status) << "the host ended\n" << session.output.substr(from);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    const auto lines = linesSince(session.output, from);
+    SCOPED_TRACE(joined(lines));
+    EXPECT_EQ(promptLines(lines), (std::vector<std::string>{"> wait 1", "> screen", "> "}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "== Kestrune host =="), lines.end()) << "screen ran";
+    EXPECT_EQ(session.output.substr(session.output.size() - 4), "> \r\n");
+}
+
+// A signal the launcher set to be ignored stays ignored: Ctrl-C does not end the host, which answers the next
+// command. After a stop the shell had the terminal: once continued, key mode comes back and the prompt is drawn
+// again with what was typed for it.
+TEST(HostOnATerminalTest, AnIgnoredInterruptStaysIgnoredAndAContinueDrawsThePromptAgain) {
+    TerminalSession session({}, /*ignoreInterrupt=*/true);
+    ASSERT_TRUE(started(session)) << session.output;
+    const termios keys = session.settings();
+    ASSERT_NE(keys.c_lflag & ISIG, 0u) << "Ctrl-C sends SIGINT";
+    std::size_t from = session.output.size();
+    session.type("\x03");
+    session.type("screen\r");
+    ASSERT_TRUE(session.promptAfter(from, "== Kestrune host ==")) << session.output.substr(from);
+    EXPECT_FALSE(session.ended(0)) << "the host goes on";
+
+    session.type("scr");
+    ASSERT_TRUE(session.readUntil([](const std::string& all) { return all.compare(all.size() - 5, 5, "> scr") == 0; }, 10))
+        << session.output.substr(from);
+    termios cooked = keys;  // as a shell leaves it while the host is stopped
+    cooked.c_lflag |= ICANON | ECHO;
+    cooked.c_iflag |= ICRNL;
+    session.setSettings(cooked);
+    from = session.output.size();
+    ASSERT_EQ(::kill(session.pid(), SIGCONT), 0);
+    ASSERT_TRUE(session.readUntil(
+        [from](const std::string& all) { return all.find("\r\x1b[K> scr", from) != std::string::npos; }, 10))
+        << session.output.substr(from);
+    const termios again = session.settings();
+    EXPECT_EQ(again.c_lflag & (ICANON | ECHO), 0u) << "key mode again";
+    EXPECT_EQ(again.c_iflag & ICRNL, 0u);
+    from = session.output.size();
+    session.type("een\r");
+    ASSERT_TRUE(session.promptAfter(from, "== Kestrune host ==")) << session.output.substr(from);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// A signal that ends the host (Ctrl-C, abort, a crash signal) gives the terminal its settings back and leaves the
+// cursor on a line of its own; the host ends by that signal, as it would have (a sanitizer's report of a crash
+// signal ends it with the sanitizer's status instead).
+TEST(HostOnATerminalTest, ASignalThatEndsTheHostGivesTheTerminalBack) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool typed;  // Ctrl-C typed, else sent
+    };
+    for (const Case& c : {Case{"Ctrl-C", SIGINT, true}, Case{"abort", SIGABRT, false}, Case{"crash", SIGSEGV, false}}) {
+        SCOPED_TRACE(c.name);
+        TerminalSession session({});
+        ASSERT_TRUE(started(session)) << session.output;
+        session.type("scr");
+        ASSERT_TRUE(session.readUntil([](const std::string& all) { return all.compare(all.size() - 5, 5, "> scr") == 0; }, 10));
+        const std::size_t typed = session.output.size();
+        if (c.typed) {
+            session.type("\x03");
+        } else {
+            ASSERT_EQ(::kill(session.pid(), c.signal), 0);
+        }
+        const auto status = session.ended(20);
+        ASSERT_TRUE(status) << session.output.substr(typed);
+        if (c.signal == SIGSEGV && WIFEXITED(*status)) {
+            EXPECT_NE(WEXITSTATUS(*status), 0);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << *status;
+        }
+        EXPECT_EQ(session.output.compare(typed, 2, "\r\n"), 0) << "the prompt's line ended\n"
+                                                                << session.output.substr(typed);
+        // As a new pseudo-terminal is: lines edited and echoed, a carriage return read as a line feed.
+        const termios after = session.settings();
+        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+        EXPECT_NE(after.c_iflag & ICRNL, 0u);
+    }
+}
+
+// A search and its cancel on the device list draw the screen once, the filtered list with it, and one prompt.
+TEST(HostOnATerminalTest, ASearchIsDrawnOnceWithOnePrompt) {
+    TerminalSession session({});
+    ASSERT_TRUE(started(session)) << session.output;
+    ASSERT_TRUE(session.step("tap Device list", "Old laptop")) << session.output;
+    const auto drawnOnce = [&](const std::string& command, const std::string& shown) {
+        SCOPED_TRACE(command);
+        const std::size_t from = promptAtEnd(session);
+        session.type(command + "\r");
+        ASSERT_TRUE(session.promptAfter(from, shown)) << session.output.substr(from);
+        session.readFor(0.3);  // a second drawing would come in it
+        const auto lines = linesSince(session.output, from);
+        SCOPED_TRACE(joined(lines));
+        EXPECT_EQ(promptLines(lines), (std::vector<std::string>{"> " + command, "> "}));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "== My devices =="), 1);
+    };
+    drawnOnce("search kit", "Kitchen tablet");
+    drawnOnce("cancel search", "Old laptop");
     EXPECT_EQ(session.quit(), 0);
 }
 
