@@ -659,7 +659,7 @@ TEST(HostOnATerminalTest, CtrlDEndsTheInputAfterTheLinesTypedBefore) {
     TerminalSession session({});
     ASSERT_TRUE(started(session)) << session.output;
     const std::size_t from = promptAtEnd(session);
-    session.type("wait 1\r");
+    session.type("wait 2\r");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     session.type("screen\r");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -669,7 +669,7 @@ TEST(HostOnATerminalTest, CtrlDEndsTheInputAfterTheLinesTypedBefore) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     const auto lines = linesSince(session.output, from);
     SCOPED_TRACE(joined(lines));
-    EXPECT_EQ(promptLines(lines), (std::vector<std::string>{"> wait 1", "> screen", "> "}));
+    EXPECT_EQ(promptLines(lines), (std::vector<std::string>{"> wait 2", "> screen", "> "}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "== Kestrune host =="), lines.end()) << "screen ran";
     EXPECT_EQ(session.output.substr(session.output.size() - 4), "> \r\n");
 }

@@ -448,7 +448,7 @@ TEST(HostConsoleHelpTest, HelpExplainsEveryMarkOfTheScreen) {
     for (const char* mark : {"[N]", "[-]", "( ", "< ", " | ", "*", ">", "checked", "(placeholder)", "item i.j",
                              "image:", "segments:", "<the segment picked>", "switch:", "slider:", "-- Section --",
                              "(footer)", "--- overlay ---", "disabled", "selected", "~~ touches ignored ~~",
-                             "  | Text ", "a line of a text that spans lines"}) {
+                             "  | Text ", "every line of a label begins with |"}) {
         EXPECT_NE(help.find(mark), std::string::npos) << mark;
     }
 }
