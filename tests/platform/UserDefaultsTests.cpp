@@ -26,6 +26,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/TaskEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/SanitizedBuild.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -688,20 +689,6 @@ std::size_t openDescriptors() {
     return count;
 }
 
-constexpr bool underASanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 // A read that fails closes what it opened, whether it fails with an error (here an I/O error) or by throwing (a
 // file too big for the memory left). The settings are then left alone for the run.
 TEST_F(PlatformUserDefaultsTest, AFailedReadClosesTheFile) {
@@ -714,7 +701,7 @@ TEST_F(PlatformUserDefaultsTest, AFailedReadClosesTheFile) {
         EXPECT_NE(warnings[0].find("(it cannot be read: Input/output error)"), std::string::npos) << warnings[0];
     }
     // The sanitizers reserve far more address space than a limit on it leaves room for.
-    if (underASanitizer()) GTEST_SKIP() << "a limit on the address space does not work under a sanitizer";
+    if (kestrune::testing::sanitizedBuild()) GTEST_SKIP() << "a limit on the address space does not work under a sanitizer";
     // The memory runs out in a child process whose address space is limited to a little more than it uses, while
     // it reads a (sparse) file larger than that.
     fs::create_directories(fs::path(file).parent_path());
