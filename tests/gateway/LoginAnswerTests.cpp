@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -89,10 +90,11 @@ protected:
     }
 
     bool logIn() {
-        std::optional<bool> loggedIn;
-        connector->updateContextWithCompletion([&](bool success) { loggedIn = success; });
-        EXPECT_TRUE(env.runUntilAdvancing([&] { return loggedIn.has_value(); }, 10));
-        return loggedIn.value_or(false);
+        // The completion runs on the session's thread: 0 while it has not, then 1 (failed) or 2 (logged in).
+        auto answer = std::make_shared<std::atomic<int>>(0);
+        connector->updateContextWithCompletion([answer](bool success) { answer->store(success ? 2 : 1); });
+        EXPECT_TRUE(env.runUntilAdvancing([&] { return answer->load() != 0; }, 10));
+        return answer->load() == 2;
     }
     std::vector<std::string> calls() {
         std::lock_guard lock(mutex);
