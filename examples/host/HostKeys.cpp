@@ -147,28 +147,26 @@ private:
     static constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     static constexpr int kCrashing[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-    // Handles `signal` unless the launcher set it to be ignored: then it stays ignored.
-    static void install(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
+    // Handles `signal` as `action` says, unless the launcher set it to be ignored: then it stays ignored.
+    static void install(int signal, struct sigaction action) {
         struct sigaction was {};
         if (::sigaction(signal, nullptr, &was) != 0) return;
         if ((was.sa_flags & SA_SIGINFO) == 0 && was.sa_handler == SIG_IGN) return;
-        struct sigaction action {};
-        action.sa_sigaction = handler;
-        action.sa_flags = flags | SA_SIGINFO;
         ::sigemptyset(&action.sa_mask);
         previous_[signal] = was;
         if (::sigaction(signal, &action, nullptr) == 0) installed_[signal] = true;
     }
+    static void install(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
+        struct sigaction action {};
+        action.sa_sigaction = handler;
+        action.sa_flags = flags | SA_SIGINFO;
+        install(signal, action);
+    }
     static void install(int signal, void (*handler)(int), int flags) {
-        struct sigaction was {};
-        if (::sigaction(signal, nullptr, &was) != 0) return;
-        if ((was.sa_flags & SA_SIGINFO) == 0 && was.sa_handler == SIG_IGN) return;
         struct sigaction action {};
         action.sa_handler = handler;
         action.sa_flags = flags;
-        ::sigemptyset(&action.sa_mask);
-        previous_[signal] = was;
-        if (::sigaction(signal, &action, nullptr) == 0) installed_[signal] = true;
+        install(signal, action);
     }
 
     // What a signal handler may do (async-signal-safe): the terminal's settings back, and the line the cursor is on
