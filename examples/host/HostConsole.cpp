@@ -264,13 +264,15 @@ HostConsole::Outcome HostConsole::tapBack() {
 }
 
 HostConsole::Outcome HostConsole::pressReturn() {
-    // The return key always reaches the field being edited; its screen may act on it itself and answer "no" to
-    // the field's own ending (the rename's Done), which is no refusal. What counts is whether anything happened.
+    // The return key always reaches the field being edited. Where its screen takes it (the rename's Done: the
+    // screen answers no to the field's own ending and acts itself, whether or not it then accepts the name), that
+    // is all. Elsewhere (a search field's Search key, a field whose ending nothing hears) what counts is whether
+    // anything happened.
     const bool ignored = driver_.touchesIgnored();
     const std::string before = renderer_.render();
     const bool delivered = driver_.pressReturn();
-    if (ignored || (!delivered && driver_.lastFailure().find(" refused return") == std::string::npos))
-        return fromDriver(false, "", platform::UIElement::Kind::TextField);
+    if (driver_.returnTaken()) return {};
+    if (ignored || !delivered) return fromDriver(false, "", platform::UIElement::Kind::TextField);
     if (!interactive_) settle();
     if (renderer_.render() != before || driver_.touchesIgnored()) return {};
     return {Outcome::Kind::Said, "return does nothing on this screen"};
@@ -410,11 +412,15 @@ bool HostConsole::execute(const std::string& rawLine) {
         render(true);
         return true;
     }
+    // What the keyboard types into a search field, or clears from it, changes the search as "search" does.
+    const auto keyboardField =
+        interactive_ && (command == "type" || command == "clear") ? driver_.keyboardField() : std::nullopt;
+    const bool changesSearch = command == "search" || line == "cancel search" ||
+                               (keyboardField && keyboardField->kind == platform::UIElement::Kind::SearchField);
     const Outcome outcome = run(command, rest, line);
     // The list a search filters is built off the main thread and lands after the field has changed: the screen
     // is drawn once, with it.
-    if (interactive_ && outcome.kind == Outcome::Kind::Done && (command == "search" || line == "cancel search"))
-        searchSince_ = platform::Clock::now();
+    if (interactive_ && outcome.kind == Outcome::Kind::Done && changesSearch) searchSince_ = platform::Clock::now();
     switch (outcome.kind) {
         case Outcome::Kind::Unknown:
             out_ << "unknown command: " << escapeWithinLine(line) << " (help lists the commands)\n";

@@ -9,13 +9,13 @@
 // time-out) and jumps again once nothing is. Interactive mode runs on real time: the main run loop sleeps until
 // there is work (a typed line, an answer, a timer), and each time it has nothing left to do the screen is drawn
 // if it changed, once the screen change under way (if any: what the screen marks "touches ignored") has ended;
-// a change of a few neighbouring lines (a percent, a pair of buttons) is drawn as those lines alone; a search (or
-// its cancel) is drawn once the list it filters, built off the main thread, has landed (at most a second). A typed
-// "wait N" holds the console for N seconds, drawing the screen as it changes. The prompt comes again once a
-// command is done, and a line read is taken as the answer of a prompt drawn for it, shown after it: lines pasted
-// or typed ahead wait for their own prompts. On a terminal the console reads the keys itself and shows what is
-// typed after the prompt, again below lines that come meanwhile (HostKeys.h, HostOutput.h). A bare number, of any
-// length, taps the element of that number.
+// a change of a few neighbouring lines (a percent, a pair of buttons) is drawn as those lines alone; a search (its
+// cancel, or what "type" and "clear" change in a search field) is drawn once the list it filters, built off the
+// main thread, has landed (at most a second). A typed "wait N" holds the console for N seconds, drawing the
+// screen as it changes. The prompt comes again once a command is done, and a line read is taken as the answer of
+// a prompt drawn for it, shown after it: lines pasted or typed ahead wait for their own prompts. On a terminal the
+// console reads the keys itself and shows what is typed after the prompt, again below lines that come meanwhile
+// (HostKeys.h, HostOutput.h). A bare number, of any length, taps the element of that number.
 //
 // Every argument is checked before anything reaches the screens (and so the gateway): a number is written out
 // in decimals ("0.5", "1e2"), finite and in the range of what it moves (a slider's own range, a segment that
@@ -92,7 +92,8 @@ private:
                        std::optional<platform::UIElement::Kind> kind = std::nullopt) const;
     /// The Back the screen shows; one under an overlay is covered.
     Outcome tapBack();
-    /// The return key in the field being edited: done when the screen did something with it, else said so.
+    /// The return key in the field being edited: done when the screen took it or did something with it, else
+    /// said so.
     Outcome pressReturn();
     /// What a switch, slider or segment command acts on: the text the driver looks it up by, and the control
     /// found on the screen (to check a value against it), or why the command is refused (a number that names no
@@ -125,8 +126,8 @@ private:
     bool interactive_ = false;
     bool promptDue_ = false;  // a command is done and its prompt not drawn yet
     std::optional<platform::TimeInterval> busySince_;  // when the transition under way began to hold the screen back
-    std::optional<platform::TimeInterval> promptWakeAt_;
-    std::optional<platform::TimeInterval> searchSince_;  // when a search began that has not been drawn yet  // when a wake-up to draw the prompt again is due
+    std::optional<platform::TimeInterval> promptWakeAt_;  // when a wake-up to draw the prompt again is due
+    std::optional<platform::TimeInterval> searchSince_;   // when a search began that has not been drawn yet
     /// Takes `line` as the answer of the prompt drawn: the prompt's line shows it and ends.
     void answer(const std::string& line);
 };

@@ -7,11 +7,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 
 #include "HostNumbers.h"
+#include "HostOutput.h"
 #include "gatewaysim/Scenario.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace kestrune::host {
 namespace {
@@ -49,6 +53,22 @@ std::optional<std::string> logProblem(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return "--log " + path + " cannot be opened for writing: " + std::strerror(errno);
     ::close(fd);
+    return std::nullopt;
+}
+
+// Why the scenario `nameOrPath` cannot be played, or nothing: it is read whole as the gateway reads it, so that a
+// file that cannot be read, is no JSON (the reason says where it stops being JSON) or is JSON of the wrong shape is
+// refused before anything starts.
+std::optional<std::string> scenarioProblem(const std::string& nameOrPath) {
+    try {
+        gatewaysim::loadScenario(nameOrPath);
+    } catch (const std::exception& e) {
+        // The reason without the file's name, which the refusal gives first ("scenario home.json: ...").
+        std::string reason = e.what();
+        const std::string named = "scenario " + nameOrPath + ": ";
+        if (reason.rfind(named, 0) == 0) reason.erase(0, named.size());
+        return reason;
+    }
     return std::nullopt;
 }
 
@@ -98,7 +118,15 @@ std::string usage() {
            "The host plays the scenario's phone (its Wi-Fi address, name and idiom) with the simulated gateway, or\n"
            "with --gateway when --scenario names the scenario that gateway runs.\n"
            "With --script the commands come from FILE (- for standard input) and time is simulated; while an\n"
-           "exchange with a gateway given by --gateway is in flight, it goes no faster than real time.\n";
+           "exchange with a gateway given by --gateway is in flight, it goes no faster than real time.\n"
+           "Environment:\n"
+           "  KESTRUNE_DEFAULTS_FILE  the settings file (the device list's grouping and the like); when it is not\n"
+           "                          set, $XDG_CONFIG_HOME/kestrune/defaults.json, else\n"
+           "                          ~/.config/kestrune/defaults.json; /dev/null keeps no settings.\n"
+           "                          Here: " + escapeWithinLine(platform::UserDefaults::defaultFilePath()) + "\n"
+           "  KESTRUNE_RESOURCES      the folder of the library's resources (its texts, version and images); when\n"
+           "                          it is not set, the build's folder, else the installed one.\n"
+           "                          Here: " + escapeWithinLine(platform::Bundle::defaultResourcesDirectory()) + "\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -177,6 +205,10 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
         }
     }
     // The files last, once everything else holds: the log is created when it does not exist yet.
+    if (options.scenarioGiven) {
+        if (const auto problem = scenarioProblem(options.scenario))
+            return refuse("--scenario " + options.scenario + ": " + *problem);
+    }
     if (options.script) {
         if (const auto problem = scriptProblem(*options.script)) return refuse(*problem);
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kestrune::host {
 namespace {
@@ -226,16 +227,25 @@ bool isWellFormedUTF8(std::string_view text) {
 
 namespace {
 
-// `text` with its controls shown escaped; the line feed stays as it is unless `withinLine`.
-std::string escaped(std::string_view text, bool withinLine) {
+// Where a text goes, for what escaped() does with the characters whose showing depends on it.
+struct Place {
+    bool withinLine = false;  // inside one of the host's lines: its line feed shows as "\n"
+    bool onScreen = false;    // on the screen: a zero-width space shows as nothing, as a label shows it
+    bool keepsTabs = false;   // a label's text: the renderer lays its tabs out in blanks
+};
+
+constexpr char32_t kZeroWidthSpace = 0x200B;
+
+// `text` with its controls shown escaped; the line feed stays as it is unless within a line.
+std::string escaped(std::string_view text, Place place) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            if (byte == '\r' || byte == '\t' || (withinLine && byte == '\n')) {
+            if (byte == '\r' || (byte == '\t' && !place.keepsTabs) || (place.withinLine && byte == '\n')) {
                 out += byte == '\r' ? "\\r" : byte == '\n' ? "\\n" : "\\t";
-            } else if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+            } else if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
                 appendEscapedByte(out, byte);
             } else {
                 out += text[i];
@@ -249,7 +259,9 @@ std::string escaped(std::string_view text, bool withinLine) {
             appendEscapedByte(out, byte);  // the bytes after it are looked at on their own
             ++i;
         } else {
-            if (isHiddenCodePoint(codePoint) || isInvisibleCodePoint(codePoint)) {
+            if (place.onScreen && codePoint == kZeroWidthSpace) {
+                // A place where a long line may break: the screen's lines never break, so it shows nothing.
+            } else if (isHiddenCodePoint(codePoint) || isInvisibleCodePoint(codePoint)) {
                 appendEscapedWideCodePoint(out, codePoint);
             } else {
                 out.append(text.substr(i, length));
@@ -262,26 +274,34 @@ std::string escaped(std::string_view text, bool withinLine) {
 
 }  // namespace
 
-std::string escapeForTerminal(std::string_view text) { return escaped(text, false); }
+std::string escapeForTerminal(std::string_view text) { return escaped(text, {}); }
 
-std::string escapeWithinLine(std::string_view text) { return escaped(text, true); }
+std::string escapeWithinLine(std::string_view text) { return escaped(text, {true, false}); }
 
 std::string drawScreen() {
     platform::UIScreenSnapshot snapshot = platform::UIDriver().snapshot();
-    const auto oneLine = [](std::string& text) { text = escapeWithinLine(text); };
-    oneLine(snapshot.title);
+    // On the screen a zero-width space shows as nothing, as a label shows it (the library puts it where a long
+    // line may break: after each colon of an IPv6 address). A text keeps its line feeds: the renderer shows each
+    // line after the first (every line of a label) after "| ", so none can pass for the host's line or a row. The
+    // title and the bar's items are one line each. A label keeps its tabs too, which the renderer lays out in
+    // blanks (the library's lists).
+    const auto escape = [](std::string& text, bool oneLine, bool label = false) {
+        text = escaped(text, {oneLine, true, label});
+    };
+    escape(snapshot.title, true);
+    std::vector<bool> inBar(snapshot.allElements.size(), false);
     for (auto& line : snapshot.lines) {
-        // A label's text of several lines (a paragraph, a list, a name with line feeds) keeps them: the renderer
-        // shows each line of a label after a mark of its own, so none can pass for the host's line or a row.
-        if (line.kind == platform::UILine::Kind::Text || line.kind == platform::UILine::Kind::SectionFooter) continue;
-        oneLine(line.text);
+        escape(line.text, line.kind == platform::UILine::Kind::Title,
+               line.kind == platform::UILine::Kind::Text || line.kind == platform::UILine::Kind::SectionFooter);
+        if (line.kind != platform::UILine::Kind::BarItems) continue;
+        for (const auto index : line.elements)
+            if (index < inBar.size()) inBar[index] = true;
     }
-    for (auto& element : snapshot.allElements) {
-        oneLine(element.text);
-        oneLine(element.value);
-        oneLine(element.accessibilityId);
-        oneLine(element.name);
-        for (auto& text : element.texts) oneLine(text);
+    for (std::size_t i = 0; i < snapshot.allElements.size(); ++i) {
+        auto& element = snapshot.allElements[i];
+        for (auto* text : {&element.text, &element.value, &element.accessibilityId, &element.name})
+            escape(*text, inBar[i]);
+        for (auto& text : element.texts) escape(text, inBar[i]);
     }
     return platform::TextRenderer::render(snapshot);
 }

@@ -26,7 +26,8 @@ int run(const std::vector<std::string>& args) {
     std::string error;
     auto options = kestrune::host::parseOptions(args, &error);
     if (!options) {
-        sayOnStandardError(kestrune::host::escapeWithinLine(error) + '\n' + kestrune::host::usage());
+        sayOnStandardError("kestrune-host: " + kestrune::host::escapeWithinLine(error) +
+                           "\nTry 'kestrune-host --help' for more.\n");
         return 2;
     }
     if (options->help) {

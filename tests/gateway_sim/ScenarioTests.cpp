@@ -295,7 +295,10 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {"missing", "", "cannot read"},
-        {"not-json", "{\"credentials\": ", "not a JSON object"},
+        // Text that is no JSON: where it stops being JSON, the line and the column in characters.
+        {"not-json", "{\"credentials\": ", "not JSON: line 1, column 17: "},
+        {"a-trailing-comma", R"({"a": 1,})", "not JSON: line 1, column 9: "},
+        {"accents-before-the-stop", "{\n  \"name\": \"Caf\xc3\xa9\" x}", "not JSON: line 2, column 18: "},
         {"a-list", "[]", "not a JSON object"},
         {"no-credentials", R"({"topology": {"Key": "HGW"}})", "credentials"},
         {"no-password", R"({"credentials": {"username": "admin"}})", "credentials"},
@@ -325,6 +328,12 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithAReason) {
     EXPECT_TRUE(scenario.topology.is_null());
     EXPECT_THROW(gatewaysim::loadScenario("no-such-home"), std::runtime_error);
     EXPECT_THROW(gatewaysim::loadScenario(""), std::runtime_error);
+    try {
+        gatewaysim::loadScenario(dir.string());
+        ADD_FAILURE() << "a folder loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "scenario " + dir.string() + ": a folder, not a scenario file");
+    }
     EXPECT_NO_THROW(gatewaysim::parseScenario(scenarioNested(512), "deepest"));  // the library's limit itself
     std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -85,6 +87,28 @@ TEST(SimPort, ASecondGatewaySimOnATakenPortIsRefused) {
     EXPECT_NE(second.exitStatus, 0) << second.output;
     EXPECT_NE(second.exitStatus, -1) << second.output;
     EXPECT_NE(second.output.find("address already in use"), std::string::npos) << second.output;
+}
+
+// A scenario the program cannot play is a bad option: refused with the reason (for a file that is no JSON, where
+// it stops being JSON) and exit status 2, before it listens.
+TEST(SimPort, AScenarioThatCannotBePlayedIsABadOption) {
+    const auto broken = std::filesystem::temp_directory_path() / ("ks-sim-broken-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(broken) << R"({"a": 1,})";
+    const struct {
+        std::string scenario;
+        std::string reason;
+    } cases[] = {
+        {broken.string(), broken.string() + ": not JSON: line 1, column 9: "},
+        {"no-such-home", "no such scenario"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const auto end = runGatewaySim({"--scenario", c.scenario, "--quiet"});
+        EXPECT_FALSE(end.listened) << end.output;
+        EXPECT_EQ(end.exitStatus, 2) << end.output;
+        EXPECT_NE(end.output.find(c.reason), std::string::npos) << end.output;
+    }
+    std::filesystem::remove(broken);
 }
 
 TEST(SimPort, AnEmbeddedSimulatorRefusesAPortTakenByAnother) {

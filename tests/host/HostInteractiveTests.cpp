@@ -209,6 +209,10 @@ TEST_F(HostInteractiveTest, ASearchIsDrawnOnceTheListItFiltersHasLanded) {
     };
     searched("search kit", "Kitchen tablet", "Old laptop");
     searched("cancel search", "Old laptop", "\"kit\"");
+    // Where the screen has no text field, type and clear reach the search field: drawn once as well.
+    searched("type ki", "Kitchen tablet", "Old laptop");
+    searched("clear", "Old laptop", "\"ki\"");
+    type("cancel search", 1);
     type("tap Grouping", 2);
     type("tap By network device", 1);
     type("tap Done", 2);
@@ -746,7 +750,8 @@ TEST(HostOnATerminalTest, ASignalThatEndsTheHostGivesTheTerminalBack) {
     }
 }
 
-// A search and its cancel on the device list draw the screen once, the filtered list with it, and one prompt.
+// A search and its cancel on the device list draw the screen once, the filtered list with it, and one prompt; so
+// do type and clear, which reach the search field where the screen has no text field.
 TEST(HostOnATerminalTest, ASearchIsDrawnOnceWithOnePrompt) {
     TerminalSession session({});
     ASSERT_TRUE(started(session)) << session.output;
@@ -764,6 +769,8 @@ TEST(HostOnATerminalTest, ASearchIsDrawnOnceWithOnePrompt) {
     };
     drawnOnce("search kit", "Kitchen tablet");
     drawnOnce("cancel search", "Old laptop");
+    drawnOnce("type kit", "Kitchen tablet");
+    drawnOnce("clear", "Old laptop");
     EXPECT_EQ(session.quit(), 0);
 }
 

@@ -39,7 +39,7 @@ using kestrune::host::parseOptions;
 
 struct OptionCase {
     const char* name;
-    std::vector<std::string> arguments;  // "SCRIPT", "FOLDER", "LOG": the fixture's files
+    std::vector<std::string> arguments;  // "SCRIPT", "FOLDER", "LOG", "SCENARIO": the fixture's files
     const char* refusal;                 // the start of the reason; null: accepted
 };
 
@@ -50,6 +50,7 @@ protected:
     HostOptionsTest() {
         fs::create_directories(folder_);
         std::ofstream(script_) << "quit\n";
+        std::ofstream(scenario_) << R"({"credentials": {"username": "u", "password": "p"}})";
     }
     ~HostOptionsTest() override { fs::remove_all(folder_); }
 
@@ -59,6 +60,7 @@ protected:
             if (argument == "SCRIPT") argument = script_.string();
             if (argument == "FOLDER") argument = folder_.string();
             if (argument == "LOG") argument = (folder_ / "host.log").string();
+            if (argument == "SCENARIO") argument = scenario_.string();
         }
         return arguments;
     }
@@ -66,6 +68,7 @@ protected:
 private:
     const fs::path folder_ = fs::temp_directory_path() / ("kestrune-host-options-" + std::to_string(::getpid()));
     const fs::path script_ = folder_ / "walk.txt";
+    const fs::path scenario_ = folder_ / "home.json";
 };
 
 TEST_P(HostOptionsTest, RefusedWithAReasonOrAccepted) {
@@ -115,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"ScenarioUnknownWithGateway", {"--gateway", "127.0.0.1:8080", "--scenario", "typical"},
                    "--scenario typical: no such scenario"},
         OptionCase{"ScenarioBuiltIn", {"--scenario", "busy-home", "--scenario", "booster-install"}, nullptr},
-        OptionCase{"ScenarioPath", {"--scenario", "homes/mine.json"}, nullptr}),  // read when the host starts
+        // A scenario file is read before anything starts.
+        OptionCase{"ScenarioPathMissing", {"--scenario", "homes/mine.json"}, "--scenario homes/mine.json: cannot read"},
+        OptionCase{"ScenarioPath", {"--scenario", "SCENARIO"}, nullptr}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 // The refusal of an unknown scenario and the usage both name every scenario that comes with the simulator.

@@ -166,4 +166,34 @@ TEST(HostScriptTest, TheStatusLightSwitchIsReachedByItsRow) {
     EXPECT_NE(after.find("switch: on"), std::string::npos) << transcript;
 }
 
+// The library's own text, shown as it means it: the zero-width spaces it puts after each colon of an IPv6 address
+// (places where a long label may break) show as nothing; a cell's detail of two lines (a device below an extender:
+// IP, then MAC) shows its second line on a line of its own after "| "; and return on the rename screen with a
+// name too long for it is the screen's Done (which refuses the name), with nothing more said.
+TEST(HostScriptTest, TheLibrarysOwnTextShowsAsItMeansIt) {
+    const std::string details = runScript({"--model", "1", "--firmware", "10.01.14"},
+                                          "tap Device list\nwait 3\ntap My phone\nwait 3\nquit\n");
+    EXPECT_NE(details.find("  [5] IPv6 address | 2001:db8:4f2a:100::34\n"), std::string::npos) << details;
+    EXPECT_EQ(details.find("\\u200b"), std::string::npos) << details;
+
+    const std::string extender = runScript({"--model", "1", "--firmware", "10.01.14"},
+                                           "tap Extender setup\nwait 3\ntap Meshel living room\nwait 3\nquit\n");
+    for (const char* device : {"Kitchen tablet | IP 192.168.1.28\n  | MAC 2C:BE:08:7A:10:04\n",
+                               "Bedroom speaker | IP 192.168.1.29\n  | MAC F4:F5:D8:33:20:05\n"})
+        EXPECT_NE(extender.find(device), std::string::npos) << device << "\n" << extender;
+    EXPECT_EQ(extender.find("\\n"), std::string::npos) << extender;
+
+    const std::string rename = runScript({"--model", "1", "--firmware", "10.01.14"},
+                                         "tap Device list\nwait 3\ntap My phone\nwait 3\ntap Name\nwait 2\nclear\n"
+                                         "type " + std::string(40, 'a') + "\nreturn\nwait 1\nquit\n");
+    const auto pressed = rename.find("> return\n");
+    ASSERT_NE(pressed, std::string::npos) << rename;
+    EXPECT_EQ(rename.compare(pressed, std::string::npos,
+                             "> return\n[analytics] action Internet/Harbex/DeviceList/DeviceDetails/ChangeName/Done\n"
+                             "> wait 1\n> quit\n"),
+              0)
+        << rename.substr(pressed);
+    EXPECT_NE(rename.find("| The name is too long: 32 characters at most.\n"), std::string::npos) << rename;
+}
+
 }  // namespace

@@ -284,8 +284,10 @@ TEST_F(HostTerminalSafetyTest, HostileNamesAndTypedControlsAreShownEscapedAndSen
 // would print) or to look like another name (characters that show nothing), where the gateway puts them: device
 // names in the list, a device's details (title, rows, an error message that quotes a row), the booster's name on
 // its status screen, an extender's name in the host's own result lines, and the library's log lines that quote
-// them. No line of the capture begins with what a name chose, nothing invisible reaches it raw, and a name typed
-// with a tab and invisible characters reaches the gateway exactly as typed.
+// them. No line of the capture begins with what a name chose (a cell's line feed starts a line after "| "),
+// nothing invisible reaches it raw (on the screen a zero-width space shows as nothing, as a label shows it; every
+// other invisible character, and the zero-width space elsewhere, shows escaped), and a name typed with a tab and
+// invisible characters reaches the gateway exactly as typed.
 TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvisibleShowsRaw) {
     const char* const kForged[] = {"[host] extender setup ended", "[analytics] state Forged", "refused: forged"};
     struct Name {
@@ -309,6 +311,9 @@ TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvis
          "Door\xe2\x81\xaa\xe2\x81\xab\xe2\x81\xac\xe2\x81\xad\xe2\x81\xae\xe2\x81\xaf" "bell"
          "\xef\xbb\xbf\xef\xbf\xb9\xef\xbf\xba\xef\xbf\xbb",
          "Door\\u206a\\u206b\\u206c\\u206d\\u206e\\u206fbell\\ufeff\\ufff9\\ufffa\\ufffb"},
+        // On the screen a zero-width space shows as nothing, as a label shows it; the row's own "| " comes first.
+        {"a zero-width space before a line of the host's", "F0:18:98:5E:71:02",
+         "\xe2\x80\x8b[host] extender setup ended", "\\u200b[host] extender setup ended"},
         {"tag characters and Hangul fillers", "18:B4:30:2F:61:0A",
          "Thermo\xf3\xa0\x80\x81\xf3\xa0\x81\x81\xf3\xa0\x81\xbfstat\xe1\x85\x9f\xe1\x85\xa0\xe3\x85\xa4\xef\xbe\xa0",
          "Thermo\\U000e0001\\U000e0041\\U000e007fstat\\u115f\\u1160\\u3164\\uffa0"},
@@ -342,15 +347,19 @@ TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvis
     }
     std::string missing;
     for (const char* shown : {
-             "== Tablet\\n[host] extender setup ended\\n ==",  // the details' title
-             "[2] Name | Tablet\\n[host] extender setup ended\\n |",  // its row
+             "== Tablet\\n[host] extender setup ended\\n ==",  // the details' title, one line
+             // its row: each further line of the cell's text after "| "
+             "  [2] Name | Tablet\n  | [host] extender setup ended\n  |  | image:disclosureArrow\n",
              "refused: element 2 (\"Name | Tablet\\n[host] extender setup ended\\n | image:disclosureArrow\") is "
              "not a slider",  // an error message quoting it
              "name = Tablet\\n[host] extender setup ended\\n, macAddress",  // the library's log line
              "  Meshel\\r\\n[analytics] state Forged: link",  // the host's extender information
-             "| Skyrel\\n[host] extender setup ended |",  // the booster's status
+             "| Skyrel\n  | [host] extender setup ended |",  // the booster in the list
              "> type Attic\\t\\u200bend\\u00ad\\U000e0041",  // the echoed command
-             "== Attic\\t\\u200bend\\u00ad\\U000e0041 ==",  // the handset under its new name
+             // On the screen a zero-width space shows as nothing, every other invisible character escaped.
+             "== Attic\\tend\\u00ad\\U000e0041 ==",  // the handset under its new name
+             "| E\\u00ad-reader\\u200c\\u200d\\u2060\\u2061\\u2062\\u2063\\u2064 | image:wlan",
+             "image:host:host-icon-laptop | [host] extender setup ended | image:wlan",
          }) {
         if (output.find(shown) == std::string::npos) missing += std::string("\n  ") + shown;
     }
@@ -462,11 +471,11 @@ TEST(HostProgramMessagesTest, AReasonQuotingAnArgumentIsEscaped) {
         {"a refused option", {"--model", "\x1b]0;owned\x07"}, 2, "--model takes 0 to 3, not \"\\x1b]0;owned\\x07\""},
         {"a script that cannot be read", {"--script", "/nonexistent/\x1b[2J\xff.txt"}, 2,
          "--script /nonexistent/\\x1b[2J\\xff.txt: no such file"},
-        {"a scenario file that is not there", {"--scenario", "/nonexistent/\x1b[2J\xff.json"}, 1,
+        {"a scenario file that is not there", {"--scenario", "/nonexistent/\x1b[2J\xff.json"}, 2,
          "/nonexistent/\\x1b[2J\\xff.json"},
         {"a line feed in a refused option", {"--model", "1\n[host] device list ended"}, 2,
          "--model takes 0 to 3, not \"1\\n[host] device list ended\""},
-        {"a line feed in a scenario's path", {"--scenario", "/nonexistent/\n[host] device list ended\t.json"}, 1,
+        {"a line feed in a scenario's path", {"--scenario", "/nonexistent/\n[host] device list ended\t.json"}, 2,
          "/nonexistent/\\n[host] device list ended\\t.json"},
     };
     for (const auto& c : cases) {
@@ -477,6 +486,52 @@ TEST(HostProgramMessagesTest, AReasonQuotingAnArgumentIsEscaped) {
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("\n[host]"), std::string::npos) << run.output;
     }
+}
+
+// A bad option stops the program before anything starts with its reason and one line pointing to --help, not the
+// whole usage, and exit status 2: a scenario file that is no JSON says where it stops being JSON, one of the wrong
+// shape what is wrong. --help names the settings file and the resources folder, and where they are.
+TEST(HostProgramMessagesTest, ABadOptionSaysWhyAndPointsToHelp) {
+    const auto folder = fs::temp_directory_path() / ("kestrune-host-bad-options-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const auto broken = (folder / "broken.json").string();
+    std::ofstream(broken) << R"({"a": 1,})";
+    const auto shapeless = (folder / "shapeless.json").string();
+    std::ofstream(shapeless) << "{\"a\": 1}\n";
+    const auto cutShort = (folder / "cut-short.json").string();
+    std::ofstream(cutShort) << "{\n  \"credentials\": {\"username\": \"u\",\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string reason;
+    } cases[] = {
+        {"a trailing comma", {"--scenario", broken},
+         "--scenario " + broken + ": not JSON: line 1, column 9: syntax error while parsing object key"},
+        {"a text cut short", {"--scenario", cutShort}, "--scenario " + cutShort + ": not JSON: line 3, column 1: "},
+        {"JSON of the wrong shape", {"--scenario", shapeless},
+         "--scenario " + shapeless + ": \"credentials\" needs \"username\" and \"password\""},
+        {"a model out of range", {"--model", "7"}, "--model takes 0 to 3, not \"7\""},
+        {"an unknown option", {"--colour"}, "unknown option --colour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.output.rfind("kestrune-host: " + c.reason, 0), 0u) << run.output;
+        const auto reasonEnds = run.output.find('\n');
+        EXPECT_EQ(run.output.substr(reasonEnds == std::string::npos ? 0 : reasonEnds + 1),
+                  "Try 'kestrune-host --help' for more.\n");
+    }
+    fs::remove_all(folder);
+
+    const auto help = runProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const std::string& named :
+         {std::string("usage: kestrune-host"), std::string("KESTRUNE_DEFAULTS_FILE"),
+          std::string("$XDG_CONFIG_HOME/kestrune/defaults.json"), std::string("~/.config/kestrune/defaults.json"),
+          "Here: " + platform::UserDefaults::defaultFilePath() + "\n", std::string("KESTRUNE_RESOURCES"),
+          "Here: " + platform::Bundle::defaultResourcesDirectory() + "\n"})
+        EXPECT_NE(help.output.find(named), std::string::npos) << named << "\n" << help.output;
 }
 
 // Without the library's resources where the library looks (KESTRUNE_RESOURCES here), every screen would show

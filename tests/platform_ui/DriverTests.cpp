@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -235,6 +236,100 @@ TEST_F(PlatformUIDriver, TheKeyboardReachesTheSearchFieldWhereNoTextFieldIs) {
     EXPECT_TRUE(ui.typeText("name"));  // then the text field, the first one
     EXPECT_EQ(field->text(), "name");
     EXPECT_EQ(screen->search->searchBar()->text(), "");
+}
+
+// Whether the screen took the return key: its field's delegate answered no to the field's own ending (the screen
+// acts on it itself, as a screen whose return is its Done does), or the ending reached an action. A field whose
+// ending nothing hears leaves it untaken, a disabled field asks no one, and a search field's Search key has no such
+// answer. The keyboard's field is the text field, else the search field.
+TEST_F(PlatformUIDriver, ReturnIsTakenByTheScreenWhenItsDelegateActsOrItsEndingIsHeard) {
+    class Answering : public TextFieldDelegate {
+    public:
+        explicit Answering(bool answer) : answer_(answer) {}
+        bool textFieldShouldReturn(TextField&) override {
+            ++asked;
+            return answer_;
+        }
+        int asked = 0;
+
+    private:
+        const bool answer_;
+    };
+    const struct {
+        const char* name;
+        std::optional<bool> delegateAnswers;  // none: no delegate
+        bool heard;                           // an action for the field's ending
+        bool enabled;
+        bool delivered;
+        bool taken;
+    } cases[] = {
+        {"no delegate, nothing hears the ending", std::nullopt, false, true, true, false},
+        {"a delegate that lets the field end, nothing hears it", true, false, true, true, false},
+        {"a delegate that acts itself and answers no", false, false, true, false, true},
+        {"an action hears the ending", std::nullopt, true, true, true, true},
+        {"a delegate that lets the field end, an action hears it", true, true, true, true, true},
+        {"a disabled field", false, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<ViewController>();
+        auto field = std::make_shared<TextField>();
+        field->setEnabled(c.enabled);
+        auto delegate = c.delegateAnswers ? std::make_shared<Answering>(*c.delegateAnswers) : nullptr;
+        field->setDelegate(delegate);
+        int ended = 0;
+        if (c.heard) field->addAction(ControlEvent::EditingDidEndOnExit, [&](Control&) { ++ended; });
+        screen->view()->addSubview(field);
+        Window::key().setRootViewController(screen);
+        ASSERT_EQ(ui.keyboardField().value_or(UIElement{}).kind, UIElement::Kind::TextField);
+        EXPECT_EQ(ui.pressReturn(), c.delivered);
+        EXPECT_EQ(ui.returnTaken(), c.taken);
+        EXPECT_EQ(delegate ? delegate->asked : 1, c.enabled ? 1 : 0);
+        EXPECT_EQ(ended, c.heard && c.delivered ? 1 : 0);
+    }
+
+    auto screen = std::make_shared<SearchScreen>();
+    Window::key().setRootViewController(screen);
+    ASSERT_EQ(ui.keyboardField().value_or(UIElement{}).kind, UIElement::Kind::SearchField);
+    EXPECT_TRUE(ui.pressReturn());
+    EXPECT_FALSE(ui.returnTaken());
+    Window::key().setRootViewController(std::make_shared<ViewController>());
+    EXPECT_FALSE(ui.keyboardField());
+}
+
+// A text of several lines shows each line after its first after "| " wherever it stands: a title, a bar item, a
+// row's detail (a device's IP, then its MAC), a section's header.
+TEST_F(PlatformUIDriver, EveryFurtherLineOfATextIsMarkedWhereverItStands) {
+    class Rows : public TableViewDataSource {
+    public:
+        std::int64_t numberOfRows(TableView&, std::int64_t) override { return 1; }
+        std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
+            auto cell = t.dequeueReusableCell("row", p);
+            cell->textLabel()->setText("Kitchen tablet");
+            cell->detailTextLabel()->setText("IP 192.168.1.28\nMAC 2C:BE:08:7A:10:04");
+            return cell;
+        }
+        std::optional<std::string> titleForHeader(TableView&, std::int64_t) override { return "Connected\n[9] by Wi-Fi"; }
+    };
+    auto rows = std::make_shared<Rows>();
+    auto screen = std::make_shared<ViewController>();
+    screen->setTitle("Meshel\n[host] ended");
+    auto table = std::make_shared<TableView>();
+    table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
+    table->setDataSource(rows);
+    screen->view()->addSubview(table);
+    auto nav = NavigationController::make(screen);
+    Window::key().setRootViewController(nav);
+    screen->navigationItem()->setRightBarButtonItem(BarButtonItem::make("Edit\n== Title =="));
+    EXPECT_EQ(TextRenderer().render(),
+              "== Meshel\n"
+              "| [host] ended ==\n"
+              "[1] Edit\n"
+              "| == Title ==\n"
+              "-- Connected\n"
+              "| [9] by Wi-Fi --\n"
+              "  [2] Kitchen tablet | IP 192.168.1.28\n"
+              "  | MAC 2C:BE:08:7A:10:04\n");
 }
 
 class PageDelegate : public SafariViewControllerDelegate {

@@ -5,7 +5,7 @@
 // Serves the scenario on 127.0.0.1 (port 0 or no --port: an ephemeral port) on the real clock until SIGINT or
 // SIGTERM. Each request is printed as one line (method, path, call name); secrets never are. A port that
 // another program listens on is refused with the reason ("address already in use") and exit status 1; bad
-// options exit 2.
+// options exit 2, a scenario that cannot be played (a file that is no JSON: where it stops being JSON) among them.
 #include <pthread.h>
 
 #include <csignal>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "gatewaysim/GatewaySimulator.h"
+#include "gatewaysim/Scenario.h"
 
 namespace {
 
@@ -73,9 +74,18 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // A scenario that cannot be played (no such name, a file that cannot be read, is no JSON or has the wrong
+    // shape) is a bad option too.
+    gatewaysim::Scenario scenario;
+    try {
+        scenario = gatewaysim::loadScenario(scenarioName);
+    } catch (const std::exception& e) {
+        std::cerr << "gateway-sim: " << e.what() << "\n";
+        return 2;
+    }
     gatewaysim::GatewaySimulator sim;
     try {
-        sim.start(scenarioName, port);
+        sim.start(scenario, port);
     } catch (const std::exception& e) {
         std::cerr << "gateway-sim: " << e.what() << "\n";
         return 1;

@@ -100,14 +100,14 @@ std::string TextRenderer::render(const UIScreenSnapshot& snap) {
     if (snap.lines.empty() && snap.screenName.empty()) out += "(no screen)\n";
     for (const auto& line : snap.lines) {
         switch (line.kind) {
-            case UILine::Kind::Title: out += "== " + line.text + " ==\n"; break;
+            case UILine::Kind::Title: appendMarked(out, "== " + line.text + " ==", line.indent); break;
             case UILine::Kind::BarItems: {
                 std::string bar;
                 for (auto index : line.elements) {
                     if (!bar.empty()) bar += "   ";
                     bar += describe(snap.allElements[index]);
                 }
-                out += bar + "\n";
+                appendMarked(out, bar, line.indent);
                 break;
             }
             case UILine::Kind::Text: appendLabel(out, line.text, line.indent); break;

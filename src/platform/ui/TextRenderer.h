@@ -21,8 +21,9 @@
 //   --- overlay ---                                    the overlay's lines follow the screen below
 //   ~~ touches ignored ~~                              while the application ignores interaction
 // Elements below an overlay cannot be touched and show "[-]" instead of a number. Any other text of several
-// lines (an element's, a section's) keeps its first line as above, and the rest follow after "| ". No line of a
-// text can thus look like another element's line (a "[N]" or a title), whatever the text holds.
+// lines (a title's, a bar's, an element's such as a row's two lines, a section's) keeps its first line as above,
+// and the rest follow after "| ". No line of a text can thus look like another element's line (a "[N]" or a
+// title), whatever the text holds.
 #include <string>
 #include <string_view>
 

@@ -671,6 +671,7 @@ bool UIDriver::clearText(const std::string& textOrId) {
 }
 
 bool UIDriver::pressReturn(const std::string& textOrId) {
+    returnTaken_ = false;
     if (touchesIgnored()) return fail("touches are ignored");
     auto e = fieldElement(textOrId);
     if (auto bar = e ? std::dynamic_pointer_cast<SearchBar>(e->view) : nullptr) {
@@ -682,8 +683,16 @@ bool UIDriver::pressReturn(const std::string& textOrId) {
     }
     auto field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
     if (!field) return fail(noField(textOrId));
-    return deliverTo(*e, [&] { return field->userReturn(); }) ? true
-                                                              : fail("the field " + e->called() + " refused return");
+    // The delegate is asked only by an enabled field; what listens to the ending is looked at before it runs.
+    bool asked = false;
+    bool heard = false;
+    const bool ended = deliverTo(*e, [&] {
+        asked = field->isEnabled() && field->delegate() != nullptr;
+        heard = field->actionCount(ControlEvent::EditingDidEndOnExit) > 0;
+        return field->userReturn();
+    });
+    returnTaken_ = ended ? heard : asked;
+    return ended ? true : fail("the field " + e->called() + " refused return");
 }
 
 bool UIDriver::search(const std::string& text) {

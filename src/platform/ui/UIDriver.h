@@ -147,7 +147,16 @@ public:
     /// button; each change of its text reaches its delegate and its controller, as the user's typing does.
     bool typeText(const std::string& text, const std::string& textOrId = "");
     bool clearText(const std::string& textOrId = "");
+    /// In a text field, refused when the field's delegate answers no to the field's own ending (see returnTaken()).
     bool pressReturn(const std::string& textOrId = "");
+    /// Whether the screen took the last pressReturn() in a text field: the field's delegate answered no to the
+    /// field's own ending (the screen acts on the key itself, as a screen whose return is its Done does, whether
+    /// or not it then accepts the text), or the ending (EditingDidEndOnExit) reached an action. False after a
+    /// return in a search field, which has no such answer, and after a return that reached no field.
+    bool returnTaken() const { return returnTaken_; }
+    /// The element the keyboard's keys reach when typeText(), clearText() and pressReturn() name no field (the
+    /// field being edited, else the first text field, else the first search field); nothing when there is none.
+    std::optional<UIElement> keyboardField() const { return fieldElement(""); }
     /// Types into the first search field (replacing its text), as a user searching.
     bool search(const std::string& text);
     bool cancelSearch();
@@ -174,6 +183,7 @@ private:
 
     Window& window_;
     mutable std::string lastFailure_;
+    bool returnTaken_ = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "gatewaysim/Scenario.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -18,6 +20,25 @@ std::string stringMember(const nlohmann::json& object, const char* name) {
     if (!object.is_object()) return {};
     auto found = object.find(name);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// Where the text stops being JSON, as an editor counts it, and why: "not JSON: line 1, column 9: ...". The parser
+// reports the byte it stopped at (1 for the first, one past the end for a text cut short); the line is counted in
+// line feeds before it, the column in characters (UTF-8 sequences) from the line's start.
+std::string syntaxProblem(const std::string& text, const nlohmann::json::parse_error& error) {
+    const std::size_t stop = std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
+    const std::size_t lineStart = stop == 0 ? 0 : text.rfind('\n', stop - 1) + 1;  // npos + 1 == 0: the first line
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n');
+    std::size_t column = 1;
+    for (std::size_t i = lineStart; i < stop; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;  // a continuation byte adds none
+    // The parser's own words follow its place ("[json.exception.parse_error.101] parse error at line 1, column 9:
+    // syntax error while parsing ..."): the part after it.
+    std::string reason = error.what();
+    if (const auto at = reason.find("column "); at != std::string::npos) {
+        if (const auto colon = reason.find(": ", at); colon != std::string::npos) reason.erase(0, colon + 2);
+    }
+    return "not JSON: line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
 }
 
 // A fault without a count stays for the life of the run (counts are summed as int by pendingFaultCalls).
@@ -205,8 +226,12 @@ Scenario loadScenario(const std::string& nameOrPath) {
         throw std::runtime_error("scenario " + nameOrPath + ": " + *problem);
     }
     const auto path = scenarioPath(nameOrPath);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw std::runtime_error("scenario " + path + ": a folder, not a scenario file");
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("scenario: cannot read " + path);
+    if (!in) throw std::runtime_error("scenario " + path + ": cannot read it: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return parseScenario(text.str(), std::filesystem::path(path).stem().string(), path);
@@ -214,10 +239,13 @@ Scenario loadScenario(const std::string& nameOrPath) {
 
 Scenario parseScenario(const std::string& text, const std::string& name, const std::string& path) {
     const auto where = path.empty() ? name : path;
-    auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        throw std::runtime_error("scenario " + where + ": not a JSON object");
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error("scenario " + where + ": " + syntaxProblem(text, e));
     }
+    if (!document.is_object()) throw std::runtime_error("scenario " + where + ": not a JSON object");
     // The library refuses answers nested deeper than this; a home it cannot read is refused here, by name.
     constexpr int kDeepest = platform::JSONSerialization::kMaxDepth;
     if (nestsDeeperThan(document, kDeepest)) {

@@ -29,8 +29,10 @@
 // extender without one takes the node directly), with the interface name and signal of its place. A parent that
 // is not in the tree, or a place the parent does not have, fails the scenario.
 //
-// Traps: loadScenario throws std::runtime_error for a missing file, bad JSON or missing credentials; it does
-// not check the tree's members (a broken-gateway scenario may carry a deliberately odd tree).
+// Traps: loadScenario throws std::runtime_error for a missing file, a folder, text that is no JSON (its reason says
+// where it stops being JSON: "not JSON: line 1, column 9: ..."), JSON that is no object or missing credentials;
+// every reason begins "scenario <path>: ". It does not check the tree's members (a broken-gateway scenario may
+// carry a deliberately odd tree).
 #include <optional>
 #include <string>
 #include <vector>
