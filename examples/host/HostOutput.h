@@ -10,9 +10,10 @@
 // writer passes its text through escapeForTerminal() just before the write, so a name holding ESC "[2J" shows
 // as "\x1b[2J" instead of clearing the screen, wherever it is printed (screen, "[host]" line, analytics, echoed
 // command, log line, error message). The library's own data is untouched: a name goes to the gateway as typed.
-// The host's lines are its own too: where it puts such text into a line (a screen's title or row, a log line, an
+// The host's lines are its own too: where it puts such text into a line (a screen's title or bar, a log line, an
 // error message, an echoed command), it passes that piece through escapeWithinLine(), which shows a line feed as
-// "\n", so that no line can begin with what a name chose ("Tablet\n[host] device list ended").
+// "\n", so that no line can begin with what a name chose ("Tablet\n[host] device list ended"); on the screen any
+// other text of several lines shows each further line after "| " (drawScreen()).
 //
 //   HostLineBuffer screen(writerToFileDescriptor(STDOUT_FILENO));
 //   std::ostream out(&screen);                       // the host's own output, held until its line ends
@@ -60,10 +61,14 @@ std::string escapeForTerminal(std::string_view text);
 /// command): as escapeForTerminal(), and the line feed shown as "\n" too, so that text the host did not write
 /// never begins a line of its own. The host's own line feeds stay outside it.
 std::string escapeWithinLine(std::string_view text);
-/// The key window's visible screen as the console draws it: the renderer's layout, with every title, name, row,
-/// value and header on its own line (escapeWithinLine()). A label's text of several lines (its paragraphs, the
-/// library's lists, a name with line feeds in it) keeps its line feeds: the renderer shows each of its lines after
-/// "| ", so none of them can pass for a line of the host's or a row, and turns its tabs into blanks.
+/// The key window's visible screen as the console draws it: the renderer's layout, every text escaped as by
+/// escapeForTerminal() but for one character: a zero-width space shows as nothing, as a label shows it (the
+/// library puts one where a long line may break, after each colon of an IPv6 address; one in a name goes the same
+/// way), while every other invisible character stays escaped. The title and the bar's items are one line each
+/// (escapeWithinLine()). Any other text of several lines (a label's paragraphs and lists, a cell's detail of two
+/// lines, a name with line feeds in it) keeps its line feeds: the renderer shows every line of a label, and every
+/// further line of another text, after "| ", so none of them can pass for a line of the host's or a row. A label's
+/// tabs are left to the renderer, which turns them into blanks; elsewhere a tab shows as "\t".
 std::string drawScreen();
 /// Whether `text` is well-formed UTF-8 throughout (what a phone's keyboard can type).
 bool isWellFormedUTF8(std::string_view text);

@@ -297,27 +297,44 @@ TEST_F(PlatformUIDriver, ReturnIsTakenByTheScreenWhenItsDelegateActsOrItsEndingI
     EXPECT_FALSE(ui.keyboardField());
 }
 
+// A table's one section: its header, and a row for each text and detail (leading on when `leadsOn`).
+class SectionRows : public TableViewDataSource {
+public:
+    SectionRows(std::string header, std::vector<std::pair<std::string, std::string>> rows, bool leadsOn = false)
+        : header_(std::move(header)), rows_(std::move(rows)), leadsOn_(leadsOn) {}
+    std::int64_t numberOfRows(TableView&, std::int64_t) override { return static_cast<std::int64_t>(rows_.size()); }
+    std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
+        auto cell = t.dequeueReusableCell("row", p);
+        cell->textLabel()->setText(rows_.at(static_cast<std::size_t>(p.row)).first);
+        cell->detailTextLabel()->setText(rows_.at(static_cast<std::size_t>(p.row)).second);
+        if (leadsOn_) cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    std::optional<std::string> titleForHeader(TableView&, std::int64_t) override { return header_; }
+
+    /// A table showing `rows`.
+    static std::shared_ptr<TableView> table(const std::shared_ptr<SectionRows>& rows) {
+        auto table = std::make_shared<TableView>();
+        table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
+        table->setDataSource(rows);
+        return table;
+    }
+
+private:
+    const std::string header_;
+    const std::vector<std::pair<std::string, std::string>> rows_;
+    const bool leadsOn_;
+};
+
 // A text of several lines shows each line after its first after "| " wherever it stands: a title, a bar item, a
 // row's detail (a device's IP, then its MAC), a section's header.
 TEST_F(PlatformUIDriver, EveryFurtherLineOfATextIsMarkedWhereverItStands) {
-    class Rows : public TableViewDataSource {
-    public:
-        std::int64_t numberOfRows(TableView&, std::int64_t) override { return 1; }
-        std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
-            auto cell = t.dequeueReusableCell("row", p);
-            cell->textLabel()->setText("Kitchen tablet");
-            cell->detailTextLabel()->setText("IP 192.168.1.28\nMAC 2C:BE:08:7A:10:04");
-            return cell;
-        }
-        std::optional<std::string> titleForHeader(TableView&, std::int64_t) override { return "Connected\n[9] by Wi-Fi"; }
-    };
-    auto rows = std::make_shared<Rows>();
+    auto rows = std::make_shared<SectionRows>(
+        "Connected\n[9] by Wi-Fi",
+        std::vector<std::pair<std::string, std::string>>{{"Kitchen tablet", "IP 192.168.1.28\nMAC 2C:BE:08:7A:10:04"}});
     auto screen = std::make_shared<ViewController>();
     screen->setTitle("Meshel\n[host] ended");
-    auto table = std::make_shared<TableView>();
-    table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
-    table->setDataSource(rows);
-    screen->view()->addSubview(table);
+    screen->view()->addSubview(SectionRows::table(rows));
     auto nav = NavigationController::make(screen);
     Window::key().setRootViewController(nav);
     screen->navigationItem()->setRightBarButtonItem(BarButtonItem::make("Edit\n== Title =="));
@@ -388,19 +405,9 @@ public:
 };
 
 TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
-    class Rows : public TableViewDataSource {
-    public:
-        std::int64_t numberOfRows(TableView&, std::int64_t) override { return 2; }
-        std::shared_ptr<TableViewCell> cellForRow(TableView& t, const IndexPath& p) override {
-            auto cell = t.dequeueReusableCell("row", p);
-            cell->textLabel()->setText(p.row == 0 ? "Living room" : "Kitchen");
-            cell->detailTextLabel()->setText(p.row == 0 ? "Connected" : "Offline");
-            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
-            return cell;
-        }
-        std::optional<std::string> titleForHeader(TableView&, std::int64_t) override { return "Extenders"; }
-    };
-    auto rows = std::make_shared<Rows>();
+    auto rows = std::make_shared<SectionRows>(
+        "Extenders", std::vector<std::pair<std::string, std::string>>{{"Living room", "Connected"}, {"Kitchen", "Offline"}},
+        true);
     auto screen = std::make_shared<ViewController>();
     screen->setTitle("My home");
     auto label = std::make_shared<Label>();
@@ -410,10 +417,7 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
     auto remove = button("Remove");
     remove->setEnabled(false);
     screen->view()->addSubview(remove);
-    auto table = std::make_shared<TableView>();
-    table->registerCell("row", [] { return std::make_shared<TableViewCell>(); });
-    table->setDataSource(rows);
-    screen->view()->addSubview(table);
+    screen->view()->addSubview(SectionRows::table(rows));
     auto nav = NavigationController::make(std::make_shared<ViewController>());
     Window::key().setRootViewController(nav);
     nav->pushViewController(screen, false);
