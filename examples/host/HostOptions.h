@@ -1,13 +1,14 @@
 #pragma once
 // The terminal host's command line: what it says, checked before anything starts. A value is never taken from
 // the next option ("--firmware --verbose" is refused), numbers are whole and in range ("--model" 0 to 3, a port
-// 1 to 65535), "--gateway" is a host with an optional port in range, "--script" names a file that can be read
-// (or "-", standard input) and "--log" one that can be opened for writing. Anything else is refused with a
-// reason that names the option.
+// 1 to 65535), "--gateway" is a host with an optional port in range, "--scenario" a built-in scenario or a file
+// that reads as one (its text JSON, of a scenario's shape: the reason says where the text stops being JSON, or what
+// is wrong), "--script" names a file that can be read (or "-", standard input) and "--log" one that can be opened
+// for writing. Anything else is refused with a reason that names the option.
 //
 //   std::string error;
 //   auto options = kestrune::host::parseOptions({"--model", "1", "--script", "walk.txt"}, &error);
-//   if (!options) { std::cerr << error << '\n' << kestrune::host::usage(); return 2; }
+//   if (!options) { std::cerr << "kestrune-host: " << error << "\nTry 'kestrune-host --help' for more.\n"; return 2; }
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ struct HostOptions {
 
 /// Parses and checks the command line; on error answers nullopt and writes the reason to `error`.
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
+/// What --help prints: the options, the built-in scenarios, and the settings file and resources folder with where
+/// they are for this run.
 std::string usage();
 
 /// Why `address` is no gateway address ("HOST", "HOST:PORT", "[IPv6]" or "[IPv6]:PORT", the port 1 to 65535),

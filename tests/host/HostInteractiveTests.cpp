@@ -766,6 +766,15 @@ TEST(HostOnATerminalTest, ASearchIsDrawnOnceWithOnePrompt) {
         SCOPED_TRACE(joined(lines));
         EXPECT_EQ(promptLines(lines), (std::vector<std::string>{"> " + command, "> "}));
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "== My devices =="), 1);
+        // Nothing drawn before the list landed: the field's line once, and one prompt written after the command
+        // (none taken down again).
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("search: ") != std::string::npos; }),
+                  1);
+        const std::string after = session.output.substr(session.output.find('\n', from));
+        std::size_t prompts = 0;
+        for (auto at = after.find("> "); at != std::string::npos; at = after.find("> ", at + 2)) ++prompts;
+        EXPECT_EQ(prompts, 1u);
     };
     drawnOnce("search kit", "Kitchen tablet");
     drawnOnce("cancel search", "Old laptop");
