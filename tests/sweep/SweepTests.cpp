@@ -87,6 +87,8 @@ TEST(SweepCases, EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind) {
     EXPECT_EQ(moods.size(), 4u);
 }
 
+// KS_SWEEP_SHARD=I/N takes the I-th of N runs of consecutive cases: together the shards take every case once, in
+// order; a value not of that form takes every case.
 TEST(SweepCases, ShardsTakeEveryCaseOnceInOrder) {
     const auto& all = allSweepCases();
     for (unsigned count : {1u, 3u, 4u, 7u}) {
