@@ -335,7 +335,7 @@ void KSClient::checkBoosterStatusWithCompletion(std::function<void(std::int64_t)
             if (*shared) (*shared)(status);
         },
         [shared](KSUILayerError error) {
-            KSLogInfo("Booster status check failed: %@", stringFromKSUILayerError(error));
+            KSLogDebug("Booster status check failed: %@", stringFromKSUILayerError(error));
             if (*shared) (*shared)(KSHXBoosterStatusUnknown);
         });
 }

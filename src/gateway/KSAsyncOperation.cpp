@@ -57,7 +57,7 @@ void KSAsyncOperation::cancel() {
 
 void KSAsyncOperation::finish() {
     auto keepAlive = weak_from_this().lock();  // the queue lets go of us once we are finished
-    if (isFinished()) return;
+    // A second finish changes no flag (the setters skip an unchanged value) but logs its line again.
     if (isExecuting()) setExecuting(false);
     setFinished(true);
     KSLogDebug("%@: operation finished", name());

@@ -54,7 +54,8 @@ public:
     /// Marks the job cancelled and cancels the requests it runs; with finishOnCancel the job finishes at once.
     void cancel() override;
     bool isCancelled() const override { return platform::Operation::isCancelled(); }
-    /// Ends the job: executing off, finished on. Call once, after the last request's completion.
+    /// Ends the job: executing off, finished on. Call once, after the last request's completion; a second call
+    /// changes nothing but logs "operation finished" again.
     void finish();
 
     bool finishOnCancel() const { return finishOnCancel_.load(); }

@@ -1,5 +1,8 @@
 #include "support/KSResources.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/foundation/Bundle.h"
 #include "support/KSLogger.h"
 
@@ -16,14 +19,25 @@ KSMissingResourcesReport::KSMissingResourcesReport(platform::Bundle& bundle, std
         if (i > 0) folders += i + 1 == searched.size() ? " and " : ", ";
         folders += "\"" + searched[i] + "\"";
     }
-    std::string files = missing_[0];
-    for (std::size_t i = 1; i < missing_.size(); ++i) files += " and " + missing_[i];
+    // Plainly what is wrong with the folder the library reads: not there at all, or there without these files.
+    const std::string directory = bundle.resourcesDirectory();
+    std::error_code ec;
+    std::string what;
+    if (!std::filesystem::exists(directory, ec)) {
+        what = KSFormat("the folder \"%@\" does not exist", directory);
+    } else if (!std::filesystem::is_directory(directory, ec)) {
+        what = KSFormat("\"%@\" is not a folder", directory);
+    } else {
+        std::string files = missing_[0];
+        for (std::size_t i = 1; i < missing_.size(); ++i) files += " and " + missing_[i];
+        what = KSFormat("the folder \"%@\" is there but %@ %@ missing in it", directory, files,
+                        missing_.size() > 1 ? "are" : "is");
+    }
     message_ = KSFormat(
-        "The library's resources are not found: looked in %@ (%@), and %@ %@ missing in \"%@\". Every text shows "
-        "its key and the framework version is empty until KESTRUNE_RESOURCES names the folder that holds them "
+        "The library's resources are not found: looked in %@ (%@), and %@. Every text shows its key and the "
+        "framework version is empty until KESTRUNE_RESOURCES names the folder that holds them "
         "(share/kestrune/resources under the prefix the library is installed in).",
-        folders, fromEnvironment ? "the folder KESTRUNE_RESOURCES names" : "KESTRUNE_RESOURCES is not set", files,
-        missing_.size() > 1 ? "are" : "is", bundle.resourcesDirectory());
+        folders, fromEnvironment ? "the folder KESTRUNE_RESOURCES names" : "KESTRUNE_RESOURCES is not set", what);
 }
 
 void KSMissingResourcesReport::check() {

@@ -5,8 +5,9 @@
 //   auto& bundle = KSFrameworkBundle();   // every read of the library's own resources goes through this
 //
 // Without its resources the library still runs, but every text is its key and frameworkVersion() is empty; the
-// app hears it once, as an ERROR line naming the folders looked in and KESTRUNE_RESOURCES, the first time the
-// resources are read while its logger (KSClient's setClientLogger) is set.
+// app hears it once, as an ERROR line naming the folders looked in and KESTRUNE_RESOURCES and saying whether the
+// folder read does not exist or which files are missing in it, the first time the resources are read while its
+// logger (KSClient's setClientLogger) is set.
 #include <atomic>
 #include <string>
 #include <vector>

@@ -17,6 +17,8 @@ void KSRoundView::setBorderColor(std::optional<platform::Color> color) {
 void KSRoundView::applyShape() {
     const auto size = bounds().size;
     setCornerRadius(std::min(size.width, size.height) / 2);
+    setLayerBorderWidth(borderWidth_);
+    setLayerBorderColor(borderColor_);
     setClipsToBounds(true);
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 // A circular view (or a pill, when it is not square): at each layout its corner radius becomes half of the
-// smaller side of its bounds, with its border width and colour, and its content clipped to the shape.
+// smaller side of its bounds, its layer border takes the view's border width and colour, and its content is
+// clipped to the shape.
 //
 //   auto badge = std::make_shared<KSRoundView>(platform::Rect{0, 0, 40, 20});
 //   badge->setBorderWidth(1);
 //   badge->setBorderColor(platform::Color::white(0.8));   // badge->cornerRadius() == 10
+//                                                         // badge->layerBorderWidth() == 1
 //
 // Traps:
 // - The shape follows the bounds only at layout (layoutSubviews) or when the border changes; a frame set
 //   later keeps the old radius until the next layout pass.
-// - The headless toolkit draws no borders: width and colour are kept here for whoever renders the view.
+// - borderWidth()/borderColor() are the view's own values; the layer border set directly (setLayerBorderWidth)
+//   lasts only until the next layout or border change puts the view's values back.
 #include <optional>
 
 #include "platform/ui/View.h"
@@ -26,7 +29,7 @@ public:
     void setBorderColor(std::optional<platform::Color> color);
 
     void layoutSubviews() override { applyShape(); }
-    /// Radius from the current bounds, border, clipping.
+    /// Radius from the current bounds, the layer border from borderWidth/borderColor, clipping.
     void applyShape();
 
 private:

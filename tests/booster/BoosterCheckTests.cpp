@@ -75,11 +75,20 @@ class BoosterStatusFailureFixture : public BoosterFixture, public ::testing::Wit
 protected:
     void expectAFailedCheck(const Calls& calls) {
         std::vector<std::int64_t> answers;
+        auto logger = std::make_shared<LineRecorder>();
+        client->setClientLogger(logger);
         client->checkBoosterStatusWithCompletion([&](std::int64_t status) { answers.push_back(status); });
         ASSERT_TRUE(env.runUntilAdvancing([&] { return !answers.empty(); }, 60));
         env.runUntilIdle();
+        client->setClientLogger(nullptr);
         EXPECT_EQ(answers, std::vector<std::int64_t>({0}));
         EXPECT_EQ(callNames(), calls);
+        // The public query's own line about the failure is DEBUG, as every line of the client is.
+        const auto failed = logger->linesWith("Booster status check failed");
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].rfind("DEBUG: KSClient::checkBoosterStatusWithCompletion. Booster status check failed: ", 0),
+                  0u)
+            << failed[0];
 
         std::vector<std::uint64_t> details;
         client->services()->hxConfigurationChecker()->checkIfBoosterDetailsCanBeShownWithCompletionHandler(

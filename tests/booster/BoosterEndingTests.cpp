@@ -16,34 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-/// Every log line the library hands the host, from whichever thread.
-struct LineRecorder : KSClientLogger {
-    void ks_logDebug(const std::string& line) override { add(line); }
-    void ks_logInfo(const std::string& line) override { add(line); }
-    void ks_logError(const std::string& line) override { add(line); }
-    void add(const std::string& line) {
-        std::lock_guard lock(mutex);
-        lines.push_back(line);
-    }
-    std::size_t size() {
-        std::lock_guard lock(mutex);
-        return lines.size();
-    }
-    /// The lines from `from` on that the booster flow and its services wrote, or that name its analytics.
-    Lines boosterLinesFrom(std::size_t from) {
-        std::lock_guard lock(mutex);
-        Lines out;
-        for (std::size_t i = from; i < lines.size(); ++i) {
-            const auto& line = lines[i];
-            if (line.find("KSHX") != std::string::npos || line.find("Skyrel") != std::string::npos)
-                out.push_back(line);
-        }
-        return out;
-    }
-    std::mutex mutex;
-    Lines lines;
-};
-
 enum class Gateway { Answering, Failing, Slow };
 
 enum class Moment {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,42 @@ struct Recorder : kestrune::KSClientListener {
         return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
     }
     std::vector<std::string> events;
+};
+
+/// Every log line the library hands the host, from whichever thread.
+struct LineRecorder : kestrune::KSClientLogger {
+    void ks_logDebug(const std::string& line) override { add(line); }
+    void ks_logInfo(const std::string& line) override { add(line); }
+    void ks_logError(const std::string& line) override { add(line); }
+    void add(const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    }
+    std::size_t size() {
+        std::lock_guard lock(mutex);
+        return lines.size();
+    }
+    /// The lines from `from` on that the booster flow and its services wrote, or that name its analytics.
+    std::vector<std::string> boosterLinesFrom(std::size_t from) {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            const auto& line = lines[i];
+            if (line.find("KSHX") != std::string::npos || line.find("Skyrel") != std::string::npos)
+                out.push_back(line);
+        }
+        return out;
+    }
+    /// The lines that contain `text`, in order.
+    std::vector<std::string> linesWith(const std::string& text) {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> out;
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos) out.push_back(line);
+        return out;
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
 };
 
 /// The host's answer to "is a remote tunnel active?".

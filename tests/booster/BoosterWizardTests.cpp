@@ -273,8 +273,12 @@ TEST_F(BoosterWizardTest, SideScreensOpenOverTheirStepAndCloseWithDone) {
     auto mechanism = std::dynamic_pointer_cast<KSHXSecurityMechanismViewController>(
         find<KSHXSecurityMechanismViewCoordinator>()->screen());
     ASSERT_TRUE(mechanism);
-    // The segment titles in the brand font's semi-light face at 18 pt, set for the normal state.
-    const auto segmentTitles = mechanism->segmentedControl()->titleTextAttributes(platform::kControlStateNormal);
+    // The two segment titles, in the brand font's semi-light face at 18 pt, set for the normal state.
+    const auto& segments = mechanism->segmentedControl();
+    ASSERT_EQ(segments->numberOfSegments(), 2);
+    EXPECT_EQ(segments->titleForSegment(0), std::optional<std::string>("Plugging"));
+    EXPECT_EQ(segments->titleForSegment(1), std::optional<std::string>("Unplugging"));
+    const auto segmentTitles = segments->titleTextAttributes(platform::kControlStateNormal);
     ASSERT_TRUE(segmentTitles);
     EXPECT_EQ(segmentTitles->font, (platform::Font{"Kestrune Sans SemiLight", 18, false}));
     EXPECT_EQ(segmentTitles->color, std::nullopt);

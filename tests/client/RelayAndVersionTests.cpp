@@ -212,7 +212,8 @@ TEST(ClientTextTest, LenientReadings) {
 }
 
 // Resources the library cannot find are told to the app once, as one ERROR line through its logger that names
-// the folders looked in and KESTRUNE_RESOURCES; a read before the app has set its logger does not use that up.
+// the folders looked in and KESTRUNE_RESOURCES, and says whether the folder is missing or which files are missing
+// in it; a read before the app has set its logger does not use that up.
 TEST_F(ClientRelayTest, MissingResourcesAreOneErrorLineNamingWhereTheLibraryLooked) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("ks-resources-" + std::to_string(::getpid()));
@@ -238,10 +239,10 @@ TEST_F(ClientRelayTest, MissingResourcesAreOneErrorLineNamingWhereTheLibraryLook
     EXPECT_EQ(logger->lines[0].first, "error");
     EXPECT_EQ(logger->lines[0].second,
               "ERROR: KSFrameworkBundle. The library's resources are not found: looked in \"/opt/build/resources\" and \"" +
-                  empty + "\" (KESTRUNE_RESOURCES is not set), and Info.json and KSLocalizable.strings are missing in \"" +
-                  empty + "\". Every text shows its key and the framework version is empty until KESTRUNE_RESOURCES "
-                  "names the folder that holds them (share/kestrune/resources under the prefix the library is "
-                  "installed in).");
+                  empty + "\" (KESTRUNE_RESOURCES is not set), and the folder \"" + empty +
+                  "\" is there but Info.json and KSLocalizable.strings are missing in it. Every text shows its key "
+                  "and the framework version is empty until KESTRUNE_RESOURCES names the folder that holds them "
+                  "(share/kestrune/resources under the prefix the library is installed in).");
 
     // The folder KESTRUNE_RESOURCES names, with its strings table missing.
     logger->lines.clear();
@@ -250,7 +251,20 @@ TEST_F(ClientRelayTest, MissingResourcesAreOneErrorLineNamingWhereTheLibraryLook
     named.check();
     ASSERT_EQ(logger->lines.size(), 1u);
     EXPECT_NE(logger->lines[0].second.find("looked in \"" + partial + "\" (the folder KESTRUNE_RESOURCES names), "
-                                           "and KSLocalizable.strings is missing in"),
+                                           "and the folder \"" + partial +
+                                           "\" is there but KSLocalizable.strings is missing in it."),
+              std::string::npos)
+        << logger->lines[0].second;
+
+    // A folder that is not there is named as such, not as a folder without its files.
+    logger->lines.clear();
+    const std::string absent = (dir / "absent").string();
+    platform::Bundle absentBundle(absent);
+    KSMissingResourcesReport nowhere(absentBundle, {absent}, true);
+    nowhere.check();
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_NE(logger->lines[0].second.find("(the folder KESTRUNE_RESOURCES names), and the folder \"" + absent +
+                                           "\" does not exist. Every text"),
               std::string::npos)
         << logger->lines[0].second;
 

@@ -2,6 +2,9 @@
 // clock: sections, the offline switch, renaming, unpairing, the result reaching the landing, and every way out.
 #include "extender_config/ExtenderDetailsSupport.h"
 
+#include <map>
+
+#include "flows/extender_config/details/KSMZTopologyNodeDetailsCells.h"
 #include "flows/rename/KSRenameViewController.h"
 
 using namespace kestrune;
@@ -50,6 +53,70 @@ TEST_F(ExtenderDetailsTest, OnlineExtenderShowsItsSections) {
     // Only the name row can be selected here (no weak link in the chain).
     EXPECT_FALSE(ui.tapRowWithText("Harbex"));
     EXPECT_FALSE(ui.tapRowWithText("IP address"));
+}
+
+// The extender's IPv6 address breaks after every colon (a zero-width space there; the value takes as many lines as
+// it needs), and every row has its separators: the first row of a list above and below, the others below only,
+// inset but for the last row of its list.
+TEST_F(ExtenderDetailsTest, IPv6AddressWrapsAndEveryRowHasItsSeparators) {
+    changeNode(kLivingRoom, [](nlohmann::json& node) {
+        node["IPv6Address"] = nlohmann::json::parse(R"([
+            {"Address": "fe80::3e58:5dff:fe10:2001", "Scope": "link", "Status": "reachable"},
+            {"Address": "2001:db8:4f2a:100::40", "Scope": "global", "Status": "reachable"}])");
+        // A third Wi-Fi device, between the two the extender has: a row in the middle of its list.
+        for (auto& child : node["Children"])
+            if (child.value("Key", std::string()) == "wl2")
+                child["Children"].push_back(nlohmann::json::parse(R"({
+                    "Key": "2C:BE:08:7A:10:09", "Name": "Hall lamp", "Active": true,
+                    "Tags": "lan edev mac physical ipv4 dhcp", "PhysAddress": "2C:BE:08:7A:10:09",
+                    "IPv4Address": [{"Address": "192.168.1.30", "Status": "reachable"}],
+                    "InterfaceName": "wl2", "Layer2Interface": "wl2", "SignalStrength": -60})"));
+    });
+    openDetails("Meshel living room");
+    if (HasFatalFailure()) return;
+    struct Row {
+        std::uint64_t visibility, inset;
+        bool operator==(const Row&) const = default;
+    };
+    std::map<std::string, Row> drawn;
+    std::shared_ptr<KSMZDeviceInformationTableViewCell> ipv6, ipv4;
+    auto tableView = table()->tableView();
+    for (const auto& cell : tableView->visibleCells()) {
+        auto separated = std::dynamic_pointer_cast<KSTableViewCellWithSeparators>(cell);
+        if (!separated) continue;
+        std::optional<std::string> title;
+        if (auto name = std::dynamic_pointer_cast<KSMZTopologyNodeNameTableViewCell>(cell)) title = name->keyTitle();
+        if (auto info = std::dynamic_pointer_cast<KSMZDeviceInformationTableViewCell>(cell)) {
+            title = info->keyLabel()->text();
+            if (title == std::optional<std::string>("IPv6 address")) ipv6 = info;
+            if (title == std::optional<std::string>("IP address")) ipv4 = info;
+        }
+        if (auto none = std::dynamic_pointer_cast<KSMZNoConnectedDevicesTableViewCell>(cell)) title = none->title();
+        if (auto device = std::dynamic_pointer_cast<KSMZTopologyNodeDetailsTableViewCell>(cell)) title = device->name();
+        if (title) drawn[*title] = Row{separated->separatorsVisibility(), separated->separatorsLeftInset()};
+    }
+    const std::map<std::string, Row> expected = {
+        {"Name", {KSSeparatorsVisibilityTopAndBottom, KSSeparatorsLeftInsetBottom}},
+        {"IP address", {KSSeparatorsVisibilityTopAndBottom, KSSeparatorsLeftInsetBottom}},
+        {"IPv6 address", {KSSeparatorsVisibilityBottom, KSSeparatorsLeftInsetBottom}},
+        {"MAC address", {KSSeparatorsVisibilityBottom, KSSeparatorsLeftInsetBottom}},
+        {"Connected to", {KSSeparatorsVisibilityBottom, KSSeparatorsLeftInsetBottom}},
+        {"Wi-Fi", {KSSeparatorsVisibilityBottom, KSSeparatorsLeftInsetNone}},
+        {"No devices", {KSSeparatorsVisibilityTopAndBottom, KSSeparatorsLeftInsetNone}},
+        {"Kitchen tablet", {KSSeparatorsVisibilityTopAndBottom, KSSeparatorsLeftInsetBottom}},
+        {"Hall lamp", {KSSeparatorsVisibilityBottom, KSSeparatorsLeftInsetBottom}},
+        {"Bedroom speaker", {KSSeparatorsVisibilityBottom, KSSeparatorsLeftInsetNone}},
+    };
+    for (const auto& [title, row] : expected) {
+        ASSERT_TRUE(drawn.count(title)) << "no row " << title << "\n" << screen();
+        EXPECT_EQ(drawn[title].visibility, row.visibility) << title;
+        EXPECT_EQ(drawn[title].inset, row.inset) << title;
+    }
+    ASSERT_TRUE(ipv6 && ipv4);
+    EXPECT_EQ(ipv6->valueLabel()->text(),
+              std::optional<std::string>("2001:\u200Bdb8:\u200B4f2a:\u200B100:\u200B:\u200B40"));
+    EXPECT_EQ(ipv6->valueLabel()->numberOfLines(), 0) << "as many lines as it needs";
+    EXPECT_EQ(ipv4->valueLabel()->numberOfLines(), 1);
 }
 
 TEST_F(ExtenderDetailsTest, GoingOfflineShowsTheOfflineScreenAndBack) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "support/KSAnalytics.h"
 #include "support/KSHostProtocols.h"
+#include "support/TopologyDocument.h"
 
 namespace extender {
 
@@ -168,11 +170,15 @@ public:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     std::string screen() const { return platform::TextRenderer::render(ui.snapshot()); }
+    /// Changes the topology node with `key` as `change` says (nothing when there is no such node).
+    void changeNode(const std::string& key, const std::function<void(nlohmann::json& node)>& change) {
+        sim.updateHome([&](nlohmann::json& document) {
+            if (auto* node = kestrune::testing::findTopologyNode(document["topology"], key)) change(*node);
+        });
+    }
     /// Sets "Active" of the topology node with `key`.
     void setNodeActive(const std::string& key, bool active) {
-        sim.updateHome([&](nlohmann::json& document) {
-            if (auto* node = findNode(document["topology"], key)) (*node)["Active"] = active;
-        });
+        changeNode(key, [active](nlohmann::json& node) { node["Active"] = active; });
     }
     /// Removes the topology node with `key` from the tree.
     void removeNode(const std::string& key) {
@@ -180,13 +186,6 @@ public:
     }
 
 private:
-    static nlohmann::json* findNode(nlohmann::json& node, const std::string& key) {
-        if (node.is_object() && node.value("Key", std::string()) == key) return &node;
-        if (node.is_object() && node.contains("Children") && node["Children"].is_array())
-            for (auto& c : node["Children"])
-                if (auto* found = findNode(c, key)) return found;
-        return nullptr;
-    }
     static void removeFrom(nlohmann::json& node, const std::string& key) {
         if (!node.is_object() || !node.contains("Children") || !node["Children"].is_array()) return;
         auto& children = node["Children"];

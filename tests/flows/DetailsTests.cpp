@@ -484,6 +484,46 @@ TEST_F(DetailsNodeTest, HandsetStorageAndVPNDetails) {
     EXPECT_EQ(lines().size(), 3u);
 }
 
+// A handset that drops out of the handsets' answer: the next poll shows the connection-lost overlay (one, whatever
+// later polls find), and its OK ends the step with 0, back on the screen below.
+TEST_F(DetailsNodeTest, AHandsetThatLeavesTheHandsetsAnswerGivesConnectionLostThenEndsWithZero) {
+    std::optional<KSHandsetInformation> kitchen;
+    for (const auto& h : handsets())
+        if (h.name() == "Kitchen phone") kitchen = h;
+    ASSERT_TRUE(kitchen);
+    std::optional<std::uint64_t> ended;
+    auto handset = std::make_shared<KSHandsetDetailsViewCoordinator>(presenter(), *kitchen, services());
+    handset->finishFlow = [&](std::uint64_t r) { ended = r; };
+    handset->start();
+    settle();
+    ASSERT_EQ(ui.title(), "Kitchen phone");
+    sim.updateHome([](nlohmann::json& document) {
+        auto& list = document["handsets"]["handsets"];
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->value("line", std::string()) == "Account2") {
+                list.erase(it);
+                break;
+            }
+    });
+    env.fastForwardBy(5.0);
+    settle();
+    const auto overlays = [&] {
+        const auto texts = ui.texts();
+        return std::count(texts.begin(), texts.end(), std::string("Connection lost"));
+    };
+    EXPECT_EQ(overlays(), 1) << screen();
+    EXPECT_TRUE(reported("state DeviceList/DeviceDetails/ConnectionLost"));
+    env.fastForwardBy(10.0);
+    settle();
+    EXPECT_EQ(overlays(), 1) << "later polls stack no second overlay\n" << screen();
+    EXPECT_FALSE(ended.has_value()) << "the step ends with the OK, not before";
+    ASSERT_TRUE(ui.tapButton("OK"));
+    settle();
+    EXPECT_EQ(ended, std::optional<std::uint64_t>(0));
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_TRUE(reported("action DeviceList/DeviceDetails/ConnectionLost/OK"));
+}
+
 TEST(DetailsStorage, KilobytesInDecimalUnits) {
     struct Case {
         std::int64_t kb;

@@ -1,8 +1,11 @@
 #include <algorithm>
 
 #include "DeviceListTestSupport.h"
+#include "flows/device_list/KSConnectedDeviceTableViewCell.h"
 #include "flows/device_list/KSDeviceListErrorViewController.h"
 #include "services/KSNodeRenamer.h"
+#include "support/TopologyDocument.h"
+#include "ui/KSEmptyPlaceholderView.h"
 #include "ui/KSStatusViewControllers.h"
 
 using namespace kestrune;
@@ -56,7 +59,10 @@ TEST_F(DeviceListFlowTest, WholeWalkGroupingSearchRefreshAndTeardown) {
     ASSERT_TRUE(ui.search("nothing like this"));
     env.runUntilIdle();
     EXPECT_TRUE(listLines().empty());
-    ASSERT_TRUE(list()->tableView()->backgroundView());
+    // The table's background is the empty-list placeholder, with the "no results" text.
+    auto placeholder = std::dynamic_pointer_cast<KSEmptyPlaceholderView>(list()->tableView()->backgroundView());
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->title(), std::optional<std::string>("No device matches your search"));
     ASSERT_TRUE(ui.cancelSearch());
     env.runUntilIdle();
     EXPECT_EQ(listLines(), kTypicalHomeByConnection);
@@ -191,6 +197,96 @@ TEST_F(DeviceListFlowTest, ARefusedTopologyCallIsAnErrorNotAnEmptyHome) {
     ASSERT_TRUE(ui.tapButton("Try again"));
     ASSERT_TRUE(waitFor<KSDeviceListViewController>());
     EXPECT_EQ(listLines(), kTypicalHomeByConnection);
+}
+
+/// The host's icons: one per device type, by its name.
+struct HostIcons : KSClientDelegate {
+    bool respondsToIconForDeviceType() const override { return true; }
+    std::shared_ptr<platform::Image> iconForDeviceType(const std::string& deviceType) override {
+        return platform::Image::hostImage(deviceType);
+    }
+};
+
+/// How an item row is drawn: its icon, the icon's alpha, and its signal image ("" when hidden).
+struct DrawnRow {
+    std::string icon;
+    double alpha;
+    std::string signal;
+    bool operator==(const DrawnRow&) const = default;
+};
+
+void PrintTo(const DrawnRow& row, std::ostream* os) { *os << row.icon << " alpha " << row.alpha << " signal " << row.signal; }
+
+DrawnRow drawn(const KSConnectedDeviceTableViewCell& cell) {
+    auto icon = cell.deviceIconImageView();
+    auto signal = cell.wirelessSignalStrengthImageView();
+    return {icon && icon->image() ? icon->image()->describe() : "", icon ? icon->alpha() : -1,
+            signal && !signal->isHidden() && signal->image() ? signal->image()->describe() : ""};
+}
+
+// Each kind of item row as it is drawn: the icon for its kind (the host's for ordinary devices, extenders and
+// set-top boxes, the library's own for the others), dimmed only for an offline device that can be online, the
+// Wi-Fi signal by its level (none by cable or offline), the orange mark instead for an extender found but not
+// paired; a cell made ready for reuse keeps nothing of its row, and reused cells draw every row the same.
+TEST_F(DeviceListFlowTest, ItemRowsDrawTheirIconSignalAndDimming) {
+    auto icons = std::make_shared<HostIcons>();
+    client->setClientDelegate(icons);
+    sim.updateHome([](nlohmann::json& document) {
+        // The living-room extender is found but not paired; the office extender is offline.
+        if (auto* node = kestrune::testing::findTopologyNode(document["topology"], "3C:58:5D:10:20:01"))
+            (*node)["SSW"]["State"] = "Discovered";
+        if (auto* node = kestrune::testing::findTopologyNode(document["topology"], "3C:58:5D:10:20:02"))
+            (*node)["Active"] = false;
+    });
+    launch();
+    ASSERT_TRUE(waitFor<KSDeviceListViewController>());
+    const std::vector<std::pair<std::string, DrawnRow>> expected = {
+        {"Harbex", {"harbexOrion", 1, ""}},
+        {"Telephone port 1", {"phoneNonDECT", 1, ""}},
+        {"Kitchen phone", {"phoneDECT", 1, ""}},
+        {"Holiday photos", {"usb", 1, ""}},
+        {"Camera card", {"sdCard", 1, ""}},
+        {"Vidora TV box", {"host:vidora", 1, ""}},
+        {"Game console", {"host:gameconsole", 1, ""}},
+        {"Work laptop", {"host:laptop", 1, "wlanStrengthLevel3"}},
+        {"Tablet", {"host:ipad", 1, "wlanStrengthLevel2"}},
+        {"Printer", {"host:printer", 1, "wlanStrengthLevel1"}},
+        {"Kitchen speaker", {"host:speaker", 1, "wlanStrengthLevel0"}},
+        {"Meshel living room", {"host:meshel", 1, "exclamationOrange"}},
+        {"Skyrel", {"skyrel", 1, "wlanStrengthLevel2"}},
+        {"alice", {"vpn", 1, ""}},
+        {"Meshel office", {"host:meshel", 0.5, ""}},
+        {"Old laptop", {"host:laptop", 0.5, ""}},
+    };
+    auto table = list()->tableView();
+    const auto cellTitled = [&](const std::string& title) -> std::shared_ptr<KSConnectedDeviceTableViewCell> {
+        for (const auto& cell : table->visibleCells()) {
+            auto row = std::dynamic_pointer_cast<KSConnectedDeviceTableViewCell>(cell);
+            if (row && row->deviceTitleLabel()->text() == std::optional<std::string>(title)) return row;
+        }
+        return nullptr;
+    };
+    const auto expectRows = [&](const char* pass) {
+        for (const auto& [title, row] : expected) {
+            auto cell = cellTitled(title);
+            ASSERT_TRUE(cell) << pass << ": no row " << title << "\n" << screen();
+            EXPECT_EQ(drawn(*cell), row) << pass << ": " << title;
+        }
+    };
+    expectRows("first drawing");
+
+    auto marked = cellTitled("Meshel living room");
+    ASSERT_TRUE(marked);
+    marked->prepareForReuse();
+    EXPECT_EQ(marked->deviceIconImageView()->image(), nullptr);
+    EXPECT_EQ(marked->deviceTitleLabel()->text(), std::nullopt);
+    EXPECT_EQ(marked->deviceSubtitleLabel()->text(), std::nullopt);
+    EXPECT_TRUE(marked->wirelessSignalStrengthImageView()->isHidden());
+    EXPECT_TRUE(marked->deviceAccessoryImageView()->isHidden());
+
+    table->reloadData();  // every row now in a cell that showed another
+    expectRows("reused cells");
+    client->setClientDelegate(nullptr);
 }
 
 TEST_F(DeviceListFlowTest, FailedSideCallsLeaveTheirSectionsOut) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
+#include "gateway/GatewayTestSupport.h"
 #include "gateway/KSAsyncOperation.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/TaskEnvironment.h"
@@ -22,6 +24,13 @@ protected:
     platform::TaskEnvironment env;
     platform::OperationQueue queue;
     void SetUp() override { queue.setMaxConcurrentOperationCount(1); }
+    void TearDown() override { KSLogger::sharedInstance()->setClientLogger(nullptr); }
+    /// How many lines the host heard that contain `text`.
+    static std::size_t count(const std::vector<std::string>& lines, const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
 };
 
 TEST_F(GatewayAsyncOperationTest, StaysExecutingUntilFinishAndFreesTheQueue) {
@@ -39,9 +48,15 @@ TEST_F(GatewayAsyncOperationTest, StaysExecutingUntilFinishAndFreesTheQueue) {
     EXPECT_TRUE(first->isFinished());
     EXPECT_FALSE(first->isExecuting());
     EXPECT_EQ(second->mainRuns, 1);
+    auto logger = std::make_shared<kestrune::testing::RecordingLogger>();
+    KSLogger::sharedInstance()->setClientLogger(logger);
     second->finish();
-    second->finish();  // a second finish changes nothing
+    second->finish();  // a second finish changes nothing but logs its line again
     EXPECT_TRUE(second->isFinished());
+    const auto lines = logger->snapshot();
+    EXPECT_EQ(count(lines, "CountingOperation: operation finished"), 2u);
+    EXPECT_EQ(count(lines, "CountingOperation: operation is finished: YES"), 1u);
+    EXPECT_EQ(count(lines, "CountingOperation: operation is executing: NO"), 1u);
 }
 
 TEST_F(GatewayAsyncOperationTest, CancelledQueuedOperationWithFinishOnCancelIsDroppedWithoutMain) {

@@ -219,11 +219,12 @@ TEST_F(PlatformBundleTest, EnvironmentChoosesTheResourcesDirectory) {
     ::unsetenv("KESTRUNE_RESOURCES");
     EXPECT_EQ(Bundle::defaultResourcesDirectory(), KS_RESOURCES_DIR);
     EXPECT_FALSE(Bundle::resourcesDirectoryFromEnvironment());
-    // Without it: the build tree's folder first, then the installed one.
-    const auto searched = Bundle::searchedResourcesDirectories();
-    ASSERT_FALSE(searched.empty());
-    EXPECT_EQ(searched.front(), KS_RESOURCES_DIR);
-    EXPECT_LE(searched.size(), 2u);  // and the installed one, when it is another folder
+    // Without it: the build tree's folder first, then the installed one (once, when it is the same folder).
+    const std::vector<std::string> buildThenInstalled =
+        std::string(KS_RESOURCES_DIR) == KS_INSTALLED_RESOURCES_DIR
+            ? std::vector<std::string>{KS_RESOURCES_DIR}
+            : std::vector<std::string>{KS_RESOURCES_DIR, KS_INSTALLED_RESOURCES_DIR};
+    EXPECT_EQ(Bundle::searchedResourcesDirectories(), buildThenInstalled);
 
     if (saved) ::setenv("KESTRUNE_RESOURCES", saved->c_str(), 1);
 }

@@ -181,6 +181,23 @@ TEST_F(PlatformUIDriver, ControlsAreWorkedThroughTheDriver) {
     EXPECT_EQ(elements[3].value, "2.4 GHz | <5 GHz>");
 }
 
+// The segment titles' attributes are kept per control state, as set: one state's never stands in for another's.
+TEST(PlatformUISegmentedControl, TitleAttributesArePerState) {
+    SegmentedControl segments(std::vector<std::string>{"Plugging", "Unplugging"});
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateNormal), std::nullopt);
+    const TitleTextAttributes normal{Font{"Kestrune Sans SemiLight", 18, false}, std::nullopt};
+    segments.setTitleTextAttributes(normal, kControlStateNormal);
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateNormal), normal);
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateSelected), std::nullopt) << "the selected state stays unset";
+    const TitleTextAttributes selected{std::nullopt, Color::white(1)};
+    segments.setTitleTextAttributes(selected, kControlStateSelected);
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateSelected), selected);
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateNormal), normal);
+    segments.setTitleTextAttributes(std::nullopt, kControlStateNormal);
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateNormal), std::nullopt) << "cleared";
+    EXPECT_EQ(segments.titleTextAttributes(kControlStateSelected), selected) << "the other state is kept";
+}
+
 class SearchScreen : public ViewController, public SearchResultsUpdating, public SearchBarDelegate {
 public:
     std::shared_ptr<SearchController> search = SearchController::make();
@@ -463,8 +480,6 @@ TEST_F(PlatformUIDriver, RendersAScreenWithATableAndAnOverlayOnTop) {
     EXPECT_FALSE(ui.tapRow(0, 0)) << "rows below the overlay cannot be touched";
 }
 
-// The controls in table cells and collection items are drawn on their cell's line and worked like any other
-// view; a switch or slider without a name of its own goes by its cell's texts.
 // Every line of a label begins with "| ", and every line of an element's text after its first (which begins with
 // its number), so nothing in the text can start a line that reads as a row, a title or an overlay; tabs are blanks
 // up to the next stop of four columns, so the items of a list stand aligned.
@@ -501,6 +516,8 @@ TEST_F(PlatformUIDriver, TextsOfSeveralLinesAreMarkedAndTheirTabsAreBlanks) {
               "| lines )\n");
 }
 
+// The controls in table cells and collection items are drawn on their cell's line and worked like any other
+// view; a switch or slider without a name of its own goes by its cell's texts.
 TEST_F(PlatformUIDriver, CellsShowAndExposeTheirControls) {
     class Rows : public TableViewDataSource {
     public:

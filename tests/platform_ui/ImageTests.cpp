@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,7 +97,19 @@ TEST(PlatformUIImage, NamedHostColouredAndTintedImages) {
     auto computer = Image::named("computer");
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->kind(), ImageKind::Named);
+    // A picture the host app's bundle has and the library's has not: found there, never by the library's lookup.
+    namespace fs = std::filesystem;
+    const fs::path hostApp = fs::temp_directory_path() / ("ks-host-app-" + std::to_string(::getpid()));
+    fs::create_directories(hostApp / "images");
+    std::ofstream(hostApp / "images" / "catalogue.json") << R"({"onlyInTheHostApp": "onlyInTheHostApp.png"})";
+    std::ofstream(hostApp / "images" / "onlyInTheHostApp.png") << "PNG";
+    Bundle hostBundle(hostApp.string());
+    auto hostPicture = Image::named("onlyInTheHostApp", hostBundle);
+    ASSERT_NE(hostPicture, nullptr);
+    EXPECT_EQ(hostPicture->name(), "onlyInTheHostApp");
     EXPECT_EQ(Image::named("onlyInTheHostApp"), nullptr);
+    EXPECT_EQ(Image::named("computer", hostBundle), nullptr);
+    fs::remove_all(hostApp);
     EXPECT_EQ(Image::hostImage("router")->describe(), "host:router");
     EXPECT_EQ(Image::withColor(Color::rgb(23, 129, 227))->describe(), "colour #1781E3");
     auto tinted = computer->paintedInColor(Color::white(1, 0.6));

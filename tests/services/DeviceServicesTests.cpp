@@ -235,8 +235,15 @@ TEST_F(ServiceDeviceFixture, TypeChangeSucceedsThreeSecondsAfterTheAnswerAndShow
     env.fastForwardBy(5.0);
     EXPECT_EQ(failed.calls(), 1);
 
+    // Without callbacks the change still reaches the gateway, and the next topology read shows it.
     changer.changeNodeTypeWithKey("B8:27:EB:52:A3:0E", "tv", nullptr, nullptr);  // null callbacks are skipped
     env.fastForwardBy(5.0);
+    sent = calls("Devices.Device.B8:27:EB:52:A3:0E:set");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].json["parameters"], platform::JSON::parse(R"({"parameters":{"DeviceType":"tv"}})"));
+    auto after = std::make_shared<KSRequestTopology>(connector);
+    ASSERT_EQ(run(after), KSRequestResultSucceeded);
+    EXPECT_NE(after->storedResponse()->dump().find(R"("DeviceType":"tv")"), std::string::npos);
 }
 
 TEST_F(ServiceDeviceFixture, RenamerChangesTheNextTopologyReadAndReportsFailures) {

@@ -87,8 +87,8 @@ TEST(SweepCases, EveryFlowIsLaunchedOverAndTheSanitizedShareHoldsEveryKind) {
     EXPECT_EQ(moods.size(), 4u);
 }
 
-// The launches over a moving flow meet every flow's Back and teardown, every change the user confirms (the
-// controls the crawler does not move among them: their screens are still in the golden list) and every overlay.
+// KS_SWEEP_SHARD=I/N takes the I-th of N runs of consecutive cases: together the shards take every case once, in
+// order; a value not of that form takes every case.
 TEST(SweepCases, ShardsTakeEveryCaseOnceInOrder) {
     const auto& all = allSweepCases();
     for (unsigned count : {1u, 3u, 4u, 7u}) {
@@ -105,6 +105,8 @@ TEST(SweepCases, ShardsTakeEveryCaseOnceInOrder) {
         EXPECT_EQ(shardOf(all, shard).size(), all.size()) << (shard ? shard : "(unset)");
 }
 
+// The launches over a moving flow meet every flow's Back and teardown, every change the user confirms (the
+// controls the crawler does not move among them: their screens are still in the golden list) and every overlay.
 TEST(SweepCases, EveryMovingMomentIsLaunchedOver) {
     std::map<Interruption, std::set<Flow>> flows;
     std::set<std::string> changes;

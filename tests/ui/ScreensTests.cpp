@@ -259,7 +259,11 @@ TEST_P(UIErrorOverlayPolicies, HandlerHideAndFinishInOrder) {
     auto buttons = ui.buttons();
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(std::static_pointer_cast<platform::Button>(buttons[1].view)->styleId(), KSButtonStyleSecondary);
-    EXPECT_FALSE(ui.tapOverlayBackground() && !events.empty());
+    // A tap on the background reaches the overlay and does nothing: the screen did not allow it to dismiss.
+    ASSERT_TRUE(ui.tapOverlayBackground()) << ui.lastFailure();
+    settle();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(nav->presentedViewController());
 
     ASSERT_TRUE(ui.tapButton("Try again"));
     settle();
@@ -293,7 +297,7 @@ TEST_F(UIFoundationFixture, UIErrorOverlayBackgroundTapDismissesOnlyWhenAllowed)
         error->finishFlow = [&] { ++finished; };
         error->start();
         settle();
-        ui.tapOverlayBackground();
+        ASSERT_TRUE(ui.tapOverlayBackground()) << ui.lastFailure();
         settle();
         EXPECT_EQ(finished, allowed ? 1 : 0);
         EXPECT_EQ(handled, 0);

@@ -1,9 +1,11 @@
-// Small views (round, rounded corners, nib-loaded, empty placeholder, cross-fading image, progress bar of a
-// set height, embedded control), the radio button's images and the bar item with images and an indent.
+// Small views (round, rounded corners, nib-loaded, empty placeholder, the devices' section header, cross-fading
+// image, progress bar of a set height, embedded control), the radio button's images and the bar item with images
+// and an indent.
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "flows/device_list/KSTopologyDetailsHeaderView.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/KSUITestSupport.h"
 #include "ui/KSAnimatedImageSwitchView.h"
@@ -68,6 +70,14 @@ TEST(UISmallViews, RoundViewRadiusIsHalfTheSmallerSide) {
     view->setBorderColor(platform::Color::white(0.8));
     EXPECT_EQ(view->borderWidth(), 2);
     EXPECT_EQ(view->borderColor(), platform::Color::white(0.8));
+    // The border reaches the view's layer, and each layout puts it back there.
+    EXPECT_EQ(view->layerBorderWidth(), 2);
+    EXPECT_EQ(view->layerBorderColor(), platform::Color::white(0.8));
+    view->setLayerBorderWidth(0);
+    view->setLayerBorderColor(std::nullopt);
+    view->layoutSubviews();
+    EXPECT_EQ(view->layerBorderWidth(), 2);
+    EXPECT_EQ(view->layerBorderColor(), platform::Color::white(0.8));
 }
 
 TEST(UISmallViews, RoundCornerViewClampsAndClips) {
@@ -158,6 +168,22 @@ TEST(UINibView, EmptyPlaceholderShowsItsTitle) {
     KSEmptyPlaceholderView unloaded;
     unloaded.setTitle("dropped");
     EXPECT_EQ(unloaded.title(), std::nullopt) << "no label without the nib";
+}
+
+// The devices' section header is a nib view: its title label comes from its own nib, inside the loaded content.
+TEST(UINibView, TopologyDetailsHeaderLoadsItsLabelFromItsNib) {
+    auto header = KSTopologyDetailsHeaderView::make();
+    EXPECT_EQ(header->nibName(), "KSTopologyDetailsHeaderView");
+    EXPECT_EQ(header->frame().size.height, kTopologyDetailsHeaderViewHeight);
+    ASSERT_TRUE(header->view());
+    ASSERT_TRUE(header->titleLabel());
+    EXPECT_TRUE(header->titleLabel()->isDescendantOf(*header->view()));
+    header->setTitle("Connected by Wi-Fi");
+    EXPECT_EQ(header->titleLabel()->text(), std::optional<std::string>("Connected by Wi-Fi"));
+    header->titleLabel()->setText("Not connected");
+    EXPECT_EQ(header->title(), std::optional<std::string>("Not connected"));
+    header->setTitle(std::nullopt);
+    EXPECT_EQ(header->title(), std::nullopt);
 }
 
 TEST_F(UIFoundationFixture, UIAnimatedImageSwitchFadesToTheLatestImage) {

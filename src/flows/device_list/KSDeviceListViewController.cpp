@@ -9,22 +9,10 @@
 #include "support/KSAnalytics.h"
 #include "ui/KSAppearance.h"
 #include "ui/KSCommonViewControllersFactory.h"
+#include "ui/KSEmptyPlaceholderView.h"
 
 namespace kestrune {
 namespace {
-
-/// The table's background when a search matches nothing: one centred text.
-std::shared_ptr<platform::View> makeEmptyPlaceholderView(const std::string& title) {
-    auto view = platform::View::make(platform::Rect{0, 0, 375, 200});
-    view->setAccessibilityIdentifier("emptyPlaceholderView");
-    auto label = std::make_shared<platform::Label>();
-    label->setFrame(platform::Rect{16, 80, 343, 40});
-    label->setNumberOfLines(0);
-    label->setTextAlignment(platform::TextAlignment::Center);
-    label->setText(title);
-    view->addSubview(label);
-    return view;
-}
 
 void reportAction(const char* action) {
     KSAnalytics::sharedInstance()->reportAction(std::string(action), std::string(KSDeviceListViewController::kAnalyticsState));
@@ -168,8 +156,9 @@ void KSDeviceListViewController::updateEmptyPlaceholderVisibility() {
 void KSDeviceListViewController::showPlaceholderView() {
     auto table = tableView();
     if (table->backgroundView()) return;
-    table->setBackgroundView(
-        makeEmptyPlaceholderView(KSCommonViewControllersFactory::localizedString("deviceListSearchNoResults")));
+    auto placeholder = KSNibView::make<KSEmptyPlaceholderView>(table->bounds());
+    placeholder->setTitle(KSCommonViewControllersFactory::localizedString("deviceListSearchNoResults"));
+    table->setBackgroundView(placeholder);
 }
 
 void KSDeviceListViewController::hidePlaceholderView() { tableView()->setBackgroundView(nullptr); }

@@ -1,6 +1,7 @@
 #pragma once
 // Views: the tree that screens build and that tests and the text renderer read. Nothing is drawn; a view
-// holds its frame, hidden flag, tag, accessibility identifier, subviews, constraints and gesture recognisers.
+// holds its frame, hidden flag, tag, accessibility identifier, subviews, constraints and gesture recognisers,
+// and what the phone keeps in the view's layer: corner radius, clipping, border width and colour.
 //
 //   auto root = platform::View::make(platform::Rect{0, 0, 375, 812});
 //   auto label = std::make_shared<platform::Label>();
@@ -145,6 +146,12 @@ public:
     void setCornerRadius(double r) { cornerRadius_ = r; }
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool c) { clipsToBounds_ = c; }
+    /// The border drawn along the (rounded) bounds, as the phone's view layer has it: no width and no colour
+    /// until set.
+    double layerBorderWidth() const { return layerBorderWidth_; }
+    void setLayerBorderWidth(double width) { layerBorderWidth_ = width; }
+    std::optional<Color> layerBorderColor() const { return layerBorderColor_; }
+    void setLayerBorderColor(std::optional<Color> color) { layerBorderColor_ = color; }
 
     // --- the tree ---
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
@@ -216,6 +223,8 @@ private:
     bool translatesAutoresizing_ = true;
     double cornerRadius_ = 0;
     bool clipsToBounds_ = false;
+    double layerBorderWidth_ = 0;
+    std::optional<Color> layerBorderColor_;
     std::vector<std::shared_ptr<View>> subviews_;
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
