@@ -139,7 +139,7 @@ public:
         for (const int signal : kCrashing) install(signal, onEnd, SA_SIGINFO | SA_ONSTACK);
         install(SIGTSTP, onStop, SA_RESTART);
         install(SIGCONT, onContinue, SA_RESTART);
-        takeKeys(true);
+        takeKeys();
     }
     ~TerminalKeys() {
         if (fd_ >= 0) {
@@ -168,8 +168,7 @@ public:
     bool held() const { return held_.load(); }
     /// Key mode, when the process holds the terminal's foreground and the terminal is not in key mode already;
     /// answers whether it set it: the terminal was the shell's meanwhile, and the prompt is to be drawn again.
-    /// `first`: as the input starts, when the terminal is as the launcher left it.
-    bool takeKeys(bool first = false) {
+    bool takeKeys() {
         if (inStop_.load()) return false;
         if (!holdsForeground(fd_)) {
             held_.store(false);  // stopped by a signal no handler sees: the shell has had the terminal since
@@ -180,8 +179,11 @@ public:
         if (held_.load()) {
             if (inKeyMode(now)) return false;
             terminalLineLost();  // set by another while the keys were the console's (a stop no handler saw)
-        } else if (first || !inKeyMode(now)) {
-            saved_ = now;  // what to give back: the terminal as the shell hands it over
+        } else if (!keysKnown_ || !inKeyMode(now)) {
+            // What to give back: the terminal as the shell hands it over (unless still as the host left it, by a
+            // stop no handler saw, where the shell gave nothing back).
+            keysKnown_ = true;
+            saved_ = now;
             keys_ = now;
             keys_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
             // A carriage return reaches the console as it is: CR, LF and CR LF are one Enter each.
@@ -289,6 +291,7 @@ private:
     int fd_ = -1;
     termios saved_{};  // written only while not held; read by a handler only while held
     termios keys_{};
+    bool keysKnown_ = false;  // `saved_` and `keys_` have been set from the terminal
     std::atomic<bool> held_{false};
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};

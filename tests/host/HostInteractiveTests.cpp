@@ -818,7 +818,8 @@ std::optional<pid_t> hostChildOf(pid_t parent) {
         char state = 0;
         pid_t parentId = 0;
         rest >> state >> parentId;
-        if (parentId == parent && line.substr(open + 1, close - open - 1) == "kestrune-host") return std::stoi(name);
+        if (parentId == parent && state != 'Z' && line.substr(open + 1, close - open - 1) == "kestrune-host")
+            return std::stoi(name);
     }
     return std::nullopt;
 }
@@ -851,11 +852,13 @@ public:
         const auto begin = shell_.output.find(command + "\r\n", from) + command.size() + 2;
         return shell_.output.substr(begin, shell_.output.find("\n$ ", begin) + 1 - begin);
     }
-    /// Starts the host as the shell's foreground job and waits for its first prompt.
-    bool startHost() {
+    /// Starts the host as the shell's foreground job (in the background with `&`) and waits for its first
+    /// screen, in the foreground with its prompt.
+    bool startHost(const std::string& behind = "") {
         const std::size_t from = shell_.output.size();
-        shell_.type("'" + hostProgram() + "'\r");
-        if (!shell_.readUntil([from](const std::string& all) { return all.find("commands)\r\n> ", from) != std::string::npos; }, 20))
+        shell_.type("'" + hostProgram() + "'" + behind + "\r");
+        const std::string first = behind.empty() ? "commands)\r\n> " : "commands)\r\n";
+        if (!shell_.readUntil([&](const std::string& all) { return all.find(first, from) != std::string::npos; }, 20))
             return false;
         host_ = hostChildOf(shell_.pid()).value_or(-1);
         return host_ > 0;
@@ -907,7 +910,8 @@ private:
 // by Ctrl-Z and continued by `bg` runs behind the shell without reading or setting the terminal, and what a flow
 // that ends there prints comes as plain lines, neither taking the shell's line nor drawing a prompt. `fg` gives it
 // the keys back with its prompt drawn once, with what was typed for it; a line typed then shows once and is
-// answered. `kill %1` ends it in the background at once. The terminal's settings are the shell's after it all.
+// answered. `kill %1` ends it in the background at once. Started with `&`, it draws no prompt and leaves the
+// terminal alone until `fg`. The terminal's settings are the shell's after it all.
 TEST(HostAsAJobTest, StoppedRunInTheBackgroundBroughtBackAndKilled) {
     const std::string bash = "/bin/bash";
     if (!std::filesystem::exists(bash)) GTEST_SKIP() << "no bash to run the host as a job";
@@ -1003,6 +1007,23 @@ TEST(HostAsAJobTest, StoppedRunInTheBackgroundBroughtBackAndKilled) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const char state = processState(user.host());
     EXPECT_TRUE(state == 0 || state == 'Z') << "state " << state << " a second after kill %1";
+    ASSERT_TRUE(user.atPrompt(from)) << shell.output.substr(from);
+    EXPECT_EQ(user.settings(), settingsBefore);
+
+    // Started in the background: its first screen as plain lines, no prompt, the terminal left alone; `fg` gives
+    // it the keys, with its prompt; it ends by quit, the terminal as it was.
+    from = shell.output.size();
+    ASSERT_TRUE(user.startHost(" &")) << shell.output.substr(from);
+    EXPECT_TRUE(user.runsBehindTheShell()) << "state " << processState(user.host());
+    EXPECT_EQ(promptLines(linesShown(shell.output.substr(from))), std::vector<std::string>{})
+        << shell.output.substr(from);
+    from = shell.output.size();
+    shell.type("fg\r");
+    ASSERT_TRUE(shell.readUntil([](const std::string& all) { return all.compare(all.size() - 2, 2, "> ") == 0; }, 5))
+        << shell.output.substr(from);
+    EXPECT_EQ(shell.settings().c_lflag & (ICANON | ECHO), 0u) << "key mode";
+    from = shell.output.size();
+    shell.type("quit\r");
     ASSERT_TRUE(user.atPrompt(from)) << shell.output.substr(from);
     EXPECT_EQ(user.settings(), settingsBefore);
     shell.type("exit\r");
