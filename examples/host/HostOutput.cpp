@@ -123,24 +123,6 @@ bool sameFile(int a, int b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino && first.st_rdev == second.st_rdev;
 }
 
-// What the terminal is told to take the prompt's line away: back to its start, and the line cleared.
-constexpr std::string_view kClearLine = "\r\x1b[K";
-
-// What the user typed as it shows after the prompt: inside the prompt's line, a typed tab or control key shown
-// escaped ("\t"), as the line is echoed everywhere else.
-std::string typedAsShown(std::string_view typed) { return escapeWithinLine(typed); }
-
-// The longest start of `typed` that ends with a whole UTF-8 sequence (a key's bytes may come in two reads).
-std::string_view wholeSequences(std::string_view typed) {
-    for (std::size_t back = 1; back <= 3 && back <= typed.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(typed[typed.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back for its lead
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back && length <= 4 ? typed.substr(0, typed.size() - back) : typed;
-    }
-    return typed;
-}
-
 // Counts the times the terminal's line was another's while the host held it (a stop, the terminal set by another
 // meanwhile): a prompt drawn before the last of them is no longer on its line. Lock-free, for a signal handler.
 std::atomic<unsigned> linesLost{0};
@@ -158,6 +140,24 @@ struct ShownPrompt {
     std::string input;       // what the user has typed for it (a terminal's console reads keys), as typed
     std::string inputShown;  // the part of `input` written after it, as typed
 };
+
+// What the terminal is told to take the prompt's line away: back to its start, and the line cleared.
+constexpr std::string_view kClearLine = "\r\x1b[K";
+
+// What the user typed as it shows after the prompt: inside the prompt's line, a typed tab or control key shown
+// escaped ("\t"), as the line is echoed everywhere else.
+std::string typedAsShown(std::string_view typed) { return escapeWithinLine(typed); }
+
+// The longest start of `typed` that ends with a whole UTF-8 sequence (a key's bytes may come in two reads).
+std::string_view wholeSequences(std::string_view typed) {
+    for (std::size_t back = 1; back <= 3 && back <= typed.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(typed[typed.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back for its lead
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back && length <= 4 ? typed.substr(0, typed.size() - back) : typed;
+    }
+    return typed;
+}
 
 // A prompt shown counts as shown only while it is on the terminal's line: not once the line has been another's
 // (the process was stopped, the shell had the terminal), nor while another process group holds the terminal. It is
