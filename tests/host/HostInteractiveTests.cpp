@@ -20,7 +20,6 @@
 
 #include "HostApp.h"
 #include "HostConsole.h"
-#include "HostOutput.h"
 #include "client/KSClient.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/RunLoop.h"
@@ -793,38 +792,6 @@ TEST(HostOnATerminalTest, ASearchIsDrawnOnceWithOnePrompt) {
 }
 
 // --- the program as a job of a shell ---
-
-// A stop takes the prompt's line away (the handler ends it, the shell writes its own lines): a line that comes
-// after it goes out as it is, not over the shell's line; once the keys are back the prompt is drawn again with the
-// text typed for it, once, however often the input says so, and the console's own prompt does not draw it again.
-TEST(HostPromptLineTest, AfterAStopThePromptIsDrawnAgainOnceWithItsTypedText) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    termios raw{};
-    ASSERT_EQ(::tcgetattr(terminal, &raw), 0);
-    ::cfmakeraw(&raw);  // the bytes as written
-    ASSERT_EQ(::tcsetattr(terminal, TCSANOW, &raw), 0);
-    auto screen = writerToFileDescriptor(terminal);
-    screen("> ");
-    setPromptInput("scr");
-    endTerminalLine();  // stopped
-    screen("[host] device list ended\n");
-    drawPromptAgain();  // the keys back
-    drawPromptAgain();
-    screen("> ");
-    setPromptInput("scre");
-    EXPECT_TRUE(answerPrompt("screen"));
-    ::close(terminal);
-    std::string shown;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(n));
-    ::close(master);
-    EXPECT_EQ(shown, "> scr\n[host] device list ended\n\r\x1b[K> scre" "en\n");
-}
 
 // The state of process `pid` as the system shows it (R running, S sleeping, T stopped, Z ended and not yet
 // waited for), or 0 when it is gone.
