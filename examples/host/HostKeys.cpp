@@ -139,16 +139,15 @@ public:
         for (const int signal : kCrashing) install(signal, onEnd, SA_SIGINFO | SA_ONSTACK);
         install(SIGTSTP, onStop, SA_RESTART);
         install(SIGCONT, onContinue, SA_RESTART);
-        takeKeys();
+        // A terminal that takes no key mode shows each line itself: the input reads lines instead.
+        if (!takeKeys() && holdsForeground(fd_)) removeHandlers();
     }
     ~TerminalKeys() {
         if (fd_ >= 0) {
             // The terminal back before the handlers go: a signal meanwhile still gives it back.
             if (held_.load() && holdsForeground(fd_)) ::tcsetattr(fd_, TCSANOW, &saved_);
             held_.store(false);
-            for (int signal = 1; signal < NSIG; ++signal)
-                if (installed_[signal]) ::sigaction(signal, &previous_[signal], nullptr);
-            active_.store(nullptr);
+            removeHandlers();
         }
         for (const int end : wake_)
             if (end >= 0) ::close(end);
@@ -201,6 +200,14 @@ private:
     static constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     static constexpr int kCrashing[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
+    void removeHandlers() {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (installed_[signal]) ::sigaction(signal, &previous_[signal], nullptr);
+            installed_[signal] = false;
+        }
+        active_.store(nullptr);
+        fd_ = -1;
+    }
     // No line editing, no echo, a carriage return as it is: the settings the console reads its keys in.
     static bool inKeyMode(const termios& settings) {
         return (settings.c_lflag & static_cast<tcflag_t>(ICANON | ECHO)) == 0 &&
