@@ -854,9 +854,9 @@ public:
     }
     /// Starts the host as the shell's foreground job (in the background with `&`) and waits for its first
     /// screen, in the foreground with its prompt.
-    bool startHost(const std::string& behind = "") {
+    bool startHost(const std::string& arguments, const std::string& behind = "") {
         const std::size_t from = shell_.output.size();
-        shell_.type("'" + hostProgram() + "'" + behind + "\r");
+        shell_.type("'" + hostProgram() + "' " + arguments + behind + "\r");
         const std::string first = behind.empty() ? "commands)\r\n> " : "commands)\r\n";
         if (!shell_.readUntil([&](const std::string& all) { return all.find(first, from) != std::string::npos; }, 20))
             return false;
@@ -921,7 +921,18 @@ TEST(HostAsAJobTest, StoppedRunInTheBackgroundBroughtBackAndKilled) {
     ASSERT_TRUE(user.atPrompt(0, 10)) << shell.output;
     const auto settingsBefore = user.settings();
     ASSERT_TRUE(settingsBefore) << shell.output;
-    ASSERT_TRUE(user.startHost()) << shell.output;
+    // The typical home whose device list takes a second longer to load: it lands well after the loader's screen.
+    std::ifstream in(gatewaysim::scenarioPath("typical-home"));
+    std::string scenario((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(scenario.find("\"faults\""), std::string::npos);
+    scenario.insert(scenario.find('{') + 1,
+                    "\"faults\": [{\"kind\": \"Delay\", \"match\": \"Devices.Device.HGW:topology\", "
+                    "\"delaySeconds\": 1.0}],");
+    const auto scenarioFile =
+        std::filesystem::temp_directory_path() / ("kestrune-host-job-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(scenarioFile) << scenario;
+    const std::string slowList = "--scenario '" + scenarioFile.string() + "'";
+    ASSERT_TRUE(user.startHost(slowList)) << shell.output;
 
     // Stopped with work under way that lands while the host runs in the background, as plain lines: the device
     // list's loading (stopped at the prompt the loader's screen ends with), then the flow's end by Back (stopped
@@ -1013,7 +1024,7 @@ TEST(HostAsAJobTest, StoppedRunInTheBackgroundBroughtBackAndKilled) {
     // Started in the background: its first screen as plain lines, no prompt, the terminal left alone; `fg` gives
     // it the keys, with its prompt; it ends by quit, the terminal as it was.
     from = shell.output.size();
-    ASSERT_TRUE(user.startHost(" &")) << shell.output.substr(from);
+    ASSERT_TRUE(user.startHost("", " &")) << shell.output.substr(from);
     EXPECT_TRUE(user.runsBehindTheShell()) << "state " << processState(user.host());
     EXPECT_EQ(promptLines(linesShown(shell.output.substr(from))), std::vector<std::string>{})
         << shell.output.substr(from);
@@ -1028,6 +1039,7 @@ TEST(HostAsAJobTest, StoppedRunInTheBackgroundBroughtBackAndKilled) {
     EXPECT_EQ(user.settings(), settingsBefore);
     shell.type("exit\r");
     EXPECT_TRUE(shell.ended(5));
+    std::filesystem::remove(scenarioFile);
 }
 
 }  // namespace
