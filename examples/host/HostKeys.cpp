@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -92,36 +93,61 @@ struct ConsoleInput::Shared {
     void showNextAnswer() const { setPromptInput(lines.empty() ? typed : lines.front()); }
 };
 
-// The terminal in key mode, and given back as it was when done, and on the way out by a signal.
+// An alternate stack for the signal handlers of the thread that makes it, unless the thread has one already (a
+// sanitizer's): a crash handler run by a stack overflow finds stack to give the terminal back on. Made, and gone,
+// on one thread.
+class AlternateSignalStack {
+public:
+    AlternateSignalStack() {
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+        memory_ = std::make_unique<char[]>(kSize);
+        stack_t mine{};
+        mine.ss_sp = memory_.get();
+        mine.ss_size = kSize;
+        if (::sigaltstack(&mine, nullptr) != 0) memory_.reset();
+    }
+    ~AlternateSignalStack() {
+        if (!memory_) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+    }
+    AlternateSignalStack(const AlternateSignalStack&) = delete;
+    AlternateSignalStack& operator=(const AlternateSignalStack&) = delete;
+
+private:
+    static constexpr std::size_t kSize = 64 * 1024;
+    std::unique_ptr<char[]> memory_;
+};
+
+// The terminal in key mode while the process holds it, given back as it was when done, and on the way out by a
+// signal. The process holds it while its group is the terminal's foreground one: run behind a shell (Ctrl-Z, then
+// `bg`, or started with `&`), the terminal is the shell's, and nothing here sets it; after `fg` the keys are taken
+// again from the settings the shell hands over.
 class ConsoleInput::TerminalKeys {
 public:
     explicit TerminalKeys(int fd) {
         if (::tcgetattr(fd, &saved_) != 0) return;
-        keys_ = saved_;
-        keys_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        // A carriage return reaches the console as it is: CR, LF and CR LF are one Enter each.
-        keys_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-        keys_.c_cc[VMIN] = 1;
-        keys_.c_cc[VTIME] = 0;
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return;
         fd_ = fd;
-        if (::tcsetattr(fd, TCSANOW, &keys_) != 0) {
-            fd_ = -1;
-            return;
-        }
+        // The handlers first: a signal that comes once the terminal is in key mode finds them.
         active_.store(this);
         for (const int signal : kEnding) install(signal, onEnd, SA_SIGINFO | SA_RESTART);
-        // On the signal stack a sanitizer set up, if any: a handler that needs stack runs where there is some.
+        // On the alternate stack (a sanitizer's, or this thread's own): a handler that needs stack runs where there
+        // is some, after a stack overflow too.
         for (const int signal : kCrashing) install(signal, onEnd, SA_SIGINFO | SA_ONSTACK);
         install(SIGTSTP, onStop, SA_RESTART);
         install(SIGCONT, onContinue, SA_RESTART);
+        // A terminal that takes no key mode shows each line itself: the input reads lines instead.
+        if (!takeKeys() && holdsForeground(fd_)) removeHandlers();
     }
     ~TerminalKeys() {
         if (fd_ >= 0) {
-            for (int signal = 1; signal < NSIG; ++signal)
-                if (installed_[signal]) ::sigaction(signal, &previous_[signal], nullptr);
-            ::tcsetattr(fd_, TCSANOW, &saved_);
-            active_.store(nullptr);
+            // The terminal back before the handlers go: a signal meanwhile still gives it back.
+            if (held_.load() && holdsForeground(fd_)) ::tcsetattr(fd_, TCSANOW, &saved_);
+            held_.store(false);
+            removeHandlers();
         }
         for (const int end : wake_)
             if (end >= 0) ::close(end);
@@ -137,15 +163,56 @@ public:
         wakeReader();
     }
     bool stopping() const { return stopping_; }
-    /// After a stop: key mode again, when the process is the terminal's foreground (`bg` continues it behind).
-    bool takeKeysAgain() {
-        if (::tcgetpgrp(fd_) != ::getpgrp()) return false;
-        return ::tcsetattr(fd_, TCSANOW, &keys_) == 0;
+    /// Whether the terminal is in key mode for the process (its keys are the console's to read).
+    bool held() const { return held_.load(); }
+    /// Key mode, when the process holds the terminal's foreground and the terminal is not in key mode already;
+    /// answers whether it set it: the terminal was the shell's meanwhile, and the prompt is to be drawn again.
+    bool takeKeys() {
+        if (inStop_.load()) return false;
+        if (!holdsForeground(fd_)) {
+            held_.store(false);  // stopped by a signal no handler sees: the shell has had the terminal since
+            return false;
+        }
+        termios now{};
+        if (::tcgetattr(fd_, &now) != 0) return false;
+        if (held_.load()) {
+            if (inKeyMode(now)) return false;
+            terminalLineLost();  // set by another while the keys were the console's (a stop no handler saw)
+        } else if (!keysKnown_ || !inKeyMode(now)) {
+            // What to give back: the terminal as the shell hands it over (unless still as the host left it, by a
+            // stop no handler saw, where the shell gave nothing back).
+            keysKnown_ = true;
+            saved_ = now;
+            keys_ = now;
+            keys_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+            // A carriage return reaches the console as it is: CR, LF and CR LF are one Enter each.
+            keys_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+            keys_.c_cc[VMIN] = 1;
+            keys_.c_cc[VTIME] = 0;
+        }
+        held_.store(true);  // before the terminal is set: a signal from here on gives it back
+        if (::tcsetattr(fd_, TCSANOW, &keys_) == 0) return true;
+        held_.store(false);
+        return false;
     }
 
 private:
     static constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     static constexpr int kCrashing[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+    void removeHandlers() {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (installed_[signal]) ::sigaction(signal, &previous_[signal], nullptr);
+            installed_[signal] = false;
+        }
+        active_.store(nullptr);
+        fd_ = -1;
+    }
+    // No line editing, no echo, a carriage return as it is: the settings the console reads its keys in.
+    static bool inKeyMode(const termios& settings) {
+        return (settings.c_lflag & static_cast<tcflag_t>(ICANON | ECHO)) == 0 &&
+               (settings.c_iflag & static_cast<tcflag_t>(ICRNL | INLCR | IGNCR)) == 0;
+    }
 
     // Handles `signal` as `action` says, unless the launcher set it to be ignored: then it stays ignored.
     static void install(int signal, struct sigaction action) {
@@ -169,10 +236,14 @@ private:
         install(signal, action);
     }
 
-    // What a signal handler may do (async-signal-safe): the terminal's settings back, and the line the cursor is on
-    // ended.
+    // What a signal handler may do (async-signal-safe): the terminal's settings back, when the process holds it
+    // (in the background it is the shell's: setting it from there would stop the process), and the line the cursor
+    // is on ended.
     static void giveBack() {
-        if (const TerminalKeys* keys = active_.load()) ::tcsetattr(keys->fd_, TCSANOW, &keys->saved_);
+        if (TerminalKeys* keys = active_.load(); keys && keys->held_.load()) {
+            if (holdsForeground(keys->fd_)) ::tcsetattr(keys->fd_, TCSANOW, &keys->saved_);
+            keys->held_.store(false);
+        }
         endTerminalLine();
     }
     static void wakeReader() {
@@ -199,15 +270,18 @@ private:
         }
         errno = savedErrno;
     }
-    // The terminal back, stopped as the process would have been; once continued, the reader takes the keys again.
+    // The terminal back, stopped as the process would have been; once continued, the reader takes the keys again
+    // if the process holds the terminal (`fg`), and leaves it to the shell if not (`bg`).
     static void onStop(int signal) {
         const int savedErrno = errno;
+        inStop_.store(true);  // the reader takes no keys before the stop
         giveBack();
         struct sigaction mine {};
         ::sigaction(signal, &previous_[signal], &mine);
         unblock(signal);
         ::raise(signal);  // stops here until continued (a process group with no shell to continue it goes on)
         ::sigaction(signal, &mine, nullptr);
+        inStop_.store(false);
         wakeReader();
         errno = savedErrno;
     }
@@ -218,13 +292,17 @@ private:
     }
 
     static inline std::atomic<TerminalKeys*> active_{nullptr};
+    static inline std::atomic<bool> inStop_{false};
     static inline struct sigaction previous_[NSIG] {};
     static inline volatile std::sig_atomic_t installed_[NSIG] {};
     int fd_ = -1;
-    termios saved_{};
+    termios saved_{};  // written only while not held; read by a handler only while held
     termios keys_{};
+    bool keysKnown_ = false;  // `saved_` and `keys_` have been set from the terminal
+    std::atomic<bool> held_{false};
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
+    AlternateSignalStack signalStack_;  // the thread's that starts the input
 };
 
 ConsoleInput::ConsoleInput(std::istream& in) : shared_(std::make_shared<Shared>()) {
@@ -281,22 +359,37 @@ ConsoleInput::~ConsoleInput() {
     }
 }
 
+// How often a reader in the background looks whether the process holds the terminal again.
+constexpr int kBackgroundLookMs = 100;
+
 void ConsoleInput::readKeys() {
+    // A read of the terminal while another process group holds it fails (EIO) instead of stopping the process.
+    sigset_t input;
+    ::sigemptyset(&input);
+    ::sigaddset(&input, SIGTTIN);
+    ::pthread_sigmask(SIG_BLOCK, &input, nullptr);
+    const AlternateSignalStack signalStack;
     LineKeys lineKeys;
     char bytes[256];
     for (;;) {
-        pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {keys_->wakeFd(), POLLIN, 0}};
-        if (::poll(ready, 2, -1) < 0 && errno != EINTR) ready[0].revents = POLLERR;  // read() says what it is
+        // The keys are read only while the process holds the terminal. In the background (`bg`) the reader looks
+        // now and then whether it has come to the foreground: a shell's `fg` of a job that runs sends no signal.
+        const bool reading = keys_->held();
+        pollfd ready[2] = {{reading ? STDIN_FILENO : -1, POLLIN, 0}, {keys_->wakeFd(), POLLIN, 0}};
+        const int waited = ::poll(ready, 2, reading ? -1 : kBackgroundLookMs);
+        if (waited < 0 && errno != EINTR && reading) ready[0].revents = POLLERR;  // read() says what it is
+        if (waited == 0 && keys_->takeKeys()) drawPromptAgain();  // brought to the foreground
         if (ready[1].revents != 0) {
             char drained[64];
             while (::read(keys_->wakeFd(), drained, sizeof drained) > 0) {
             }
             if (keys_->stopping()) return;
-            if (keys_->takeKeysAgain()) drawPromptAgain();  // continued after a stop
+            if (keys_->takeKeys()) drawPromptAgain();  // continued in the foreground: the host has the terminal
         }
-        if (ready[0].revents == 0) continue;
+        if (ready[0].revents == 0 || !keys_->held()) continue;
         const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got < 0 && errno == EIO && !holdsForeground(STDIN_FILENO)) continue;  // sent to the background meanwhile
         bool ended = got <= 0;
         bool lineCame = false;
         {

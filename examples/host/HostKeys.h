@@ -13,9 +13,15 @@
 // terminal (CR, LF and CR LF are one Enter each, so a pasted text reads as typed). The terminal gets its settings
 // back when the input is done, and before the process ends or stops by a signal: one that ends it (SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT), abort and the crash signals (which then end it as they would have: the action the
-// process had before, a sanitizer's report included); the cursor is left on a line of its own. A signal the
-// launcher set to be ignored stays ignored. After a stop (Ctrl-Z, then `fg`), key mode comes back and the prompt
-// is drawn again with what was typed for it.
+// process had before, a sanitizer's report included; on an alternate stack, so that a stack overflow finds one);
+// the cursor is left on a line of its own. A signal the launcher set to be ignored stays ignored. The handlers are
+// there before key mode begins and until the settings are back.
+//
+// As a job of a shell: the terminal is the input's only while the process group is its foreground one. In the
+// background (Ctrl-Z then `bg`, or started with `&`) the keys are neither read nor the terminal set (either would
+// stop the process), so a signal that ends it there ends it at once. Back in the foreground (`fg`, which the input
+// notices within 0.1 s), key mode comes back from the settings the shell hands over, and the prompt is drawn
+// again, once, with what was typed for it.
 //
 // Traps: one ConsoleInput at a time reads a terminal (the signal handlers are the process's). The end of the input
 // comes after every line already typed: ^D (on an empty line) while lines wait their turn ends the input once they

@@ -124,13 +124,20 @@ bool sameFile(int a, int b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino && first.st_rdev == second.st_rdev;
 }
 
+// Counts the times the terminal's line was another's while the host held it (a stop, the terminal set by another
+// meanwhile): a prompt drawn before the last of them is no longer on its line. Lock-free, for a signal handler.
+std::atomic<unsigned> linesLost{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
+
 // The prompt that waits for the user's line, and where it was written; guarded by outputLock().
 struct ShownPrompt {
-    bool shown = false;
+    bool shown = false;  // on the terminal's line now
     int fd = -1;
     std::string text;
-    bool takenDown = false;  // lines came below it: it is owed again, with what was typed for it
+    unsigned drawnAfter = 0;  // the count of lines lost when it was drawn
+    bool takenDown = false;   // lines came below it: it is owed again, with what was typed for it
     std::chrono::steady_clock::time_point takenDownAt;
+    bool heldBack = false;   // it waits while another process group holds the terminal: drawn once the host has it
     std::string input;       // what the user has typed for it (a terminal's console reads keys), as typed
     std::string inputShown;  // the part of `input` written after it, as typed
 };
@@ -153,6 +160,26 @@ std::string_view wholeSequences(std::string_view typed) {
     return typed;
 }
 
+// A prompt shown counts as shown only while it is on the terminal's line: not once the line has been another's
+// (the process was stopped, the shell had the terminal), nor while another process group holds the terminal. It is
+// then held back: drawn again once the host holds the terminal.
+void keepOnlyWhatShows(ShownPrompt& prompt) {
+    if (!prompt.shown) return;
+    if (prompt.drawnAfter == linesLost.load() && holdsForeground(prompt.fd)) return;
+    prompt.shown = false;
+    prompt.heldBack = true;
+    prompt.inputShown.clear();
+}
+
+// Marks `prompt` as drawn on its line now, with the part of what was typed for it that it shows.
+void drawnNow(ShownPrompt& prompt) {
+    prompt.shown = true;
+    prompt.heldBack = false;
+    prompt.takenDown = false;
+    prompt.drawnAfter = linesLost.load();
+    prompt.inputShown = ::isatty(prompt.fd) == 1 ? std::string(wholeSequences(prompt.input)) : std::string();
+}
+
 std::function<void()>& promptTakenDownHandler() {
     static std::function<void()> handler;
     return handler;
@@ -166,7 +193,8 @@ ShownPrompt& shownPrompt() {
 // A piece that does not end its line ends with a prompt, followed by what the user has typed for it. Lines that
 // come while a prompt waits on the same file take it down (on a terminal its line is cleared for them, elsewhere
 // they begin below it): the console draws it again once they have all come, so a burst of lines ends with one
-// prompt.
+// prompt. While another process group holds the terminal (the host runs behind a shell), its line is not the
+// host's: lines go out as they are, and a prompt is held back until the host holds the terminal again.
 void writeAll(int fd, std::string_view text) {
     const std::string safe = escapeForTerminal(text);
     if (safe.empty()) return;
@@ -174,12 +202,13 @@ void writeAll(int fd, std::string_view text) {
     {
         std::lock_guard lock(outputLock());
         auto& prompt = shownPrompt();
+        keepOnlyWhatShows(prompt);
         const bool endsWithPrompt = safe.back() != '\n';
         const bool belowPrompt = prompt.shown && sameFile(fd, prompt.fd);
         if (belowPrompt && endsWithPrompt && safe == prompt.text) return;  // that prompt waits already
+        const std::size_t lines = safe.rfind('\n') + 1;                     // npos + 1 == 0: no whole line
         std::string piece;
         if (belowPrompt) piece = ::isatty(prompt.fd) == 1 ? std::string(kClearLine) : "\n";
-        piece += safe;
         if (belowPrompt && !endsWithPrompt) {
             prompt.shown = false;
             prompt.takenDown = true;
@@ -187,15 +216,22 @@ void writeAll(int fd, std::string_view text) {
             prompt.takenDownAt = std::chrono::steady_clock::now();
             prompt.inputShown.clear();
         }
-        if (endsWithPrompt) {
-            prompt.shown = true;
-            prompt.takenDown = false;
+        if (!endsWithPrompt) {
+            piece += safe;
+        } else {
             prompt.fd = fd;
-            prompt.text = safe.substr(safe.rfind('\n') + 1);  // npos + 1 == 0: all of it
-            prompt.inputShown = ::isatty(fd) == 1 ? std::string(wholeSequences(prompt.input)) : std::string();
-            piece += typedAsShown(prompt.inputShown);
+            prompt.text = safe.substr(lines);
+            prompt.takenDown = false;
+            piece.append(safe, 0, lines);
+            if (holdsForeground(fd)) {
+                drawnNow(prompt);
+                piece += prompt.text + typedAsShown(prompt.inputShown);
+            } else {
+                prompt.shown = false;
+                prompt.heldBack = true;
+            }
         }
-        writeRaw(fd, piece);
+        if (!piece.empty()) writeRaw(fd, piece);
     }
     if (tookDown) tookDown();
 }
@@ -306,14 +342,20 @@ std::string drawScreen() {
     return platform::TextRenderer::render(snapshot);
 }
 
+bool holdsForeground(int fd) noexcept {
+    const pid_t group = ::tcgetpgrp(fd);
+    return group < 0 || group == ::getpgrp();
+}
+
 void promptAnswered() {
     std::lock_guard lock(outputLock());
-    shownPrompt().shown = false;
+    shownPrompt().shown = shownPrompt().heldBack = false;
 }
 
 void setPromptInput(std::string_view typed) {
     std::lock_guard lock(outputLock());
     auto& prompt = shownPrompt();
+    keepOnlyWhatShows(prompt);
     prompt.input = std::string(typed);
     if (!prompt.shown || ::isatty(prompt.fd) != 1) return;
     const std::string now(wholeSequences(prompt.input));
@@ -329,19 +371,20 @@ void setPromptInput(std::string_view typed) {
 bool answerPrompt(std::string_view line) {
     std::lock_guard lock(outputLock());
     auto& prompt = shownPrompt();
-    const bool known = prompt.shown || prompt.takenDown;
+    keepOnlyWhatShows(prompt);
+    const bool known = prompt.shown || prompt.takenDown || prompt.heldBack;
     if (known) {
         std::string piece;
         if (prompt.shown && std::string_view(line).substr(0, prompt.inputShown.size()) == prompt.inputShown) {
             piece = typedAsShown(line.substr(prompt.inputShown.size()));
         } else {
-            // Taken down (or showing other text): the prompt drawn again with its answer.
+            // Taken down or held back (or showing other text): the prompt drawn again with its answer.
             piece = (prompt.shown ? (::isatty(prompt.fd) == 1 ? std::string(kClearLine) : "\n") : std::string()) +
                     prompt.text + typedAsShown(line);
         }
         writeRaw(prompt.fd, piece + '\n');
     }
-    prompt.shown = prompt.takenDown = false;
+    prompt.shown = prompt.takenDown = prompt.heldBack = false;
     prompt.input.clear();
     prompt.inputShown.clear();
     return known;
@@ -350,14 +393,21 @@ bool answerPrompt(std::string_view line) {
 void drawPromptAgain() {
     std::lock_guard lock(outputLock());
     auto& prompt = shownPrompt();
-    if (!prompt.shown || ::isatty(prompt.fd) != 1) return;
-    prompt.inputShown = wholeSequences(prompt.input);
+    keepOnlyWhatShows(prompt);
+    // One drawn since the host has held the terminal again stays as it is.
+    if (prompt.shown || !(prompt.heldBack || prompt.takenDown) || ::isatty(prompt.fd) != 1 ||
+        !holdsForeground(prompt.fd))
+        return;
+    drawnNow(prompt);
     writeRaw(prompt.fd, std::string(kClearLine) + prompt.text + typedAsShown(prompt.inputShown));
 }
 
+void terminalLineLost() noexcept { linesLost.fetch_add(1); }
+
 void endTerminalLine() noexcept {
+    terminalLineLost();
     const int fd = midLineTerminal.exchange(-1);
-    if (fd >= 0) (void)!::write(fd, "\n", 1);
+    if (fd >= 0 && holdsForeground(fd)) (void)!::write(fd, "\n", 1);
 }
 
 std::optional<double> promptTakenDownFor() {

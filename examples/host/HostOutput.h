@@ -27,6 +27,12 @@
 // prompt (setPromptInput(), from a console that reads a terminal's keys) is written after it each time it is
 // drawn. The console says when it takes the user's line as the prompt's answer (answerPrompt()).
 //
+// The terminal's line is the host's only while its process group is the terminal's foreground one. Run behind a
+// shell (Ctrl-Z, then `bg`), the host takes down no line: what it writes goes out as whole lines as they are, and a
+// prompt is held back until it holds the terminal again (drawPromptAgain(), when the console's input has taken the
+// keys back after `fg`). A stop, or the terminal set by another meanwhile, leaves a prompt off its line: it is drawn
+// again then, once.
+//
 // Trap: text without a newline stays held until it is flushed (std::flush): the console's prompt is flushed so.
 #include <functional>
 #include <optional>
@@ -82,12 +88,20 @@ void setPromptInput(std::string_view typed);
 /// part typed and shown already stays, a prompt taken down is drawn again) and ended, in one write, and the typed
 /// text is forgotten. False when no writer has shown a prompt (the caller writes the answer itself).
 bool answerPrompt(std::string_view line);
-/// On a terminal, the prompt that waits is drawn again on its line, with what was typed for it (the process has
-/// been continued after a stop: the shell wrote its own lines meanwhile).
+/// The host holds the terminal again (continued in the foreground after a stop, or after `fg`: the shell wrote its
+/// own lines meanwhile): the prompt that waits is drawn on its line, with what was typed for it, unless it has been
+/// drawn there since.
 void drawPromptAgain();
-/// For a signal handler (async-signal-safe, takes no lock): when the last write to a terminal left its cursor
-/// inside a line (a prompt, the text typed for it), ends that line, so that what the shell writes next (after the
-/// process ends or stops) begins a line of its own.
+/// Whether the process's group is the foreground one of the terminal `fd` (true for a file that is no terminal, or
+/// a terminal that is not the process's own). Async-signal-safe.
+bool holdsForeground(int fd) noexcept;
+/// The terminal's line has been another's while the host held the terminal (its settings changed under it): the
+/// prompt shown there is drawn again by drawPromptAgain(). Async-signal-safe, takes no lock.
+void terminalLineLost() noexcept;
+/// For a signal handler (async-signal-safe, takes no lock), as the process stops or ends: when the process holds
+/// the terminal's foreground and the last write to it left its cursor inside a line (a prompt, the text typed for
+/// it), ends that line, so that what the shell writes next begins a line of its own. The prompt shown there is
+/// drawn again by drawPromptAgain().
 void endTerminalLine() noexcept;
 /// How long ago lines took the prompt down, while it is owed again; nothing when it is not.
 std::optional<double> promptTakenDownFor();

@@ -291,15 +291,29 @@ TEST(HostInteractiveRealTimeTest, TypedWaitHoldsTheConsoleAndDrawsMeanwhile) {
 
 // --- the program on a terminal ---
 
+// The kestrune-host program.
+std::string hostProgram() {
+    // <build>/tools/gateway-sim/gateway-sim -> <build>/examples/host/kestrune-host
+    const auto build = std::filesystem::path(kestrune::testing::gatewaySimProgram()).parent_path().parent_path().parent_path();
+    return (build / "examples" / "host" / "kestrune-host").string();
+}
+
 // The kestrune-host program on a pseudo-terminal of its own, as a user at a terminal runs it: what it writes, and
-// keys typed at it.
+// keys typed at it. Or a shell there, with job control, that runs the host as one of its jobs.
 class TerminalSession {
 public:
     /// `ignoreInterrupt`: started with SIGINT ignored, as a launcher may start it (nohup, a shell's `&`).
-    explicit TerminalSession(const std::vector<std::string>& arguments, bool ignoreInterrupt = false) {
-        // <build>/tools/gateway-sim/gateway-sim -> <build>/examples/host/kestrune-host
-        const auto build = std::filesystem::path(kestrune::testing::gatewaySimProgram()).parent_path().parent_path().parent_path();
-        const std::string program = (build / "examples" / "host" / "kestrune-host").string();
+    explicit TerminalSession(const std::vector<std::string>& arguments, bool ignoreInterrupt = false)
+        : TerminalSession(hostProgram(), arguments, {}, ignoreInterrupt) {}
+    /// `bash`, interactive (job control on), without its start files or line editing: the terminal's settings are
+    /// the shell's as it reads a command, and its prompt is `$ `.
+    struct Shell {};
+    TerminalSession(Shell, const std::string& bash)
+        : TerminalSession(bash, {"--norc", "--noprofile", "--noediting", "-i"},
+                          {"PS1=$ ", "PS2=", "HISTFILE=/dev/null", "TERM=dumb"}, false) {}
+
+    TerminalSession(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& variables, bool ignoreInterrupt) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
         const std::string terminal = ::ptsname(master_);
@@ -309,8 +323,14 @@ public:
         for (auto& argument : all) argv.push_back(argument.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment{"KESTRUNE_DEFAULTS_FILE=" + defaults_.string()};
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        const auto set = [&](const std::string& variable) {
+            const auto name = variable.substr(0, variable.find('=') + 1);
+            return std::any_of(environment.begin(), environment.end(),
+                               [&](const std::string& given) { return given.rfind(name, 0) == 0; });
+        };
         for (char** variable = environ; *variable; ++variable)
-            if (std::string(*variable).rfind("KESTRUNE_DEFAULTS_FILE=", 0) != 0) environment.emplace_back(*variable);
+            if (!set(*variable)) environment.emplace_back(*variable);
         std::vector<char*> envp;
         for (auto& variable : environment) envp.push_back(variable.data());
         envp.push_back(nullptr);
@@ -329,6 +349,10 @@ public:
             struct sigaction interrupt {};
             interrupt.sa_handler = ignoreInterrupt ? SIG_IGN : SIG_DFL;
             ::sigaction(SIGINT, &interrupt, nullptr);
+            // The stop signals as a terminal's user has them, whatever the test runner was given.
+            struct sigaction byDefault {};
+            byDefault.sa_handler = SIG_DFL;
+            for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) ::sigaction(stop, &byDefault, nullptr);
             sigset_t none;
             ::sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -781,6 +805,257 @@ TEST(HostOnATerminalTest, ASearchIsDrawnOnceWithOnePrompt) {
     drawnOnce("type kit", "Kitchen tablet");
     drawnOnce("clear", "Old laptop");
     EXPECT_EQ(session.quit(), 0);
+}
+
+// --- the program as a job of a shell ---
+
+// The state of process `pid` as the system shows it (R running, S sleeping, T stopped, Z ended and not yet
+// waited for), or 0 when it is gone.
+char processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto name = line.rfind(')');  // the program's name, in brackets, may hold anything
+    return name == std::string::npos || name + 2 >= line.size() ? 0 : line[name + 2];
+}
+
+// The kestrune-host process whose parent is `parent`, or nothing.
+std::optional<pid_t> hostChildOf(pid_t parent) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parentId = 0;
+        rest >> state >> parentId;
+        if (parentId == parent && state != 'Z' && line.substr(open + 1, close - open - 1) == "kestrune-host")
+            return std::stoi(name);
+    }
+    return std::nullopt;
+}
+
+// A shell's user, typing at it: a command and its output up to the next prompt.
+class ShellUser {
+public:
+    explicit ShellUser(TerminalSession& shell) : shell_(shell) {}
+    ~ShellUser() {
+        if (host_ > 0 && processState(host_) != 0) ::kill(host_, SIGKILL);  // never left behind by a failed test
+    }
+
+    /// The shell's prompt has come since `from`.
+    bool atPrompt(std::size_t from, double seconds = 5) {
+        return shell_.readUntil(
+            [from](const std::string& all) { return all.compare(from, 2, "$ ") == 0 || all.find("\n$ ", from) != std::string::npos; },
+            seconds);
+    }
+    /// Runs `command`; answers what it wrote (nothing when the prompt did not come back).
+    std::optional<std::string> run(const std::string& command) {
+        const std::size_t from = shell_.output.size();
+        shell_.type(command + "\r");
+        if (!shell_.readUntil(
+                [&](const std::string& all) {
+                    const auto echoed = all.find(command + "\r\n", from);
+                    return echoed != std::string::npos && all.find("\n$ ", echoed) != std::string::npos;
+                },
+                5))
+            return std::nullopt;
+        const auto begin = shell_.output.find(command + "\r\n", from) + command.size() + 2;
+        return shell_.output.substr(begin, shell_.output.find("\n$ ", begin) + 1 - begin);
+    }
+    /// Starts the host as the shell's foreground job (in the background with `&`) and waits for its first
+    /// screen, in the foreground with its prompt.
+    bool startHost(const std::string& arguments, const std::string& behind = "") {
+        const std::size_t from = shell_.output.size();
+        shell_.type("'" + hostProgram() + "' " + arguments + behind + "\r");
+        const std::string first = behind.empty() ? "commands)\r\n> " : "commands)\r\n";
+        if (!shell_.readUntil([&](const std::string& all) { return all.find(first, from) != std::string::npos; }, 20))
+            return false;
+        host_ = hostChildOf(shell_.pid()).value_or(-1);
+        return host_ > 0;
+    }
+    /// Ctrl-Z, typed while the host holds the terminal: answers whether the shell said it stopped, and it did.
+    bool stop() {
+        const std::size_t from = shell_.output.size();
+        shell_.type("\x1a");
+        const bool said = shell_.readUntil(
+            [from](const std::string& all) {
+                const auto stopped = all.find("Stopped", from);
+                return stopped != std::string::npos && all.find("\n$ ", stopped) != std::string::npos;
+            },
+            5);
+        return said && processState(host_) == 'T';
+    }
+    /// `bg`: answers where what followed it begins.
+    std::optional<std::size_t> background() {
+        const std::size_t from = shell_.output.size();
+        if (!run("bg")) return std::nullopt;
+        return from;
+    }
+    /// Whether the host runs, unstopped, after the shell read a command of its own (a host that read the
+    /// terminal from the background would be stopped by it).
+    bool runsBehindTheShell() {
+        const auto answered = run("echo $((6 * 7))x");
+        shell_.readFor(0.3);
+        const char state = processState(host_);
+        return answered && answered->find("42x") != std::string::npos && (state == 'S' || state == 'R');
+    }
+    /// What `stty -a` says of the terminal, without the shell's word on its jobs that may come before its prompt.
+    std::optional<std::string> settings() {
+        const auto said = run("stty -a");
+        if (!said) return said;
+        std::string settings;
+        std::istringstream lines(*said);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind('[', 0) != 0) settings += line + '\n';
+        return settings;
+    }
+    pid_t host() const { return host_; }
+
+private:
+    TerminalSession& shell_;
+    pid_t host_ = -1;
+};
+
+// Under bash with job control, in the shell's session (where the terminal sends Ctrl-Z's stop): the host stopped
+// by Ctrl-Z and continued by `bg` runs behind the shell without reading or setting the terminal, and what a flow
+// that ends there prints comes as plain lines, neither taking the shell's line nor drawing a prompt. `fg` gives it
+// the keys back with its prompt drawn once, with what was typed for it; a line typed then shows once and is
+// answered. `kill %1` ends it in the background at once. Started with `&`, it draws no prompt and leaves the
+// terminal alone until `fg`. The terminal's settings are the shell's after it all.
+TEST(HostAsAJobTest, StoppedRunInTheBackgroundBroughtBackAndKilled) {
+    const std::string bash = "/bin/bash";
+    if (!std::filesystem::exists(bash)) GTEST_SKIP() << "no bash to run the host as a job";
+    TerminalSession shell(TerminalSession::Shell{}, bash);
+    ASSERT_TRUE(shell.started());
+    ShellUser user(shell);
+    ASSERT_TRUE(user.atPrompt(0, 10)) << shell.output;
+    const auto settingsBefore = user.settings();
+    ASSERT_TRUE(settingsBefore) << shell.output;
+    // The typical home whose device list takes a second longer to load: it lands well after the loader's screen.
+    std::ifstream in(gatewaysim::scenarioPath("typical-home"));
+    std::string scenario((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(scenario.find("\"faults\""), std::string::npos);
+    scenario.insert(scenario.find('{') + 1,
+                    "\"faults\": [{\"kind\": \"Delay\", \"match\": \"Devices.Device.HGW:topology\", "
+                    "\"delaySeconds\": 1.0}],");
+    const auto scenarioFile =
+        std::filesystem::temp_directory_path() / ("kestrune-host-job-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(scenarioFile) << scenario;
+    const std::string slowList = "--scenario '" + scenarioFile.string() + "'";
+    ASSERT_TRUE(user.startHost(slowList)) << shell.output;
+
+    // Stopped with work under way that lands while the host runs in the background, as plain lines: the device
+    // list's loading (stopped at the prompt the loader's screen ends with), then the flow's end by Back (stopped
+    // before its screen has slid out). Brought back, the host takes the keys and draws the prompt it owes, once.
+    struct Case {
+        const char* command;
+        const char* beforeStop;  // what shows when Ctrl-Z is typed
+        const char* landed;      // what comes in the background
+        const char* last;        // what comes after it
+    };
+    for (const Case& c : {Case{"tap Device list", "image: loader", "Old laptop", "Old laptop"},
+                          Case{"back", "back\r\n", "[host] device list ended", "== Kestrune host =="}}) {
+        SCOPED_TRACE(c.command);
+        const std::size_t from = shell.output.size();
+        shell.type(std::string(c.command) + "\r");
+        ASSERT_TRUE(shell.readUntil(
+            [&](const std::string& all) {
+                return all.find(c.beforeStop, from) != std::string::npos &&
+                       (c.beforeStop[0] != 'i' || all.compare(all.size() - 2, 2, "> ") == 0);
+            },
+            5))
+            << shell.output.substr(from);
+        ASSERT_EQ(shell.output.find(c.landed, from), std::string::npos) << "already there";
+        ASSERT_TRUE(user.stop()) << shell.output.substr(from);
+        const auto behind = user.background();
+        ASSERT_TRUE(behind) << shell.output.substr(from);
+        ASSERT_TRUE(shell.readUntil(
+            [&](const std::string& all) {
+                const auto landed = all.find(c.landed, *behind);
+                return landed != std::string::npos && all.find(c.last, landed) != std::string::npos;
+            },
+            5))
+            << shell.output.substr(*behind);
+        EXPECT_TRUE(user.runsBehindTheShell()) << "state " << processState(user.host());
+        {
+            const std::string there = shell.output.substr(*behind);
+            SCOPED_TRACE(there);
+            EXPECT_EQ(there.find("\x1b[K"), std::string::npos) << "no line taken down";
+            EXPECT_EQ(promptLines(linesShown(there)), std::vector<std::string>{}) << "no prompt of the host's";
+        }
+        const std::size_t back = shell.output.size();
+        shell.type("fg\r");
+        ASSERT_TRUE(shell.readUntil([](const std::string& all) { return all.compare(all.size() - 2, 2, "> ") == 0; }, 5))
+            << shell.output.substr(back);
+        shell.readFor(0.3);  // a second drawing would come in it
+        EXPECT_EQ(occurrences(shell.output.substr(back), "> "), 1u) << shell.output.substr(back);
+        EXPECT_EQ(shell.settings().c_lflag & (ICANON | ECHO), 0u) << "key mode";
+    }
+
+    // Stopped and brought back with text typed for the prompt: drawn once with it, and the line then typed shows
+    // once, as the prompt's answer.
+    shell.type("scr");
+    ASSERT_TRUE(shell.readUntil([](const std::string& all) { return all.compare(all.size() - 5, 5, "> scr") == 0; }, 5));
+    std::size_t from = shell.output.size();
+    ASSERT_TRUE(user.stop()) << shell.output.substr(from);
+    ASSERT_TRUE(user.background()) << shell.output.substr(from);
+    EXPECT_TRUE(user.runsBehindTheShell()) << "state " << processState(user.host());
+    from = shell.output.size();
+    shell.type("fg\r");
+    ASSERT_TRUE(shell.readUntil([](const std::string& all) { return all.compare(all.size() - 5, 5, "> scr") == 0; }, 5))
+        << shell.output.substr(from);
+    shell.readFor(0.3);
+    EXPECT_EQ(occurrences(shell.output.substr(from), "> scr"), 1u) << shell.output.substr(from);
+    const termios keys = shell.settings();
+    EXPECT_EQ(keys.c_lflag & (ICANON | ECHO), 0u) << "key mode";
+    EXPECT_EQ(keys.c_iflag & ICRNL, 0u);
+    const std::size_t typed = shell.output.size();
+    shell.type("een\r");
+    ASSERT_TRUE(shell.promptAfter(typed, "== Kestrune host ==", 5)) << shell.output.substr(from);
+    EXPECT_EQ(occurrences(shell.output.substr(typed), "een"), 1u) << "shown once\n" << shell.output.substr(typed);
+    EXPECT_EQ(promptLines(linesSince(shell.output, from)), (std::vector<std::string>{"> screen", "> "}))
+        << shell.output.substr(from);
+
+    // Stopped, run in the background, and killed there: it ends at once.
+    ASSERT_TRUE(user.stop()) << shell.output.substr(typed);
+    ASSERT_TRUE(user.background()) << shell.output.substr(typed);
+    EXPECT_TRUE(user.runsBehindTheShell()) << "state " << processState(user.host());
+    from = shell.output.size();
+    shell.type("kill %1\r");
+    const auto killed = std::chrono::steady_clock::now();
+    while (processState(user.host()) != 0 && processState(user.host()) != 'Z' &&
+           std::chrono::steady_clock::now() - killed < std::chrono::seconds(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const char state = processState(user.host());
+    EXPECT_TRUE(state == 0 || state == 'Z') << "state " << state << " a second after kill %1";
+    ASSERT_TRUE(user.atPrompt(from)) << shell.output.substr(from);
+    EXPECT_EQ(user.settings(), settingsBefore);
+
+    // Started in the background: its first screen as plain lines, no prompt, the terminal left alone; `fg` gives
+    // it the keys, with its prompt; it ends by quit, the terminal as it was.
+    from = shell.output.size();
+    ASSERT_TRUE(user.startHost("", " &")) << shell.output.substr(from);
+    EXPECT_TRUE(user.runsBehindTheShell()) << "state " << processState(user.host());
+    EXPECT_EQ(promptLines(linesShown(shell.output.substr(from))), std::vector<std::string>{})
+        << shell.output.substr(from);
+    from = shell.output.size();
+    shell.type("fg\r");
+    ASSERT_TRUE(shell.readUntil([](const std::string& all) { return all.compare(all.size() - 2, 2, "> ") == 0; }, 5))
+        << shell.output.substr(from);
+    EXPECT_EQ(shell.settings().c_lflag & (ICANON | ECHO), 0u) << "key mode";
+    from = shell.output.size();
+    shell.type("quit\r");
+    ASSERT_TRUE(user.atPrompt(from)) << shell.output.substr(from);
+    EXPECT_EQ(user.settings(), settingsBefore);
+    shell.type("exit\r");
+    EXPECT_TRUE(shell.ended(5));
+    std::filesystem::remove(scenarioFile);
 }
 
 }  // namespace

@@ -91,20 +91,48 @@ TEST(HostPromptTest, ALineThatComesWhileThePromptWaitsTakesItDown) {
     std::filesystem::remove(logPath);
 }
 
+// A pseudo-terminal that passes the bytes on as written, and what reached it.
+class RawTerminal {
+public:
+    RawTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        termios raw{};
+        if (terminal_ < 0 || ::tcgetattr(terminal_, &raw) != 0) return;
+        ::cfmakeraw(&raw);
+        ::tcsetattr(terminal_, TCSANOW, &raw);
+    }
+    ~RawTerminal() {
+        for (const int fd : {terminal_, master_})
+            if (fd >= 0) ::close(fd);
+    }
+    RawTerminal(const RawTerminal&) = delete;
+    RawTerminal& operator=(const RawTerminal&) = delete;
+
+    /// The end the program writes to; -1 when there is none.
+    int fd() const { return master_ >= 0 ? terminal_ : -1; }
+    /// Closes the program's end and answers everything that was written to it.
+    std::string shown() {
+        ::close(terminal_);
+        terminal_ = -1;
+        std::string all;
+        char chunk[256];
+        for (ssize_t n; (n = ::read(master_, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(n));
+        return all;
+    }
+
+private:
+    int master_ = -1;
+    int terminal_ = -1;
+};
+
 // On a terminal, what the user types shows after the prompt as typed (escaped); a line that comes clears the
 // prompt's line for itself, and the prompt comes back with the typed text; the answer completes the line.
 TEST(HostPromptTest, OnATerminalTheTypedTextFollowsThePromptWhereverItIsDrawn) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    termios raw{};
-    ASSERT_EQ(::tcgetattr(terminal, &raw), 0);
-    ::cfmakeraw(&raw);  // the bytes as written
-    ASSERT_EQ(::tcsetattr(terminal, TCSANOW, &raw), 0);
-    auto screen = kestrune::host::writerToFileDescriptor(terminal);
+    RawTerminal terminal;
+    ASSERT_GE(terminal.fd(), 0);
+    auto screen = kestrune::host::writerToFileDescriptor(terminal.fd());
     kestrune::host::setPromptInput("ta");  // typed ahead: waits for the prompt
     screen("> ");
     kestrune::host::setPromptInput("tap K\xc3");  // half a character: shown once it is whole
@@ -115,13 +143,27 @@ TEST(HostPromptTest, OnATerminalTheTypedTextFollowsThePromptWhereverItIsDrawn) {
     kestrune::host::setPromptInput("tap ");
     EXPECT_TRUE(kestrune::host::answerPrompt("tap 3"));
     screen("[Info] after the answer\n");
-    ::close(terminal);
-    std::string shown;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(n));
-    ::close(master);
-    EXPECT_EQ(shown, "> tap K\xc3\xa9\\x1b\r\x1b[K[host] device list ended\n> tap K\xc3\xa9\r\x1b[K> tap 3\n"
+    EXPECT_EQ(terminal.shown(), "> tap K\xc3\xa9\\x1b\r\x1b[K[host] device list ended\n> tap K\xc3\xa9\r\x1b[K> tap 3\n"
                      "[Info] after the answer\n");
+}
+
+// A stop takes the prompt's line away (the handler ends it, the shell writes its own lines): a line that comes
+// after it goes out as it is, not over the shell's line; once the keys are back the prompt is drawn again with the
+// text typed for it, once, however often the input says so, and the console's own prompt does not draw it again.
+TEST(HostPromptTest, AfterAStopThePromptIsDrawnAgainOnceWithItsTypedText) {
+    RawTerminal terminal;
+    ASSERT_GE(terminal.fd(), 0);
+    auto screen = kestrune::host::writerToFileDescriptor(terminal.fd());
+    screen("> ");
+    kestrune::host::setPromptInput("scr");
+    kestrune::host::endTerminalLine();  // stopped
+    screen("[host] device list ended\n");
+    kestrune::host::drawPromptAgain();  // the keys back
+    kestrune::host::drawPromptAgain();
+    screen("> ");
+    kestrune::host::setPromptInput("scre");
+    EXPECT_TRUE(kestrune::host::answerPrompt("screen"));
+    EXPECT_EQ(terminal.shown(), "> scr\n[host] device list ended\n\r\x1b[K> scre" "en\n");
 }
 
 }  // namespace
