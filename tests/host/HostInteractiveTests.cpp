@@ -391,9 +391,15 @@ public:
     bool step(const std::string& command, const std::string& shown, double extra = 0) {
         const std::size_t from = output.size();
         type(command + "\n");
+        // On a busy machine a screen change may outlast the second after which the console draws the screen as it
+        // stands ("~~ touches ignored ~~" at its end): the step has come once more is drawn after it (the screen
+        // settled), not while that drawing is the last.
         const bool came = readUntil(
             [&](const std::string& all) {
-                return all.find(shown, from) != std::string::npos && all.size() >= 2 &&
+                const auto moving = all.rfind("~~ touches ignored ~~\r\n");
+                const bool settled = moving == std::string::npos || moving < from ||
+                                     all.find('\n', all.find('\n', moving) + 1) != std::string::npos;
+                return all.find(shown, from) != std::string::npos && settled && all.size() >= 2 &&
                        all.compare(all.size() - 2, 2, "> ") == 0;
             },
             10);
