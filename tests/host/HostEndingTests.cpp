@@ -17,6 +17,7 @@
 
 #include "HostApp.h"
 #include "HostConsole.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/HostScript.h"
@@ -68,6 +69,8 @@ class FlowEndedAtOnceTest : public ::testing::TestWithParam<FlowToEnd> {};
 // The Back's pop is still running when the host ends: its end never runs, and yet the flow's screens go.
 TEST_P(FlowEndedAtOnceTest, InTheProcessItsScreensGoWithTheHost) {
     const auto& flow = GetParam();
+    // Touches taken by a change that a case before left running (had its screens been kept) come back first.
+    platform::Application::shared().resetForTesting();
     std::vector<std::weak_ptr<platform::ViewController>> screens;
     const std::string transcript = kestrune::testing::runHostScript(
         flow.arguments, endingScript(flow, std::string("note screens\n") + kBackCancelQuit),
