@@ -381,6 +381,19 @@ void HostApp::addCommands(HostConsole& console) {
             (client_.get()->*cancel)();
             return std::nullopt;
         });
+    // The host ends its running flows as its cancel does, so that a change the user confirmed just before is sent
+    // and answered: the plain cancel once for each launch that has not ended, newest first (each call ends the
+    // library's newest running launch), then it waits for each launch's completion.
+    std::weak_ptr<Launches> weakLaunches = launches_;
+    console.setEnding(
+        [this] {
+            const auto running = launches_->running;  // a copy: a completion may come at once
+            for (auto it = running.rbegin(); it != running.rend(); ++it) (client_.get()->*(*it)->cancel)();
+        },
+        [weakLaunches] {
+            auto launches = weakLaunches.lock();
+            return !launches || launches->running.empty();
+        });
 }
 
 }  // namespace kestrune::host

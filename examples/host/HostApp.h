@@ -52,7 +52,8 @@ public:
     /// call on the host's navigation controller, whatever runs and whatever the gateway's support answer (the home
     /// screen's button refuses a flow the gateway does not support); "cancel FLOW" makes that flow's cancel call;
     /// plain "cancel" the cancel call of the flow launched last. FLOW: extender-setup, booster, device-list or
-    /// wifi-test.
+    /// wifi-test. The console's end ("quit", "exit", the end of the input) ends the launches that have not ended as
+    /// plain "cancel" does, once for each, newest first, and waits for their completions.
     void addCommands(HostConsole& console);
 
 private:

@@ -461,6 +461,26 @@ void HostConsole::addCommand(std::string name, std::string helpLine, CommandRun 
     extraCommands_.push_back({std::move(name), std::move(helpLine), std::move(run), std::move(usage)});
 }
 
+void HostConsole::setEnding(std::function<void()> end, std::function<bool()> ended) {
+    end_ = std::move(end);
+    ended_ = std::move(ended);
+}
+
+void HostConsole::endTheHost() {
+    if (!end_) return;
+    try {
+        end_();
+        if (ended_ && env_) {
+            env_->runUntilAdvancing(ended_, kLongestEnding, kLongestEnding);
+        } else if (ended_) {
+            platform::RunLoop::runUntil(ended_, kLongestEnding);
+        }
+    } catch (const std::exception& e) {
+        out_ << "error: " << escapeWithinLine(e.what()) << '\n';
+    }
+    out_ << std::flush;
+}
+
 int HostConsole::runScript(std::istream& in) {
     if (!executeReporting("screen")) return 0;
     std::string line;
@@ -470,6 +490,7 @@ int HostConsole::runScript(std::istream& in) {
         out_ << "> " << escapeWithinLine(command) << '\n';
         if (!executeReporting(command)) break;
     }
+    endTheHost();
     return 0;
 }
 
@@ -504,6 +525,7 @@ int HostConsole::runInteractive(std::istream& in) {
         promptAnswered();
         out_ << '\n' << std::flush;  // ends the prompt's line
     }
+    endTheHost();
     return 0;
 }
 

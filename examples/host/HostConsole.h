@@ -75,6 +75,12 @@ public:
     /// gets the rest of the line. With a `usage`, the command given without an argument prints "usage: " and
     /// it instead of running. Listed by "help" after the rest.
     void addCommand(std::string name, std::string helpLine, CommandRun run, std::string usage = "");
+    /// How the host ends when the console does ("quit", "exit", the end of the input: Ctrl-D, the end of a script
+    /// or pipe): `end` starts the ending, and the console lets the process run until `ended` answers true (on the
+    /// mock clock in script mode, which then moves from deadline to deadline) before runScript() or
+    /// runInteractive() answers; at most kLongestEnding seconds. Ctrl-C, SIGTERM and SIGHUP never come here.
+    void setEnding(std::function<void()> end, std::function<bool()> ended);
+    static constexpr platform::TimeInterval kLongestEnding = 180;
 
 private:
     /// What a command came to: done, refused (with the reason), given without the argument it needs or with
@@ -130,6 +136,10 @@ private:
     std::optional<platform::TimeInterval> searchSince_;   // when a search began that has not been drawn yet
     /// Takes `line` as the answer of the prompt drawn: the prompt's line shows it and ends.
     void answer(const std::string& line);
+    /// Runs the host's ending (setEnding) to its end.
+    void endTheHost();
+    std::function<void()> end_;
+    std::function<bool()> ended_;
 };
 
 }  // namespace kestrune::host

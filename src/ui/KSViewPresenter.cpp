@@ -14,9 +14,16 @@ namespace kestrune {
 namespace {
 
 /// The end of one transition: ends ignoring touches, then calls the caller's completion, entered in the scope of
-/// the launch it works for (`scope`, else the one current at the call); runs once only.
+/// the launch it works for (`scope`, else the one current at the call); runs once only. Dropped without ending (the
+/// change's end never ran: the main queue was dropped with it), it gives the touches back and calls nothing.
 class TransitionEnd {
 public:
+    TransitionEnd() = default;
+    TransitionEnd(const TransitionEnd&) = delete;
+    TransitionEnd& operator=(const TransitionEnd&) = delete;
+    ~TransitionEnd() {
+        if (!done_) platform::Application::shared().endIgnoringInteractionEvents();
+    }
     static std::shared_ptr<TransitionEnd> begin(KSViewPresenterProtocol::Completion completion,
                                                 std::shared_ptr<KSFlowScope> scope = nullptr) {
         platform::Application::shared().beginIgnoringInteractionEvents();

@@ -64,7 +64,9 @@ TEST(BoosterHostTest, ScriptAbandonsABackSwipeOnTheLandingWhileItsCheckWaits) {
     EXPECT_EQ(finalScreen.find("image: loader"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("[analytics] state Internet/Harbex/SkyrelInstallation", swipe), std::string::npos)
         << transcript;
-    EXPECT_EQ(count(transcript, "[host] booster flow ended"), 0u) << transcript;
+    // The flow goes on until the quit ends it.
+    EXPECT_EQ(count(transcript.substr(0, last), "[host] booster flow ended"), 0u) << transcript;
+    EXPECT_EQ(count(transcript, "[host] booster flow ended"), 1u) << transcript;
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 

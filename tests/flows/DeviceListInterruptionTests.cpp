@@ -119,7 +119,8 @@ TEST(DeviceListHostSwipeCancelTest, ScriptShowsTheListAfterASwipeGivenUpWhileLoa
     EXPECT_NE(shown.find("[2] Grouping"), std::string::npos) << transcript;
     EXPECT_EQ(shown.find("Grouping disabled"), std::string::npos) << transcript;
     EXPECT_EQ(shown.find("loader"), std::string::npos) << transcript;
-    EXPECT_EQ(transcript.find("device list ended"), std::string::npos) << transcript;
+    // The flow goes on until the quit ends it.
+    EXPECT_GT(transcript.find("device list ended"), transcript.rfind("> quit")) << transcript;
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 

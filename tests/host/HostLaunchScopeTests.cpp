@@ -194,6 +194,8 @@ const Ending kEndings[] = {
          return std::string("launch wifi-test\ncancel wifi-test\nwait 5\ncancel ") + c.flow + "\n";
      },
      2},
+    // The host's quit ends the flow as its cancel does (and the script with it).
+    {"TheHostsQuit", [](const ConfirmedChange&) { return std::string("quit\n"); }, 1},
 };
 
 class ConfirmedBeforeTheEndTest : public ::testing::TestWithParam<std::tuple<ConfirmedChange, Ending>> {};
@@ -216,6 +218,54 @@ INSTANTIATE_TEST_SUITE_P(Changes, ConfirmedBeforeTheEndTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// ---- The host quits at once after a change -------------------------------------------------------------------
+
+struct Quitting {
+    const char* name;
+    std::string last;  // after the rename's return: how the host is ended
+    std::vector<std::string> ended;
+};
+void PrintTo(const Quitting& q, std::ostream* os) { *os << q.name; }
+
+class QuitAfterARenameTest : public ::testing::TestWithParam<Quitting> {};
+
+// A rename confirmed by return ("Renaming..." on the screen) and the host ended at once: the name reaches the gateway
+// and is answered before the host is told that the flow ended, and the host ends only then.
+TEST_P(QuitAfterARenameTest, TheNameReachesTheGatewayBeforeTheHostEnds) {
+    const auto& q = GetParam();
+    const auto run = runOnTheTypicalHome(std::string(kToTheTablet) + "tap Name\nwait 1\nclear\ntype Den-tablet\nreturn\n" +
+                                         q.last);
+    const auto& t = run.transcript;
+    const auto returned = run.find("> return");
+    ASSERT_LT(run.find("Renaming...", returned), run.lines.size()) << "the rename was not confirmed\n" << t;
+    const auto quit = q.last.empty() ? returned : run.find("> " + q.last.substr(0, q.last.find('\n')), returned);
+    ASSERT_LT(quit, run.lines.size()) << t;
+    EXPECT_EQ(run.callsBetween(returned, quit).size(), 0u) << "the rename left before the host was asked to end\n" << t;
+    const auto ended = endedLines(run);
+    ASSERT_EQ(ended.size(), q.ended.size()) << t;
+    for (std::size_t i = 0; i < ended.size(); ++i) EXPECT_EQ(run.lines[ended[i]].text, q.ended[i]) << t;
+    const auto listEnded = std::find_if(ended.begin(), ended.end(), [&run](std::size_t line) {
+        return run.lines[line].text.find("device list") != std::string::npos;
+    });
+    ASSERT_NE(listEnded, ended.end()) << t;
+    const auto renames = run.callsBetween(quit, *listEnded);
+    EXPECT_TRUE(std::any_of(renames.begin(), renames.end(),
+                            [](const GatewayCall& c) { return c.callName.find(":set") != std::string::npos &&
+                                                              bodyHas(c, "Den-tablet"); }))
+        << "the name did not reach the gateway before the end" << callNames(run.calls) << "\n" << t;
+    EXPECT_EQ(ended.back() + 1, run.lines.size()) << "the host went on after its last flow ended\n" << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, QuitAfterARenameTest,
+    ::testing::Values(Quitting{"Quit", "quit\n", {"[host] device list ended"}},
+                      // The script's end, as Ctrl-D or the end of a pipe.
+                      Quitting{"TheEndOfTheInput", "", {"[host] device list ended"}},
+                      // Both launches end, the newer first; each is told once.
+                      Quitting{"ExitWithAFlowLaunchedOverIt", "launch wifi-test\nexit\n",
+                               {"[host] Wi-Fi test (launch 2) ended", "[host] device list (launch 1) ended"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ends on a gateway that keeps the flow's calls waiting ---------------------------------------------------
 

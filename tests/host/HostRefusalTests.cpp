@@ -33,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrune::host::HostConsole;
+using kestrune::host::formatBound;
 using kestrune::host::parseOptions;
 
 // --- the command line ---

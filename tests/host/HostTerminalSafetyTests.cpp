@@ -382,7 +382,8 @@ TEST_F(HostTerminalSafetyTest, ALabelsLinesAllShowThatTheyAreTheLabels) {
         "wait 30\ntap Next\nwait 1\nquit\n",
         "10.01.14");
 
-    std::istringstream lines(output);
+    // After the quit, which ends the flow, comes the host's own line.
+    std::istringstream lines(output.substr(0, output.rfind("> quit\n")));
     for (std::string line; std::getline(lines, line);) {
         const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
         for (const char* forgedStart : {"[host] extender setup", "[9] Delete"})

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/foundation/MainQueue.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UIDriver.h"
@@ -348,6 +349,59 @@ TEST_F(PlatformUILifeCycle, AnAnimatedChangeEndsEvenWhenItsScreenMovesOnToAnothe
     EXPECT_FALSE(b->isMovingToParentViewController());
     EXPECT_EQ(nav->presentedViewController(), d);
     EXPECT_EQ(d->appearanceState(), AppearanceState::Appeared);
+}
+
+struct ChangeNeverEnding {
+    const char* name;
+    NavigationController::Stack (*stack)(const std::shared_ptr<ViewController>& x,
+                                         const std::shared_ptr<ViewController>& y);
+    std::function<void(NavigationController& nav, const std::shared_ptr<ViewController>& y)> change;
+};
+
+// A change whose end never runs (the process ends mid-animation, the main queue is dropped) keeps nothing alive:
+// once the window and every other holder let go, its screens and navigation controller go, together with what
+// a completion of its coordinator captured (a flow's screens and coordinators). The screens hold their running
+// change weakly; the clock's scheduled end holds it, and dropping that end drops it.
+TEST_F(PlatformUILifeCycle, AChangeWhoseEndNeverRunsKeepsNoScreenAlive) {
+    using Screen = std::shared_ptr<ViewController>;
+    auto one = [](const Screen& x, const Screen&) { return NavigationController::Stack{x}; };
+    auto two = [](const Screen& x, const Screen& y) { return NavigationController::Stack{x, y}; };
+    const std::vector<ChangeNeverEnding> cases = {
+        {"a pop", two, [](NavigationController& nav, const Screen&) { nav.popViewController(true); }},
+        {"a push", one, [](NavigationController& nav, const Screen& y) { nav.pushViewController(y, true); }},
+        {"a presentation", one, [](NavigationController& nav, const Screen& y) { nav.present(y, true); }},
+        {"a dismissal", one,
+         [](NavigationController& nav, const Screen& y) {
+             nav.present(y, false);
+             nav.dismiss(true);
+         }},
+        {"a swipe back, lifted", two, [](NavigationController&, const Screen&) { UIDriver().swipeBack(true); }},
+        {"a swipe back, abandoned", two, [](NavigationController&, const Screen&) { UIDriver().swipeBack(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<ViewController> weakX, weakY, weakNav;
+        {
+            Screen x = screen("X"), y = screen("Y");
+            auto navigation = NavigationController::make();
+            navigation->setViewControllers(c.stack(x, y), false);
+            Window::key().setRootViewController(navigation);
+            env.runUntilIdle();
+            c.change(*navigation, y);
+            auto coordinator = y->transitionCoordinator();
+            ASSERT_NE(coordinator, nullptr);
+            // What a flow's completion holds: its screens and whatever holds them.
+            coordinator->animateAlongsideTransition(nullptr, [navigation, x, y](const TransitionContext&) {});
+            weakX = x, weakY = y, weakNav = navigation;
+            Window::key().resetForTesting();
+        }
+        // The end scheduled on the clock never runs.
+        Clock::installMock(TaskEnvironment::kDefaultWallStart);
+        MainQueue::shared().discardAll();
+        EXPECT_TRUE(weakNav.expired());
+        EXPECT_TRUE(weakX.expired());
+        EXPECT_TRUE(weakY.expired());
+    }
 }
 
 TEST_F(PlatformUILifeCycle, TheSwipeBackDoesNotBeginWhenRefused) {

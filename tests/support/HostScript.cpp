@@ -27,7 +27,8 @@ namespace kestrune::testing {
 namespace {
 
 std::string runScript(platform::TaskEnvironment& env, const std::vector<std::string>& arguments,
-                      const std::string& script, std::ostream* output = nullptr);
+                      const std::string& script, std::ostream* output = nullptr,
+                      const AddTestCommands& addCommands = nullptr);
 
 /// The host's options that point it at `sim`, with its login.
 void addGatewayArguments(std::vector<std::string>& arguments, const gatewaysim::GatewaySimulator& sim) {
@@ -75,9 +76,10 @@ private:
 
 }  // namespace
 
-std::string runHostScript(const std::vector<std::string>& arguments, const std::string& script) {
+std::string runHostScript(const std::vector<std::string>& arguments, const std::string& script,
+                          const AddTestCommands& addCommands) {
     platform::TaskEnvironment env;
-    return runScript(env, arguments, script);
+    return runScript(env, arguments, script, nullptr, addCommands);
 }
 
 std::string runHostScriptAgainstOwnGateway(const std::string& scenario, std::vector<std::string> arguments,
@@ -155,7 +157,7 @@ HostEndRun runHostScriptUntilTheEnd(const std::string& scenario, std::vector<std
 namespace {
 
 std::string runScript(platform::TaskEnvironment& env, const std::vector<std::string>& arguments,
-                      const std::string& script, std::ostream* output) {
+                      const std::string& script, std::ostream* output, const AddTestCommands& addCommands) {
     platform::ScopedSimulatedNetwork network;
     platform::SimulatedNetwork::onWiFi("192.168.1.34", {"127.0.0.1"});
     const auto defaults =
@@ -173,6 +175,7 @@ std::string runScript(platform::TaskEnvironment& env, const std::vector<std::str
         app.showHomeScreen();
         host::HostConsole console(out, &env);
         app.addCommands(console);
+        if (addCommands) addCommands(app, console);
         std::istringstream in(script);
         EXPECT_EQ(console.runScript(in), 0);
     }

@@ -21,9 +21,19 @@ namespace gatewaysim {
 class GatewaySimulator;
 }
 
+namespace kestrune::host {
+class HostApp;
+class HostConsole;
+}  // namespace kestrune::host
+
 namespace kestrune::testing {
 
-std::string runHostScript(const std::vector<std::string>& arguments, const std::string& script);
+/// Commands of the test's own, added to the console after the host's (a look at the screens at a moment of the
+/// script).
+using AddTestCommands = std::function<void(host::HostApp&, host::HostConsole&)>;
+
+std::string runHostScript(const std::vector<std::string>& arguments, const std::string& script,
+                          const AddTestCommands& addCommands = nullptr);
 
 /// The same against a simulated gateway started on its own port before the host (as `gateway-sim` would be),
 /// on `scenario`: the host gets "--gateway 127.0.0.1:<port>" and the scenario's credentials besides

@@ -81,7 +81,8 @@ TEST(WifiTestHostSwipeCancelTest, ScriptShowsAResultAfterASwipeGivenUpWhileTesti
     EXPECT_NE(shown.find("Your connection is excellent."), std::string::npos) << transcript;
     EXPECT_NE(shown.find("( Repeat )"), std::string::npos) << transcript;
     EXPECT_EQ(shown.find("Testing"), std::string::npos) << transcript;
-    EXPECT_EQ(transcript.find("Wi-Fi test ended"), std::string::npos) << transcript;
+    // The flow goes on until the quit ends it.
+    EXPECT_GT(transcript.find("Wi-Fi test ended"), transcript.rfind("> quit")) << transcript;
     EXPECT_EQ(transcript.find("refused"), std::string::npos) << transcript;
 }
 

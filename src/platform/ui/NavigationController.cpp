@@ -159,8 +159,13 @@ bool NavigationController::beginInteractivePop() {
     const bool visible = onScreen(appearanceState());
     oldTop->setMovingFromParent(true);
     deliver(oldTop.get(), [&oldTop] { oldTop->willMoveToParentViewController(nullptr); });
-    auto finish = [self, oldTop, newTop, visible](PendingTransition& t) {
+    // The gesture holds the swipe while the finger is down, and the swipe holds its navigation controller weakly.
+    std::weak_ptr<NavigationController> weakSelf = self;
+    auto finish = [weakSelf, oldTop, newTop, visible](PendingTransition& t) {
+        auto self = weakSelf.lock();
+        if (!self) return;
         self->interactive_ = false;
+        self->swipe_.reset();
         if (!t.isCancelled()) {
             auto& stack = self->stack_;
             stack.erase(std::remove(stack.begin(), stack.end(), oldTop), stack.end());
@@ -188,6 +193,7 @@ bool NavigationController::beginInteractivePop() {
     };
     auto t = PendingTransition::make(true, true, kNavigationTransitionDuration, finish);
     interactive_ = true;
+    swipe_ = t;
     setTransition(t);
     if (auto d = delegate()) deliver(newTop.get(), [&] { d->navigationControllerWillShow(*self, newTop, true); });
     if (visible) {
@@ -202,6 +208,8 @@ void NavigationController::endInteractivePop(bool completed) {
     auto running = transition();  // a copy: the interaction handlers may start another change
     if (!interactive_ || !running || running->isDone()) return;
     running->endInteraction(!completed);
+    // The finger has lifted: the rest of the change belongs to the clock that ends it.
+    if (swipe_ == running) swipe_.reset();
 }
 
 bool NavigationController::isInteractivelyPopping() const { return interactive_ && isTransitioning(); }

@@ -112,6 +112,7 @@ private:
     std::shared_ptr<GestureRecognizer> popGesture_ = std::make_shared<GestureRecognizer>();
     std::weak_ptr<NavigationControllerDelegate> delegate_;
     bool interactive_ = false;
+    std::shared_ptr<PendingTransition> swipe_;  // the swipe back under the finger: the gesture holds it until it lifts
 };
 
 }  // namespace platform

@@ -18,8 +18,12 @@
 //
 // PendingTransition is the toolkit's own bookkeeping: one running change, finished on the clock after its
 // duration (animated) or at once (not animated), or earlier with finishNow() when another change must start.
-// A running transition keeps itself alive until it has finished, whoever still holds it: the screen that
-// started it may take part in another change meanwhile (a flow that ends when a swipe back lifts).
+// A running change belongs to what ends it, as an animation belongs to the animator of the phone's render loop:
+// the end scheduled on the clock (animated), or the finger of a swipe back until it lifts (the navigation
+// controller's gesture). The screens it moves hold it weakly (ViewController::transition()): so it runs to its end
+// even when the screen that started it takes part in another change meanwhile (a flow that ends when a swipe back
+// lifts), and an end that never runs (the main queue dropped, the process ending) drops the change, its finish and
+// the coordinator's completions, and with them whatever they hold: screens never keep one another through it.
 #include <functional>
 #include <memory>
 #include <vector>

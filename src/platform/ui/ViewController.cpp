@@ -112,7 +112,7 @@ bool ViewController::presentsOverContext() const {
 
 std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() const {
     for (auto vc = const_cast<ViewController*>(this)->shared_from_this(); vc; vc = vc->parent_.lock())
-        if (vc->transition_ && !vc->transition_->isDone()) return vc->transition_->coordinator();
+        if (auto running = vc->transition(); running && !running->isDone()) return running->coordinator();
     return nullptr;
 }
 
@@ -170,7 +170,7 @@ void ViewController::dismiss(bool animated, Completion completion) {
         return;
     }
     // A presentation still running ends first, so that its completion keeps its order.
-    if (host->transition_ && !host->transition_->isDone()) host->transition_->finishNow();
+    if (auto running = host->transition(); running && !running->isDone()) running->finishNow();
     if (!host->presented_) {
         UIReport::record("dismissal", "Nothing to dismiss from " + debugName());
         return;

@@ -164,8 +164,10 @@ public:
     // --- toolkit internals (containers use them; screens have no need) ---
     void setMovingToParent(bool m) { movingToParent_ = m; }
     void setMovingFromParent(bool m) { movingFromParent_ = m; }
-    void setTransition(std::shared_ptr<PendingTransition> t) { transition_ = std::move(t); }
-    const std::shared_ptr<PendingTransition>& transition() const { return transition_; }
+    /// The change this screen takes part in, held weakly: a running change belongs to the clock that ends it
+    /// (TransitionCoordinator.h), never to the screens it moves.
+    void setTransition(const std::shared_ptr<PendingTransition>& t) { transition_ = t; }
+    std::shared_ptr<PendingTransition> transition() const { return transition_.lock(); }
     /// Containment without the willMove call (navigation controllers make their own calls).
     void attachChild(const std::shared_ptr<ViewController>& child);
     void detachFromParent();
@@ -194,7 +196,7 @@ private:
     bool movingFromParent_ = false;
     AppearanceState appearance_ = AppearanceState::Disappeared;
     bool appearanceAnimated_ = false;
-    std::shared_ptr<PendingTransition> transition_;
+    std::weak_ptr<PendingTransition> transition_;
     std::string debugName_;
     std::shared_ptr<ScreenOwner> owner_;
     std::shared_ptr<ScreenOwner> presentedFor_;  // the owner of the last presentation of this screen that happened
