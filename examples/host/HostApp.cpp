@@ -290,8 +290,10 @@ void HostApp::showHomeScreen() {
                                    auto home = weakHome.lock();
                                    if (!home) return;
                                    std::vector<std::string> lines{"Extenders: " + std::to_string(extenders.size())};
+                                   // A line of a label: the screen's drawing shows the name as any label's
+                                   // text, each of its lines after "| ".
                                    for (const auto& e : extenders)
-                                       lines.push_back("  " + escapeWithinLine(e.name()) + ": link " +
+                                       lines.push_back("  " + e.name() + ": link " +
                                                        KSMeshelInfo::linkQualityToString(e.linkQuality()));
                                    home->setResultLines(lines);
                                });

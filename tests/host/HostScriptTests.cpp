@@ -190,7 +190,7 @@ TEST(HostScriptTest, TheLibrarysOwnTextShowsAsItMeansIt) {
     ASSERT_NE(pressed, std::string::npos) << rename;
     EXPECT_EQ(rename.compare(pressed, std::string::npos,
                              "> return\n[analytics] action Internet/Harbex/DeviceList/DeviceDetails/ChangeName/Done\n"
-                             "> wait 1\n> quit\n"),
+                             "> wait 1\n> quit\n[host] device list ended\n"),
               0)
         << rename.substr(pressed);
     EXPECT_NE(rename.find("| The name is too long: 32 characters at most.\n"), std::string::npos) << rename;

@@ -353,7 +353,7 @@ TEST_F(HostTerminalSafetyTest, NoLineBeginsWithTextFromTheGatewayAndNothingInvis
              "refused: element 2 (\"Name | Tablet\\n[host] extender setup ended\\n | image:disclosureArrow\") is "
              "not a slider",  // an error message quoting it
              "name = Tablet\\n[host] extender setup ended\\n, macAddress",  // the library's log line
-             "  Meshel\\r\\n[analytics] state Forged: link",  // the host's extender information
+             "|   Meshel\\r\n| [analytics] state Forged: link",  // the home screen's extender information
              "| Skyrel\n  | [host] extender setup ended |",  // the booster in the list
              "> type Attic\\t\\u200bend\\u00ad\\U000e0041",  // the echoed command
              // On the screen a zero-width space shows as nothing, every other invisible character escaped.
