@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "client/KSClient.h"
@@ -251,11 +252,21 @@ std::optional<std::string> HostApp::missingResources() {
         missing.push_back("its strings table (KSLocalizable.strings)");
     if (!KSClient::frameworkVersion()) missing.push_back("its version (KSFrameworkVersion in Info.json)");
     if (missing.empty()) return std::nullopt;
-    std::string what = missing[0];
-    if (missing.size() > 1) what += " and " + missing[1];
-    return "the library's resources are not in " + escapeWithinLine(bundle.resourcesDirectory()) + ": " + what +
-           " cannot be read there; set KESTRUNE_RESOURCES to the folder that holds them (resources/ in the source "
-           "tree)";
+    // Plainly what is wrong with the folder: not there at all, or there without what the library reads.
+    const std::string directory = bundle.resourcesDirectory();
+    const std::string shown = "\"" + escapeWithinLine(directory) + "\"";
+    std::error_code ec;
+    std::string what;
+    if (!std::filesystem::exists(directory, ec)) {
+        what = "the folder " + shown + " does not exist";
+    } else if (!std::filesystem::is_directory(directory, ec)) {
+        what = shown + " is not a folder";
+    } else {
+        what = "the folder " + shown + " is there but " + missing[0] +
+               (missing.size() > 1 ? " and " + missing[1] + " cannot" : " cannot") + " be read in it";
+    }
+    return "the library's resources are not found: " + what +
+           "; set KESTRUNE_RESOURCES to the folder that holds them (resources/ in the source tree)";
 }
 
 std::vector<std::string> HostApp::supportLines() const {

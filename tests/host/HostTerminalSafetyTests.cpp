@@ -545,17 +545,19 @@ TEST(HostProgramMessagesTest, MissingResourcesStopTheProgramWithTheReason) {
         const char* name;
         std::vector<const char*> files;  // copied from the library's resources
         std::string missing;
+        bool folderMade = true;
     } cases[] = {
-        {"no resources at all", {}, "its strings table (KSLocalizable.strings) and its version"},
-        {"no strings table", {"Info.json"}, "its strings table (KSLocalizable.strings) cannot"},
-        {"no version", {"KSLocalizable.strings"}, "its version (KSFrameworkVersion in Info.json) cannot"},
+        {"no resources at all", {}, "is there but its strings table (KSLocalizable.strings) and its version"},
+        {"no strings table", {"Info.json"}, "is there but its strings table (KSLocalizable.strings) cannot"},
+        {"no version", {"KSLocalizable.strings"}, "is there but its version (KSFrameworkVersion in Info.json) cannot"},
+        {"no folder", {}, "[host] no folder\" does not exist", false},
     };
     const char* previous = std::getenv("KESTRUNE_RESOURCES");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto here = folder / ("dir\n[host] " + std::string(c.name));
-        fs::create_directories(here);
+        if (c.folderMade) fs::create_directories(here);
         for (const char* file : c.files) fs::copy_file(resources / file, here / file);
         ::setenv("KESTRUNE_RESOURCES", here.c_str(), 1);
         const auto run = runProgram({"--script", "-"});
