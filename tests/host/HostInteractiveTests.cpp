@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -752,9 +753,17 @@ TEST(HostOnATerminalTest, ASignalThatEndsTheHostGivesTheTerminalBack) {
         int signal;
         bool typed;  // Ctrl-C typed, else sent
     };
+    // A SIGSEGV sent by kill() lands on any thread, also on one inside the thread sanitizer's runtime (creating a
+    // thread) that holds a lock the sanitizer's crash report then waits for: under that sanitizer the crash signal
+    // is left to the program, which is what this test looks at.
+    const char* threadSanitizer = std::getenv("TSAN_OPTIONS");
+    const std::vector<std::string> crashLeftToTheProgram{"TSAN_OPTIONS=" +
+                                                         std::string(threadSanitizer ? threadSanitizer : "") +
+                                                         " handle_segv=0"};
     for (const Case& c : {Case{"Ctrl-C", SIGINT, true}, Case{"abort", SIGABRT, false}, Case{"crash", SIGSEGV, false}}) {
         SCOPED_TRACE(c.name);
-        TerminalSession session({});
+        TerminalSession session(hostProgram(), {}, c.signal == SIGSEGV ? crashLeftToTheProgram : std::vector<std::string>{},
+                                false);
         ASSERT_TRUE(started(session)) << session.output;
         session.type("scr");
         ASSERT_TRUE(session.readUntil([](const std::string& all) { return all.compare(all.size() - 5, 5, "> scr") == 0; }, 10));
